@@ -1,0 +1,205 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+namespace tk {
+
+namespace {
+
+constexpr const char* kDescription =
+    "Tollkeeper, an idle game about the toll plazas of a highway.\n"
+    "With --headless the game runs without a window, in fixed 1/60 s frames as fast as it can.";
+
+constexpr const char* kFooter =
+    "Script lines: TIME ACTION [ARGS], TIME in seconds of game time, in order; '#' starts a comment line.\n"
+    "  press NAME | tap | pause | resume | quit | clock +SECONDS | clock -SECONDS\n"
+    "  advert finish|skip|fail | debug OPTION [VALUE] | screenshot FILE\n"
+    "--import-save, --export-save and --reset act on the saved game and exit (import before export;\n"
+    "export before reset). Exit status: 0 done, 1 the saved game or an output could not be used,\n"
+    "2 a bad command line, script or input file.";
+
+// The raw texts: CLI11 would accept "-1" for an unsigned seed (wrapping it) and "nan" for seconds,
+// so every value is read here, with a message that names its flag.
+struct RawOptions {
+    std::string dataDir, seconds, seed, clock, script, dumpState, exportSave, importSave, screenshot, adGameId;
+};
+
+class Checker {
+public:
+    explicit Checker(CLI::App& app) : app_(app) {}
+
+    bool Given(const char* flag) const { return app_.count(flag) > 0; }
+    bool Failed() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
+
+    void Fail(std::string message) {
+        if (error_.empty()) error_ = std::move(message);
+    }
+
+    std::optional<double> Seconds(const std::string& text) {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool number = !text.empty() && ec == std::errc{} && end == text.data() + text.size();
+        if (!number || !std::isfinite(value) || value < 0) {
+            Fail(fmt::format("--seconds must be a number of seconds, 0 or more, not '{}'", text));
+            return std::nullopt;
+        }
+        if (value > kMaxRunSeconds) {
+            Fail(fmt::format("--seconds must be at most {:.0f}, not '{}'", kMaxRunSeconds, text));
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    uint64_t Seed(const std::string& text) {
+        uint64_t value = 0;
+        const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!digits || ec != std::errc{} || end != text.data() + text.size()) {
+            Fail(fmt::format("--seed must be a whole number from 0 to 18446744073709551615, not '{}'", text));
+        }
+        return value;
+    }
+
+    std::optional<LocalDateTime> Clock(const std::string& text) {
+        auto value = ParseIsoDateTime(text);
+        if (!value) Fail(fmt::format("--clock must be a local date and time such as 2026-05-01T12:00:00, not '{}'", text));
+        return value;
+    }
+
+    std::filesystem::path InputFile(const char* flag, const std::string& text) {
+        std::error_code ec;
+        if (text.empty()) {
+            Fail(fmt::format("{} needs a file name", flag));
+        } else if (!std::filesystem::exists(text, ec)) {
+            Fail(fmt::format("{}: file '{}' does not exist", flag, text));
+        } else if (std::filesystem::is_directory(text, ec)) {
+            Fail(fmt::format("{}: '{}' is a folder, not a file", flag, text));
+        }
+        return text;
+    }
+
+    // The folder must be there already: finding out after a long run that the dump has nowhere to go
+    // would waste the run.
+    std::string OutputTarget(const char* flag, const std::string& text, bool allowStandardOutput) {
+        if (allowStandardOutput && text == kStandardOutput) return text;
+        std::error_code ec;
+        const std::filesystem::path path(text);
+        const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+        if (text.empty()) {
+            Fail(fmt::format("{} needs a file name{}", flag, allowStandardOutput ? " or -" : ""));
+        } else if (text == kStandardOutput) {
+            Fail(fmt::format("{} needs a file name: this cannot go to standard output", flag));
+        } else if (std::filesystem::is_directory(path, ec)) {
+            Fail(fmt::format("{}: '{}' is a folder, not a file", flag, text));
+        } else if (!std::filesystem::is_directory(folder, ec)) {
+            Fail(fmt::format("{}: folder '{}' does not exist", flag, folder.string()));
+        }
+        return text;
+    }
+
+    std::filesystem::path DataDir(const std::string& text) {
+        std::error_code ec;
+        if (text.empty()) {
+            Fail("--data-dir needs a folder name");
+        } else if (std::filesystem::exists(text, ec) && !std::filesystem::is_directory(text, ec)) {
+            Fail(fmt::format("--data-dir: '{}' is not a folder", text));
+        }
+        return text;
+    }
+
+    std::string AdGameId(const std::string& text) {
+        const bool sevenDigits =
+            text.size() == 7 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!sevenDigits) Fail(fmt::format("--ad-game-id must be 7 digits, not '{}'", text));
+        return text;
+    }
+
+private:
+    CLI::App& app_;
+    std::string error_;
+};
+
+void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
+    app.add_option("--data-dir", raw.dataDir, "Folder of the saved game and settings.json")->type_name("DIR");
+    app.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
+    app.add_option("--seconds", raw.seconds, "Seconds of game time to run (default 60)")->type_name("SECONDS");
+    app.add_option("--seed", raw.seed, "Seed of the game's random numbers (default 0)")->type_name("N");
+    app.add_option("--clock", raw.clock, "Local wall-clock time at the start, e.g. 2026-05-01T12:00:00 "
+                                         "(default: now)")
+        ->type_name("DATETIME");
+    app.add_option("--script", raw.script, "Timed actions to play, one per line")->type_name("FILE");
+    app.add_option("--dump-state", raw.dumpState, "At the end, write the game's state as JSON (- for stdout)")
+        ->type_name("FILE");
+    app.add_option("--export-save", raw.exportSave, "Write the saved game as one JSON object (- for stdout)")
+        ->type_name("FILE");
+    app.add_option("--import-save", raw.importSave, "Replace the saved game with a JSON object")->type_name("FILE");
+    app.add_flag("--reset", options.reset, "Wipe the saved game");
+    app.add_option("--screenshot", raw.screenshot, "At the end, save a picture of the game (PNG)")->type_name("FILE");
+    app.add_flag("--no-ads", options.noAds, "Switch adverts off: rewards are granted at once");
+    app.add_flag("--always-x2", options.alwaysX2, "Double the money of every car");
+    app.add_option("--ad-game-id", raw.adGameId, "Game id of the advertising service (7 digits)")->type_name("ID");
+}
+
+CommandLineResult Stop(int status, std::string error) {
+    CommandLineResult result;
+    result.exitStatus = status;
+    result.error = std::move(error);
+    return result;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CLI::App app{kDescription, "tollkeeper"};
+    app.footer(kFooter);
+    RawOptions raw;
+    ProgramOptions options;
+    DeclareOptions(app, raw, options);
+
+    try {
+        std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        CommandLineResult result;
+        result.output = app.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        return Stop(kUsageExitStatus, fmt::format("{} (see --help)", e.what()));
+    }
+
+    Checker check(app);
+    if (check.Given("--data-dir")) options.dataDir = check.DataDir(raw.dataDir);
+    if (check.Given("--seconds")) options.seconds = check.Seconds(raw.seconds);
+    if (check.Given("--seed")) options.seed = check.Seed(raw.seed);
+    if (check.Given("--clock")) options.clock = check.Clock(raw.clock);
+    if (check.Given("--script")) options.scriptFile = check.InputFile("--script", raw.script);
+    if (check.Given("--import-save")) options.importSaveFile = check.InputFile("--import-save", raw.importSave);
+    if (check.Given("--dump-state")) options.dumpStateTarget = check.OutputTarget("--dump-state", raw.dumpState, true);
+    if (check.Given("--export-save")) options.exportSaveTarget = check.OutputTarget("--export-save", raw.exportSave, true);
+    if (check.Given("--screenshot")) options.screenshotFile = check.OutputTarget("--screenshot", raw.screenshot, false);
+    if (check.Given("--ad-game-id")) options.adGameId = check.AdGameId(raw.adGameId);
+    if (options.reset && options.importSaveFile) {
+        // Either order would throw one of the two away: surely not what was meant.
+        check.Fail("--reset cannot be combined with --import-save");
+    }
+    if (check.Failed()) return Stop(kUsageExitStatus, check.Error());
+
+    CommandLineResult result;
+    result.options = std::move(options);
+    return result;
+}
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseCommandLine(args);
+}
+
+}  // namespace tk

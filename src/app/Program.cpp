@@ -1,0 +1,147 @@
+#include "app/Program.h"
+
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/SaveCommands.h"
+#include "app/Script.h"
+#include "app/StateDump.h"
+#include "app/TextOutput.h"
+#include "content/Game.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/SqlitePreferenceStore.h"
+
+namespace tk {
+
+namespace {
+
+// Seconds of game time when neither the window nor --seconds says how long to run.
+constexpr double kDefaultRunSeconds = 60;
+
+void Complain(std::string_view message) { std::cerr << "tollkeeper: " << message << '\n' << std::flush; }
+
+// The script, or nothing after saying why.
+std::optional<Script> LoadScript(const ProgramOptions& options) {
+    if (!options.scriptFile) return Script{};
+    const std::string name = options.scriptFile->string();
+    std::ifstream in(*options.scriptFile, std::ios::binary);
+    if (!in) {
+        Complain("--script: cannot read '" + name + "'");
+        return std::nullopt;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ScriptParseResult parsed = ParseScript(text, name);
+    if (!parsed.script) Complain(parsed.error);
+    return std::move(parsed.script);
+}
+
+Settings LoadProgramSettings(const std::filesystem::path& dataDir, const ProgramOptions& options) {
+    std::vector<std::string> diagnostics;
+    Settings settings = LoadSettings(dataDir, diagnostics);
+    for (const std::string& line : diagnostics) Complain(line);
+    // The command line only ever switches on, as the settings file does.
+    if (options.noAds) settings.isNoAdsActive = true;
+    if (options.alwaysX2) settings.isAlwaysX2 = true;
+    if (options.adGameId) settings.advertisingGameId = *options.adGameId;
+    return settings;
+}
+
+// The window build sets its hooks here once it has a renderer to draw pictures with; until then a
+// run that asks for a picture is refused before it starts.
+void ConnectRunnerHooks(HeadlessRunner&) {}
+
+int RunHeadless(const ProgramOptions& options, const Script& script, const Settings& settings,
+                PreferenceStore& store, double seconds) {
+    ManualClock clock(SimulatedClockStart(options.clock));
+    GameServices services;
+    services.store = &store;
+    services.clock = &clock;
+    services.settings = settings;
+    services.seed = options.seed;
+    Game game(services);
+
+    HeadlessRunner runner(game, clock);
+    ConnectRunnerHooks(runner);
+    std::optional<std::string> screenshot;
+    if (options.screenshotFile) screenshot = options.screenshotFile->string();
+    if (auto problem = runner.Check(script, screenshot)) {
+        Complain(*problem);
+        return kUsageExitStatus;
+    }
+
+    const HeadlessRunSummary summary = runner.Run(script, seconds, screenshot);
+    int status = 0;
+    for (const std::string& failure : summary.failures) {
+        Complain(failure);
+        status = 1;
+    }
+    if (options.dumpStateTarget) {
+        const std::string text = StateDumpText(BuildStateDump(StateDumpSourceOf(game, summary.time, summary.frames)));
+        std::string error;
+        if (!WriteTextOutput(*options.dumpStateTarget, text, std::cout, error)) {
+            Complain("--dump-state: " + error);
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int Run(const ProgramOptions& options) {
+    // A script is read in full before anything touches the saved game: a typo stops the program
+    // while nothing has happened yet.
+    std::optional<Script> script = Script{};
+    if (!options.HasSaveCommand()) {
+        script = LoadScript(options);
+        if (!script) return kUsageExitStatus;
+    }
+
+    const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataDirectory();
+    const Settings settings = LoadProgramSettings(dataDir, options);
+    std::string error;
+    std::unique_ptr<SqlitePreferenceStore> store = SqlitePreferenceStore::Open(StoreFileIn(dataDir), &error);
+    if (!store) {
+        Complain(error);
+        return 1;
+    }
+
+    if (options.HasSaveCommand()) {
+        const SaveCommandResult result = RunSaveCommands(*store, options, std::cout);
+        if (!result.error.empty()) Complain(result.error);
+        return result.exitStatus;
+    }
+
+    if (!options.headless) {
+        // The window comes with its own engineer's RunWindow(); until it is here the game runs headless.
+        Complain("the window is not built yet; running headless");
+    }
+    return RunHeadless(options, *script, settings, *store, options.seconds.value_or(kDefaultRunSeconds));
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    try {
+        const CommandLineResult commandLine = ParseCommandLine(argc, argv);
+        if (!commandLine.output.empty()) std::cout << commandLine.output << std::flush;
+        if (!commandLine.options) {
+            if (!commandLine.error.empty()) Complain(commandLine.error);
+            return commandLine.exitStatus;
+        }
+        return Run(*commandLine.options);
+    } catch (const std::exception& e) {
+        // Nothing should get here; if something does, say what instead of dying with an abort.
+        Complain(std::string("stopped by an unexpected error: ") + e.what());
+        return 1;
+    }
+}
+
+}  // namespace tk

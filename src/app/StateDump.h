@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/PlayerData.h"
+#include "core/SceneData.h"
+
+namespace tk {
+
+class Game;
+class GameObject;
+class World;
+
+// What a dump is made of. The game's own view is StateDumpSourceOf(game, ...); tests may assemble
+// one by hand from a small world.
+struct StateDumpSource {
+    double time = 0;  // game seconds run
+    int64_t frame = 0;  // frames run
+    int shownScene = -1;
+    std::vector<SceneData>* scenes = nullptr;
+    PlayerData* playerData = nullptr;
+    const World* world = nullptr;        // where the multipliers component lives
+    const GameObject* canvas = nullptr;  // the root of the interface
+};
+
+StateDumpSource StateDumpSourceOf(Game& game, double time, int64_t frame);
+
+// The state as one object with its members in a fixed order: "time", "frame", "shownScene",
+// "scenes", "playerData", "multipliers", "boosters", "interface". Nothing in it depends on
+// addresses, the real clock or hash order, so equal runs give equal dumps byte for byte.
+nlohmann::ordered_json BuildStateDump(const StateDumpSource& source);
+
+// Two-space indents and a final newline; text that is not UTF-8 comes out as U+FFFD.
+std::string StateDumpText(const nlohmann::ordered_json& dump);
+
+// The key of each interface object under `canvas` in the dump: its name, or, where that name stands
+// more than once under the canvas, the shortest "Parent/child" path that is unique. Same-named
+// siblings, which no path tells apart, get "#2", "#3", ... after their path. In hierarchy order.
+struct InterfaceKey {
+    const GameObject* object;
+    std::string key;
+};
+std::vector<InterfaceKey> InterfaceKeys(const GameObject& canvas);
+
+}  // namespace tk

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/World.h"
+#include "platform/AppLifecycle.h"
+#include "platform/Settings.h"
+
+namespace tk {
+
+class Clock;
+class GameManager;
+class GameObject;
+class PreferenceStore;
+
+// What a game needs from its host. The host owns these and keeps them alive longer than the game.
+struct GameServices {
+    PreferenceStore* store = nullptr;
+    Clock* clock = nullptr;
+    Settings settings;
+    uint64_t seed = 0;
+};
+
+// One running game: builds the main scene, resets every game-wide static first (as a fresh start
+// of the app would), and runs the start-up of the game manager before the constructor returns.
+class Game {
+public:
+    explicit Game(const GameServices& services);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // One frame of `unscaledSeconds`.
+    void Step(float unscaledSeconds);
+
+    // App lifecycle notifications into the game.
+    void Pause(bool paused) { lifecycle_.RaisePause(paused); }
+    void Quit() { lifecycle_.RaiseQuit(); }
+    bool QuitRequested() const { return lifecycle_.QuitRequested(); }
+
+    World& world() { return world_; }
+    AppLifecycle& lifecycle() { return lifecycle_; }
+    GameManager& gameManager() { return *gameManager_; }
+    // The root of the interface: every widget lives under it.
+    GameObject& canvas() { return *canvas_; }
+
+    // The interface object with this name, or the `Parent/child` path where a name stands twice;
+    // nullptr when there is none or the name is ambiguous.
+    GameObject* FindInterfaceObject(std::string_view nameOrPath) const;
+
+private:
+    GameServices services_;
+    World world_;
+    AppLifecycle lifecycle_;
+    GameObject* canvas_ = nullptr;
+    GameManager* gameManager_ = nullptr;
+};
+
+}  // namespace tk

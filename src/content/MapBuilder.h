@@ -1,0 +1,16 @@
+#pragma once
+
+#include "content/MapLayout.h"
+
+namespace tk {
+
+class GameObject;
+class Scene_Manager;
+class World;
+
+// Builds one map under `parent`: ground, city area, water and its lanes with their gates, barriers
+// and markers, plus each lane's income label and gate slider under `laneLabels` (an interface group).
+Scene_Manager* BuildMap(World& world, GameObject* parent, int mapIndex, const layout::MapLayout& map,
+                        GameObject* laneLabels);
+
+}  // namespace tk

@@ -1,0 +1,116 @@
+#include "core/GameManager.h"
+
+#include "core/EventManager.h"
+#include "core/SaveManager.h"
+#include "core/Scene_Manager.h"
+#include "economy/CurrencyManager.h"
+#include "economy/CurrencyUI.h"
+#include "economy/DudUpgradeButtonManager.h"
+#include "economy/DudUpgradeUIManager.h"
+#include "economy/PlayerLevelManager.h"
+#include "economy/PlayerLevelUI.h"
+#include "economy/UpgradeShop.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "platform/AppLifecycle.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+
+namespace tk {
+
+// Start-up: each step relies on the ones before it.
+void GameManager::Awake() {
+    EventManager::requestPlayerData.Subscribe<&GameManager::RequestPlayerData>(this);
+
+    PreferenceStore& store = *world().GetService<PreferenceStore>();
+    // The records are handed out by reference from here on, so the list never grows again.
+    sceneDatas.reserve(sceneList.size());
+    for (std::size_t i = 0; i < sceneList.size(); ++i) {
+        sceneDatas.push_back(SaveManager::LoadScene(store, static_cast<int>(i)));
+        sceneDatas.back().sceneNumber = static_cast<int32_t>(i);
+    }
+    playerData = SaveManager::LoadPlayerData(store);
+    GameManager::PlayerData = &playerData;
+
+    if (playerLevelManager) playerLevelManager->Init(playerData);
+    if (playerLevelUI) playerLevelUI->Init(playerData);
+    if (upgradeShop) upgradeShop->Init(currencyManager);
+
+    if (!sceneList.empty()) SwitchScene(0);
+
+    if (!sceneList.empty()) {
+        SceneData& first = sceneList[0]->GetSceneData();
+        if (dudUpgradeButtonManager) dudUpgradeButtonManager->Init(upgradeShop, first);
+        if (dudUpgradeUIManager) dudUpgradeUIManager->Init(upgradeShop, first);
+    }
+
+    if (AppLifecycle* lifecycle = world().GetService<AppLifecycle>()) {
+        lifecycle->OnPause([this](bool paused) { OnApplicationPause(paused); });
+        lifecycle->OnQuit([this] { OnApplicationQuit(); });
+    }
+}
+
+void GameManager::SwitchScene(int number) {
+    if (number < 0 || number >= static_cast<int>(sceneList.size())) {
+        Log::Write("SwitchScene: there is no map " + std::to_string(number));
+        return;
+    }
+    for (std::size_t i = 0; i < sceneList.size(); ++i)
+        if (static_cast<int>(i) != number) sceneList[i]->gameObject().SetActive(false);
+
+    SceneData& record = sceneDatas[static_cast<std::size_t>(number)];
+    sceneList[static_cast<std::size_t>(number)]->InitScene(currencyManager, upgradeShop, upgradeUI, playerLevelManager,
+                                                           record, number, nullptr);
+    if (currencyUI) currencyUI->Init(record);
+    shownScene_ = number;
+    StartCoroutine(RaiseSceneChangedLater(number));
+}
+
+// Listeners of the switch learn of it a little later, once the new map has settled.
+Routine GameManager::RaiseSceneChangedLater(int number) {
+    co_await WaitForSeconds{0.2f};
+    EventManager::SceneChanged(sceneDatas[static_cast<std::size_t>(number)]);
+}
+
+void GameManager::RequestPlayerData() { EventManager::ProvidePlayerData(playerData); }
+
+void GameManager::SaveSceneDatas() {
+    PreferenceStore& store = *world().GetService<PreferenceStore>();
+    for (std::size_t i = 0; i < sceneDatas.size(); ++i)
+        SaveManager::SaveScenes(store, sceneDatas[i], static_cast<int>(i));
+}
+
+void GameManager::SavePlayerData() { SaveManager::SavePlayerData(*world().GetService<PreferenceStore>(), playerData); }
+
+void GameManager::SetLastOnline() {
+    const std::string now = FormatDateTime(world().GetService<Clock>()->Now());
+    for (SceneData& record : sceneDatas)
+        if (record.isUnlocked && (record.lastOnline == "0" || record.lastOnline.empty())) record.lastOnline = now;
+}
+
+void GameManager::Save() {
+    if (isReset) return;
+    // One transaction: a kill in the middle never leaves old and new records mixed.
+    StoreTransaction transaction(*world().GetService<PreferenceStore>());
+    SetLastOnline();
+    SaveSceneDatas();
+    SavePlayerData();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (paused) Save();
+}
+
+void GameManager::OnApplicationQuit() { Save(); }
+
+void GameManager::ResetGame() {
+    isReset = true;
+    world().GetService<PreferenceStore>()->DeleteAll();
+    if (AppLifecycle* lifecycle = world().GetService<AppLifecycle>()) lifecycle->RequestQuit();
+}
+
+void GameManager::DebugAds(bool) {}
+
+}  // namespace tk

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "core/PlayerData.h"
+#include "core/SceneData.h"
+#include "engine/Component.h"
+
+namespace tk {
+
+class AdManager;
+class BonusMoneyManager;
+class CurrencyManager;
+class CurrencyUI;
+class DudUpgradeButtonManager;
+class DudUpgradeUIManager;
+class PlayerLevelManager;
+class PlayerLevelUI;
+class Scene_Manager;
+class UpgradeShop;
+class UpgradeUI;
+
+// The single entry point and owner of the saved state: loads every record at start-up, shows
+// map 0, initialises the managers that serve all maps, switches maps and saves on pause and quit.
+class GameManager : public Component {
+public:
+    // Set by the scene.
+    std::vector<Scene_Manager*> sceneList;
+    CurrencyManager* currencyManager = nullptr;
+    UpgradeShop* upgradeShop = nullptr;
+    UpgradeUI* upgradeUI = nullptr;
+    PlayerLevelManager* playerLevelManager = nullptr;
+    PlayerLevelUI* playerLevelUI = nullptr;
+    CurrencyUI* currencyUI = nullptr;
+    DudUpgradeButtonManager* dudUpgradeButtonManager = nullptr;
+    DudUpgradeUIManager* dudUpgradeUIManager = nullptr;
+
+    // The loaded player record, for components that hold no reference to the game manager.
+    static inline tk::PlayerData* PlayerData = nullptr;
+    static void ResetStatics() { PlayerData = nullptr; }
+
+    void Awake() override;
+
+    void SwitchScene(int number);
+    void RequestPlayerData();
+    void SaveSceneDatas();
+    void SavePlayerData();
+    void SetLastOnline();
+    void ResetGame();
+    void DebugAds(bool showAds);
+
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
+
+    // The records are owned here; everyone else holds references to these very objects.
+    std::vector<SceneData>& SceneDatas() { return sceneDatas; }
+    tk::PlayerData& GetPlayerData() { return playerData; }
+    int ShownScene() const { return shownScene_; }
+    bool IsReset() const { return isReset; }
+
+private:
+    Routine RaiseSceneChangedLater(int number);
+    void Save();
+
+    std::vector<SceneData> sceneDatas;
+    tk::PlayerData playerData;
+    bool isReset = false;
+    int shownScene_ = -1;
+};
+
+}  // namespace tk

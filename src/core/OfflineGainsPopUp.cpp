@@ -1,0 +1,35 @@
+#include "core/OfflineGainsPopUp.h"
+
+#include "core/EventManager.h"
+#include "economy/CurrencyStringConverter.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+
+namespace tk {
+
+void OfflineGainsPopUp::OnEnable() { EventManager::showOfflineGainPopUp.Subscribe<&OfflineGainsPopUp::Init>(this); }
+
+void OfflineGainsPopUp::OnDisable() { EventManager::showOfflineGainPopUp.Unsubscribe<&OfflineGainsPopUp::Init>(this); }
+
+void OfflineGainsPopUp::Init(double amountIn, TimeSpan time) {
+    amount = amountIn;
+    if (popUp) popUp->SetActive(true);
+    if (amountText) amountText->text = CurrencyStringConverter::ConvertCurrencyToString(amount);
+    if (offlineAmountText) offlineAmountText->text = FormatHoursMinutesSeconds(time);
+}
+
+void OfflineGainsPopUp::Close() {
+    EventManager::AddBonusMoney(amount, true);
+    if (popUp) popUp->SetActive(false);
+}
+
+void OfflineGainsPopUp::Rewarded() {
+    EventManager::WatchRewarded(RewardedAdType::BonusMoneyX3, [this] { GiveReward(); });
+}
+
+void OfflineGainsPopUp::GiveReward() {
+    if (popUp) popUp->SetActive(false);
+    EventManager::AddBonusMoney(amount * kRewardFactor, true);
+}
+
+}  // namespace tk

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "core/PlayerData.h"
+#include "core/SceneData.h"
+
+namespace tk {
+
+class PreferenceStore;
+
+// Keeps the two kinds of record as JSON entries of the preference store.
+class SaveManager {
+public:
+    static std::string SceneKey(int sceneIndex) { return "scene_" + std::to_string(sceneIndex); }
+    static constexpr const char* kPlayerDataKey = "playerData";
+    // Where an entry that could not be read in full is kept, so that saving over it loses nothing.
+    static std::string UnreadableKey(const std::string& key) { return key + ".unreadable"; }
+
+    static void SaveScenes(PreferenceStore& store, SceneData& scene, int sceneIndex);
+    static SceneData LoadScene(PreferenceStore& store, int sceneIndex);
+    static void SavePlayerData(PreferenceStore& store, PlayerData& data);
+    static PlayerData LoadPlayerData(PreferenceStore& store);
+};
+
+}  // namespace tk

@@ -1,0 +1,119 @@
+#include "core/Scene_Manager.h"
+
+#include <algorithm>
+
+#include "core/EventManager.h"
+#include "core/OfflineGains.h"
+#include "core/SaveManager.h"
+#include "economy/Currency.h"
+#include "economy/CurrencyManager.h"
+#include "economy/PlayerLevelManager.h"
+#include "economy/UpgradeManager.h"
+#include "economy/UpgradeUI.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "traffic/LaneBarrierManager.h"
+#include "traffic/LaneManager.h"
+
+namespace tk {
+
+Scene_Manager::Scene_Manager() = default;
+Scene_Manager::~Scene_Manager() = default;
+
+void Scene_Manager::Awake() { laneBarrierManager = gameObject().GetComponent<LaneBarrierManager>(); }
+
+void Scene_Manager::OnEnable() {
+    EventManager::upgradeBought.Subscribe<&Scene_Manager::UpgradeBoughtCompleted>(this);
+    EventManager::addBonusMoney.Subscribe<&Scene_Manager::AddBonusCurrency>(this);
+}
+
+void Scene_Manager::OnDisable() {
+    EventManager::upgradeBought.Unsubscribe<&Scene_Manager::UpgradeBoughtCompleted>(this);
+    EventManager::addBonusMoney.Unsubscribe<&Scene_Manager::AddBonusCurrency>(this);
+    if (const Clock* clock = world().GetService<Clock>()) sceneData->lastOnline = FormatDateTime(clock->Now());
+}
+
+void Scene_Manager::InitScene(CurrencyManager* currencyManagerIn, UpgradeShop* upgradeShopIn, UpgradeUI* upgradeUIIn,
+                              PlayerLevelManager* playerLevelManagerIn, SceneData& sceneDataIn, int sceneIndexIn,
+                              AdManager*) {
+    sceneIndex = sceneIndexIn;
+    gameObject().SetActive(true);
+    currencyManager = currencyManagerIn;
+    upgradeShop = upgradeShopIn;
+    upgradeUI = upgradeUIIn;
+    playerLevelManager = playerLevelManagerIn;
+    sceneData = &sceneDataIn;
+    sceneData->isUnlocked = true;
+
+    currency = std::make_unique<Currency>();
+    currency->Init(*sceneData);
+
+    // A stored lane count beyond the lanes this map has (a damaged save) opens the lanes it has.
+    const int lanes = static_cast<int>(laneManagerList.size());
+    if (sceneData->unlockedLaneCount > lanes)
+        Log::Write("map " + std::to_string(sceneIndex) + ": " + std::to_string(sceneData->unlockedLaneCount) +
+                   " open lanes stored, the map has " + std::to_string(lanes));
+    const int open = std::clamp(sceneData->unlockedLaneCount, 0, lanes);
+    for (int i = 0; i < open; ++i) laneManagerList[static_cast<std::size_t>(i)]->Init(currencyManager, *sceneData, this);
+
+    if (currencyManager) currencyManager->Init(upgradeShop, currency.get());
+    if (upgradeUI) upgradeUI->Init(this);
+    if (laneBarrierManager) laneBarrierManager->Init(*sceneData);
+    SettleOfflineGains();
+    isFirstInitThisSession = false;
+}
+
+// The time the map was away is offered in the pop-up on its first showing in a run, and paid
+// silently when the player comes back to it later in the same run.
+void Scene_Manager::SettleOfflineGains() {
+    Log::Write("LO:" + sceneData->lastOnline);
+    if (sceneData->lastOnline == "0" || sceneData->lastOnline.empty()) return;
+    if (sceneData->lastOnline == FormatDateTime(LocalDateTime{})) return;
+    OfflineGains gains;
+    if (!gains.Init(*sceneData, world().GetService<Clock>()->Now())) {
+        // Unreadable: nothing is owed, and the map starts counting afresh.
+    } else if (isFirstInitThisSession)
+        gains.ShowPopUp();
+    else
+        gains.GiveMoney();
+    sceneData->lastOnline = "0";
+}
+
+void Scene_Manager::AddCurrency() {
+    const double money = UpgradeManager::GetMoneyValue(*sceneData);
+    currencyManager->IncreaseCurrency(money);
+    const double experience = sceneIndex == 0 ? money : money * static_cast<double>(sceneIndex * 100 + 100);
+    playerLevelManager->AddXP(experience);
+}
+
+void Scene_Manager::AddBonusCurrency(double amount, bool increaseExp) {
+    currencyManager->IncreaseCurrency(amount);
+    if (increaseExp) playerLevelManager->AddXP(amount);
+}
+
+void Scene_Manager::UpgradeBoughtCompleted(UpgradeType upgradeType) {
+    if (upgradeType == UpgradeType::Lane) UnlockLane();
+    SaveSceneData();
+}
+
+void Scene_Manager::UnlockLane() {
+    const int next = sceneData->unlockedLaneCount;
+    if (next < 0 || next >= static_cast<int>(laneManagerList.size())) {
+        Log::Write("map " + std::to_string(sceneIndex) + ": every lane is open already");
+        return;
+    }
+    laneManagerList[static_cast<std::size_t>(next)]->Init(currencyManager, *sceneData, this);
+    ++sceneData->unlockedLaneCount;
+    EventManager::LaneBought();
+}
+
+void Scene_Manager::SaveSceneData() {
+    if (PreferenceStore* store = world().GetService<PreferenceStore>())
+        SaveManager::SaveScenes(*store, *sceneData, sceneIndex);
+}
+
+}  // namespace tk

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/SceneData.h"
+#include "economy/UpgradeType.h"
+#include "engine/Component.h"
+
+namespace tk {
+
+class AdManager;
+class Currency;
+class CurrencyManager;
+class LaneBarrierManager;
+class LaneManager;
+class PlayerLevelManager;
+class UpgradeShop;
+class UpgradeUI;
+
+// The controller of one map. Only the shown map's controller is active: it opens its lanes,
+// credits every paying car and bonus to its record, saves after each purchase and opens bought lanes.
+class Scene_Manager : public Component {
+public:
+    // Set by the scene.
+    std::vector<LaneManager*> laneManagerList;
+    std::vector<glm::vec3> lanePosition;  // lane group anchor for 1, 2, ... open lanes
+
+    Scene_Manager();
+    ~Scene_Manager() override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void InitScene(CurrencyManager* currencyManager, UpgradeShop* upgradeShop, UpgradeUI* upgradeUI,
+                   PlayerLevelManager* playerLevelManager, SceneData& sceneData, int sceneIndex, AdManager* adManager);
+    void AddCurrency();
+    void UpgradeBoughtCompleted(UpgradeType upgradeType);
+    void UnlockLane();
+    void AddBonusCurrency(double amount, bool increaseExp);
+    void SaveSceneData();
+
+    const std::vector<LaneManager*>& LaneManagerList() const { return laneManagerList; }
+    SceneData& GetSceneData() const { return *sceneData; }
+    const std::vector<glm::vec3>& LanePosition() const { return lanePosition; }
+    int SceneIndex() const { return sceneIndex; }
+    bool IsFirstInitThisSession() const { return isFirstInitThisSession; }
+
+private:
+    void SettleOfflineGains();
+
+    SceneData defaultRecord_;
+    SceneData* sceneData = &defaultRecord_;
+    int sceneIndex = 0;
+    std::unique_ptr<Currency> currency;
+    CurrencyManager* currencyManager = nullptr;
+    UpgradeShop* upgradeShop = nullptr;
+    UpgradeUI* upgradeUI = nullptr;
+    PlayerLevelManager* playerLevelManager = nullptr;
+    LaneBarrierManager* laneBarrierManager = nullptr;
+    bool isFirstInitThisSession = true;
+};
+
+}  // namespace tk

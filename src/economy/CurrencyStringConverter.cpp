@@ -1,0 +1,90 @@
+#include "economy/CurrencyStringConverter.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "platform/NumberFormat.h"
+
+namespace tk {
+
+namespace {
+
+struct SuffixRow {
+    double from;
+    double below;
+    int suffix;  // index into numberRepresentationsList
+};
+
+// Tested in this order on the unscaled amount, so an amount equal to a bound takes the higher row
+// (1e6 is "1M"). "LL" spans four powers of ten, up to 1e49, as it always has; the rows after it are
+// shifted accordingly. The divisor of a row is its lower bound.
+//
+// The rows from "PP" on were added because an amount that matches no row used to come back as the
+// text of the previous conversion, whatever amount that was: a balance of 1e56 would show the price
+// or income that happened to be formatted just before it.
+// Every amount now has a text of its own; past the last suffix it is written in scientific form.
+constexpr SuffixRow kRows[] = {
+    {1e3, 1e6, 0},    {1e6, 1e9, 1},    {1e9, 1e12, 2},   {1e12, 1e15, 3},  {1e15, 1e18, 4},
+    {1e18, 1e21, 5},  {1e21, 1e24, 6},  {1e24, 1e27, 7},  {1e27, 1e30, 8},  {1e30, 1e33, 9},
+    {1e33, 1e36, 10}, {1e36, 1e39, 11}, {1e39, 1e42, 12}, {1e42, 1e45, 13}, {1e45, 1e49, 14},
+    {1e49, 1e52, 15}, {1e52, 1e55, 16}, {1e55, 1e58, 17}, {1e58, 1e61, 18}, {1e61, 1e64, 19},
+    {1e64, 1e67, 20},
+};
+
+// "1.5e70": the mantissa with one decimal, taken from the same 15 significant digits the number
+// patterns use, and the decimal exponent. A mantissa that rounds up to 10 moves to the next power.
+std::string ScientificText(double amount) {
+    const std::string digits = fmt::format("{:.14e}", amount);  // e.g. "1.50000000000000e+70"
+    const std::size_t e = digits.find('e');
+    double mantissa = 0.0;
+    int exponent = 0;
+    std::from_chars(digits.data(), digits.data() + e, mantissa);
+    const std::size_t exponentStart = digits[e + 1] == '+' ? e + 2 : e + 1;
+    std::from_chars(digits.data() + exponentStart, digits.data() + digits.size(), exponent);
+
+    std::string mantissaText = FormatOneDecimal(mantissa);
+    if (mantissaText == "10") {
+        mantissaText = "1";
+        ++exponent;
+    }
+    return mantissaText + "e" + std::to_string(exponent);
+}
+
+std::string Convert(double x) {
+    if (x == 0.0) return "0";
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
+    // Negative amounts fall in here too and keep their minus sign: -1500 is "-1500".
+    if (x < 1000.0) return FormatWholeNumber(x);
+    for (const SuffixRow& row : kRows) {
+        if (x >= row.from && x < row.below) {
+            // No carry into the next suffix: 999 960 is "1000K", not "1M".
+            return FormatOneDecimal(x / row.from) + CurrencyStringConverter::GetNumberRep(row.suffix);
+        }
+    }
+    return ScientificText(x);
+}
+
+}  // namespace
+
+std::string CurrencyStringConverter::ConvertCurrencyToString(double currency) {
+    return GetCurrencyString(currency);
+}
+
+std::string CurrencyStringConverter::GetCurrencyString(double number) {
+    number_txt = Convert(number);
+    return number_txt;
+}
+
+std::string CurrencyStringConverter::GetNumberRep(int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= numberRepresentationsList.size()) return "";
+    return std::string(numberRepresentationsList[static_cast<std::size_t>(i)]);
+}
+
+void CurrencyStringConverter::ResetStatics() { number_txt.clear(); }
+
+}  // namespace tk

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/SceneData.h"
+#include "engine/Component.h"
+
+namespace tk {
+
+class Text;
+
+// The balance label of the shown map, refreshed ten times a second of game time.
+class CurrencyUI : public Component {
+public:
+    void Awake() override;
+    void OnEnable() override;
+
+    // Follows this map's balance from now on; called at every map switch.
+    void Init(SceneData& sceneData);
+
+    Text* GetText() const { return text; }
+
+private:
+    void StartRefresh();
+    Routine UpdateCurrencyText();
+
+    SceneData* sceneData = nullptr;  // not owned
+    Text* text = nullptr;            // on this object
+    RoutineHandle refreshRoutine_;
+};
+
+}  // namespace tk

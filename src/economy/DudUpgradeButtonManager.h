@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/SceneData.h"
+#include "engine/Component.h"
+
+namespace tk {
+
+class GameObject;
+class UpgradeShop;
+
+// The mark on the side button of the city upgrades: shown while any of them is affordable.
+class DudUpgradeButtonManager : public Component {
+public:
+    GameObject* NotificationIndicator = nullptr;  // set by the scene
+
+    ~DudUpgradeButtonManager() override;
+    void Awake() override;
+    void OnEnable() override;
+
+    void Init(UpgradeShop* upgradeShop, SceneData& sceneData);
+    void OnSceneChanged(SceneData& sceneData);
+
+    SceneData* ActiveSceneData() const { return activeSceneData; }
+
+private:
+    void StartCheck();
+    Routine CheckUpgradeCanBeBought();
+
+    UpgradeShop* _upgradeShop = nullptr;
+    SceneData* activeSceneData = nullptr;  // not owned; null until Init
+    RoutineHandle checkRoutine_;
+};
+
+}  // namespace tk

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+
+#include "boosters/RewardedAdType.h"
+#include "economy/UpgradeType.h"
+#include "engine/Component.h"
+
+namespace tk {
+
+class Button;
+class GameObject;
+class Scene_Manager;
+class SceneData;
+class Text;
+class UpgradeShop;
+
+// The panel through which the shown map's upgrades are bought. It owns the maximum levels (the shop
+// has none) and, after more than ten paid purchases, turns one main button into a free offer that
+// is taken by watching a rewarded advert.
+class UpgradeUI : public Component {
+public:
+    // Set by the scene.
+    Button* carUpgradeButton = nullptr;
+    Text* carUpgradePriceTxt = nullptr;
+    Text* carUpgradeLevelTxt = nullptr;
+    GameObject* carUpgradeRewardedImg = nullptr;
+
+    Button* gateUpgradeButton = nullptr;
+    Text* gateUpgradePriceTxt = nullptr;
+    Text* gateUpgradeLevelTxt = nullptr;
+    GameObject* gateUpgradeRewardedImg = nullptr;
+
+    Button* moneyUpgradeButton = nullptr;
+    Text* moneyUpgradePriceTxt = nullptr;
+    Text* moneyUpgradeLevelTxt = nullptr;
+    GameObject* moneyUpgradeRewardedImg = nullptr;
+
+    Button* laneUpgradeButton = nullptr;
+    Text* laneUpgradePriceTxt = nullptr;
+    Text* laneUpgradeLevelTxt = nullptr;
+    GameObject* laneUpgradeRewardedImg = nullptr;
+
+    Button* carSpawnUpgradeButton = nullptr;
+    Text* carSpawnUpgradePriceTxt = nullptr;
+    Text* carSpawnLevelTxt = nullptr;
+    GameObject* carSpawnUpgradeRewardedImg = nullptr;
+
+    Button* cityGrowth = nullptr;
+    Text* cityGrowthUpgradePriceTxt = nullptr;
+    Text* cityGrowthLevelTxt = nullptr;
+    Text* cityGrowthExplanationText = nullptr;
+
+    Button* cityBuildings = nullptr;
+    Text* cityBuildingsUpgradePriceTxt = nullptr;
+    Text* cityBuildingsLevelTxt = nullptr;
+    Text* cityBuildingsExplanationText = nullptr;
+
+    Button* ship = nullptr;
+    Text* shipUpgradePriceTxt = nullptr;
+    Text* shipUpgradeLevelTxt = nullptr;
+    Text* shipExplanationText = nullptr;
+
+    UpgradeShop* upgradeShop = nullptr;
+
+    static constexpr int kMaxCityGrowthLevel = 3;
+    static constexpr int kMaxCityBuildingsLevel = 2;
+    static constexpr int kMaxShipLevel = 3;        // the button stays usable below this
+    static constexpr int kShipPriceMaxLevel = 2;   // the price reads "Max" from here on
+    static constexpr int kPaidPurchasesBeforeOffer = 10;
+
+    ~UpgradeUI() override;
+    void OnEnable() override;
+
+    // Runs at every map switch: binds the panel to that map and refreshes it at once.
+    void Init(Scene_Manager* scene_Manager);
+    void RewardedWatched(RewardedAdType rewardedAdType);
+
+    void BuyCarUpgradeAction();
+    void BuyGateUpgradeAction();
+    void BuyMoneyUpgradeAction();
+    void BuyLaneAction();
+    void BuyCarSpawnUpgradeAction();
+    void BuyCityGrowthUpgradeAction();
+    void BuyCityBuildingsUpgradeAction();
+    void ShipUpgradeAction();
+
+    bool IsRewardedUpgradeActive() const { return isRewardedUpgradeActive; }
+    UpgradeType ActiveRewardedUpgradeType() const { return activeRewardedUpgradeType; }
+    Scene_Manager* SceneManager() const { return sceneManager; }
+
+private:
+    struct Listener {
+        Button* button = nullptr;
+        int id = 0;
+    };
+
+    void SetButtonActions();
+    void RemoveAllListeners();
+    void StartRefresh();
+    Routine UpdateButtons();
+
+    // A tap on one of the five main buttons: the advert when the offer is on it, else a paid purchase.
+    void MainButtonAction(UpgradeType upgradeType);
+    void BuyUpgrade(UpgradeType upgradeType, bool isFree);
+    void SetUpgradeTexts();
+    void SetButtonInteractables();
+    void SetRewardedUpgrade();
+    void SetAllRewardedInactive();
+    void MakeOffer(UpgradeType upgradeType);
+
+    bool Bound() const;
+    bool AllLanesOpen(const SceneData& sceneData) const;
+    Button* ButtonOf(UpgradeType upgradeType) const;
+    Text* PriceLabelOf(UpgradeType upgradeType) const;
+    GameObject* BadgeOf(UpgradeType upgradeType) const;
+
+    Scene_Manager* sceneManager = nullptr;
+    bool isRewardedUpgradeActive = false;
+    UpgradeType activeRewardedUpgradeType = UpgradeType::empty;
+
+    bool subscribed_ = false;
+    RoutineHandle refreshRoutine_;
+    std::array<Listener, 8> listeners_{};
+};
+
+}  // namespace tk

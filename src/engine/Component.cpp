@@ -1,0 +1,43 @@
+#include "engine/Component.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace tk {
+
+Transform& Component::transform() const { return object_->transform; }
+World& Component::world() const { return object_->world(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabledSelf_ == enabled) return;
+    enabledSelf_ = enabled;
+    if (!object_ || !object_->activeInHierarchy()) return;
+    if (enabled && !enabledState_) {
+        enabledState_ = true;
+        world().QueueStart(this);
+        OnEnable();
+    } else if (!enabled && enabledState_) {
+        enabledState_ = false;
+        OnDisable();
+    }
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (!object_->activeInHierarchy()) return {};
+    return world().routines().Start(*this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle& handle) {
+    if (handle) world().routines().Stop(handle.id);
+    handle = {};
+}
+
+void Component::StopAllCoroutines() { world().routines().StopAllOf(*this); }
+
+void Component::Invoke(std::function<void()> call, float delay) {
+    world().invoker().Schedule(this, std::move(call), delay);
+}
+
+void Component::CancelInvoke() { world().invoker().CancelAll(this); }
+
+}  // namespace tk

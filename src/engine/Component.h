@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "engine/Routine.h"
+
+namespace tk {
+
+class GameObject;
+class Transform;
+class World;
+
+// Base of every behaviour. A component is enabled when its own flag is set and its object is
+// active in the hierarchy; the world delivers the callbacks below at each change of that state.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabledSelf_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return enabledState_; }
+
+    // Runs the routine's first step at once; it then resumes on the world's schedule and stops when
+    // this object becomes inactive in the hierarchy. An inactive object cannot start routines.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    // A call after `delay` seconds of game time, cancelled together by CancelInvoke.
+    void Invoke(std::function<void()> call, float delay);
+    void CancelInvoke();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class RoutineScheduler;
+
+    GameObject* object_ = nullptr;
+    bool enabledSelf_ = true;
+    bool enabledState_ = false;  // OnEnable delivered and not yet followed by OnDisable
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    int liveRoutines_ = 0;
+};
+
+}  // namespace tk

@@ -1,0 +1,51 @@
+#include "engine/Invoker.h"
+
+#include <algorithm>
+
+#include "engine/Time.h"
+
+namespace tk {
+
+void Invoker::Schedule(const Component* owner, std::function<void()> call, float delay) {
+    pending_.push_back(Pending{time_.time + delay, nextOrder_++, owner, std::move(call)});
+}
+
+void Invoker::CancelAll(const Component* owner) {
+    std::erase_if(pending_, [owner](const Pending& p) { return p.owner == owner; });
+    // A call cancelled by an earlier call of the same batch must not run either.
+    for (Pending& p : ready_)
+        if (p.owner == owner) p.call = nullptr;
+}
+
+std::size_t Invoker::PendingCount(const Component* owner) const {
+    return static_cast<std::size_t>(
+        std::count_if(pending_.begin(), pending_.end(), [owner](const Pending& p) { return p.owner == owner; }));
+}
+
+void Invoker::RunDue() {
+    if (pending_.empty()) return;
+    const double now = time_.time;
+    ready_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (pending_[i].due <= now) {
+            ready_.push_back(std::move(pending_[i]));
+        } else {
+            if (kept != i) pending_[kept] = std::move(pending_[i]);
+            ++kept;
+        }
+    }
+    pending_.resize(kept);
+    if (ready_.empty()) return;
+    std::sort(ready_.begin(), ready_.end(), [](const Pending& a, const Pending& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    // Index loop: calls may cancel entries of ready_; calls they schedule wait for the next frame.
+    for (std::size_t i = 0; i < ready_.size(); ++i) {
+        auto call = std::move(ready_[i].call);
+        if (call) call();
+    }
+    ready_.clear();
+}
+
+}  // namespace tk

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+
+namespace tk {
+
+class Component;
+
+// Awaitables of a routine. Game-time waits follow the time scale, real-time waits do not.
+struct WaitForSeconds {
+    float seconds;
+};
+struct WaitForSecondsRealtime {
+    float seconds;
+};
+struct NextFrame {};
+struct EndOfFrame {};
+
+enum class WaitKind : uint8_t { None, GameTime, RealTime, Frame, EndOfFrame };
+
+// A coroutine owned by a component: `Routine Blink() { for (;;) { ...; co_await WaitForSeconds{1}; } }`.
+// Frames come from a recycling pool, so a routine started every few frames costs no heap traffic.
+class Routine {
+public:
+    struct promise_type {
+        WaitKind waitKind = WaitKind::None;
+        double waitUntil = 0;    // time (game or real) at which the wait ends
+        int64_t waitFrame = 0;   // frame in which the wait began; a wait never ends in that frame
+        class RoutineScheduler* scheduler = nullptr;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+
+        std::suspend_always await_transform(WaitForSeconds w);
+        std::suspend_always await_transform(WaitForSecondsRealtime w);
+        std::suspend_always await_transform(NextFrame);
+        std::suspend_always await_transform(EndOfFrame);
+
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    // Hands the coroutine over to the scheduler.
+    std::coroutine_handle<promise_type> Release() {
+        auto h = handle_;
+        handle_ = {};
+        return h;
+    }
+
+private:
+    explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
+    std::coroutine_handle<promise_type> handle_;
+};
+
+// Identifies a started routine; empty when the routine has finished or was never started.
+struct RoutineHandle {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+}  // namespace tk

@@ -1,0 +1,110 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/Camera.h"
+#include "engine/tween/TweenManager.h"
+
+namespace tk {
+
+World::World(uint64_t seed) : random(seed), tweens_(std::make_unique<TweenManager>(time)) {}
+
+World::~World() = default;
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject* o = objects_.back().get();
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    }
+    o->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
+    return o;
+}
+
+void World::RegisterUpdates(Component* c, bool updates, bool lateUpdates) {
+    if (updates) updaters_.push_back(c);
+    if (lateUpdates) lateUpdaters_.push_back(c);
+}
+
+void World::QueueStart(Component* c) {
+    if (c->started_ || c->startQueued_) return;
+    c->startQueued_ = true;
+    pendingStarts_.push_back(c);
+}
+
+void World::RunStarts() {
+    if (pendingStarts_.empty()) return;
+    startsNow_.swap(pendingStarts_);
+    for (Component* c : startsNow_) {
+        c->startQueued_ = false;
+        if (c->started_) continue;
+        if (!c->enabledState_) continue;  // waits until it is enabled again
+        c->started_ = true;
+        c->Start();
+    }
+    startsNow_.clear();
+}
+
+void World::Step(float unscaledSeconds) {
+    time.unscaledDeltaTime = unscaledSeconds;
+    time.deltaTime = unscaledSeconds * time.timeScale;
+    time.unscaledTime += unscaledSeconds;
+    time.time += time.deltaTime;
+    ++time.frameCount;
+
+    RunStarts();
+    // Index loops: components added during the phase join it from the next frame.
+    for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        Component* c = updaters_[i];
+        if (c->enabledState_ && c->started_) c->Update();
+    }
+    routines_.ResumeWaiting();
+    tweens_->Update();
+    invoker_.RunDue();
+    for (std::size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c->enabledState_ && c->started_) c->LateUpdate();
+    }
+    routines_.ResumeEndOfFrame();
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && o->name == name) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& o : objects_)
+        if (!o->parent()) out.push_back(o.get());
+    return out;
+}
+
+void World::RegisterTemplate(std::string name, Factory factory) { templates_[std::move(name)] = std::move(factory); }
+
+bool World::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+
+GameObject* World::Instantiate(std::string_view templateName) {
+    auto it = templates_.find(templateName);
+    if (it == templates_.end()) return nullptr;
+    GameObject* root = it->second(*this);
+    if (root) root->SetActive(true);
+    return root;
+}
+
+}  // namespace tk

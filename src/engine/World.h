@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Invoker.h"
+#include "engine/Random.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Time.h"
+
+namespace tk {
+
+class Camera;
+class TweenManager;
+
+// One running scene: its objects, clock, routines, scheduled calls, tweens and random generator.
+//
+// The frame, in this fixed order (Step):
+//   1. Start of components enabled since the last frame
+//   2. Update of enabled components, in the order they were added
+//   3. routines whose frame or time wait has ended
+//   4. tweens
+//   5. scheduled calls (Invoke)
+//   6. LateUpdate of enabled components
+//   7. routines waiting for the end of the frame
+class World {
+public:
+    explicit World(uint64_t seed = 0);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // A new object, active by itself; inactive in the hierarchy when its parent is.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+
+    // Steps one frame of `unscaledSeconds` (the host's frame duration).
+    void Step(float unscaledSeconds);
+
+    Time time;
+    Random random;
+    Camera* mainCamera = nullptr;
+
+    RoutineScheduler& routines() { return routines_; }
+    Invoker& invoker() { return invoker_; }
+    TweenManager& tweens() { return *tweens_; }
+
+    // Look-ups over every object, in creation order.
+    GameObject* Find(std::string_view name) const;  // active objects only
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects_) {
+            if (!includeInactive && !o->activeInHierarchy()) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> Roots() const;
+
+    // Templates are named factories; each one returns a fresh, inactive object tree.
+    using Factory = std::function<GameObject*(World&)>;
+    void RegisterTemplate(std::string name, Factory factory);
+    bool HasTemplate(std::string_view name) const;
+    // Builds the template's tree and activates it (Awake and OnEnable run before this returns).
+    GameObject* Instantiate(std::string_view templateName);
+
+    // Services the host offers to the components (a store, a clock, ...), by type.
+    template <class T>
+    void SetService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    template <class T>
+    T* GetService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void RegisterUpdates(Component* c, bool updates, bool lateUpdates);
+    void QueueStart(Component* c);
+    void RunStarts();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> startsNow_;
+    RoutineScheduler routines_{time};
+    Invoker invoker_{time};
+    std::unique_ptr<TweenManager> tweens_;
+    std::map<std::string, Factory, std::less<>> templates_;
+    std::map<std::type_index, void*> services_;
+};
+
+}  // namespace tk

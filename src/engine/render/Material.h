@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/Color.h"
+
+namespace tk {
+
+// Surface look of a mesh: a main colour plus named colours and texture offsets.
+struct Material {
+    Color color{1, 1, 1, 1};
+    std::map<std::string, Color, std::less<>> colors;
+    std::map<std::string, glm::vec2, std::less<>> textureOffsets;
+
+    void SetColor(const std::string& name, const Color& c) {
+        colors[name] = c;
+        if (name == "_BaseColor") color = c;
+    }
+    Color GetColor(const std::string& name) const {
+        auto it = colors.find(name);
+        return it != colors.end() ? it->second : color;
+    }
+    void SetTextureOffset(const std::string& name, glm::vec2 offset) { textureOffsets[name] = offset; }
+    glm::vec2 GetTextureOffset(const std::string& name) const {
+        auto it = textureOffsets.find(name);
+        return it != textureOffsets.end() ? it->second : glm::vec2(0.0f);
+    }
+};
+
+}  // namespace tk

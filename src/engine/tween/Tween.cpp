@@ -1,0 +1,152 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Color.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+namespace tk {
+
+namespace {
+// Frame durations and tween durations are both single-precision numbers that were meant as
+// decimals; summed up they can fall a hair short of the duration (3 x 0.1f < 0.3f). Without this
+// slack such a loop would end one whole frame late.
+constexpr double kLoopEndSlack = 1e-6;
+}  // namespace
+
+void Tween::Capture() {
+    started = true;
+    if (kind == TweenKind::LocalRotation) {
+        fromRotation = transform->localRotation;
+        from = EulerFromQuat(fromRotation);
+    } else {
+        from = ReadVector();
+    }
+    ResolveEnd();
+}
+
+void Tween::ResolveEnd() {
+    end = relative ? from + to : to;
+    if (kind == TweenKind::LocalRotation) endRotation = QuatFromEuler(end);
+}
+
+bool Tween::Advance(double delta) {
+    if (complete) return false;
+    if (duration <= 0.0f) {
+        // Nothing to interpolate: the first step lands on the end. An endless one just stays there.
+        position = 0.0;
+        if (endless()) return false;
+        completedLoops = loops;
+        complete = true;
+        return true;
+    }
+    const double length = duration;
+    position += delta;
+    const double slack = length * kLoopEndSlack;
+    if (position + slack < length) return false;
+    const double crossed = std::floor((position + slack) / length);  // at least one loop ended
+    if (!endless() && static_cast<double>(completedLoops) + crossed >= static_cast<double>(loops)) {
+        JumpToEnd();
+        return true;
+    }
+    position -= crossed * length;
+    // A huge step leaves little precision in the subtraction above; stay inside the loop anyway.
+    if (!(position >= 0.0) || position >= length) position = 0.0;
+    if (endless()) {
+        completedLoops = (completedLoops + static_cast<int64_t>(std::fmod(crossed, 2.0))) & 1;
+    } else {
+        completedLoops += static_cast<int64_t>(crossed);
+    }
+    return false;
+}
+
+void Tween::JumpToEnd() {
+    completedLoops = loops;
+    position = duration;
+    complete = true;
+}
+
+void Tween::Rewind() {
+    completedLoops = 0;
+    position = 0.0;
+    complete = false;
+    completionPending = false;
+}
+
+float Tween::EasedFraction() const {
+    const bool atLoopEnd = position >= duration;
+    const double fraction = duration > 0.0f ? std::clamp(position / duration, 0.0, 1.0) : 1.0;
+    // At the very end of a loop the loop counter already counts it: the leg is the previous one.
+    const int64_t leg = (atLoopEnd && completedLoops > 0) ? completedLoops - 1 : completedLoops;
+    // A backward leg plays the forward one in reverse time, so the curve is mirrored, not inverted.
+    const bool backwards = loopType == LoopType::Yoyo && (leg & 1) != 0;
+    return Evaluate(ease, static_cast<float>(backwards ? 1.0 - fraction : fraction));
+}
+
+float Tween::ElapsedPercentage(bool includeLoops) const {
+    if (duration <= 0.0f) return complete ? 1.0f : 0.0f;
+    const double inLoop = std::clamp(position / duration, 0.0, 1.0);
+    // An endless tween has no total to be a fraction of: it reports the current loop.
+    if (!includeLoops || endless()) return static_cast<float>(inLoop);
+    const double before = static_cast<double>(position >= duration ? completedLoops - 1 : completedLoops);
+    return static_cast<float>(std::clamp((before + inLoop) / loops, 0.0, 1.0));
+}
+
+void Tween::Apply() const {
+    if (!started) return;
+    const float e = EasedFraction();
+    if (kind != TweenKind::LocalRotation) {
+        WriteVector(glm::mix(from, end, e));
+        return;
+    }
+    if (e <= 0.0f) {
+        transform->localRotation = fromRotation;
+    } else if (e >= 1.0f) {
+        transform->localRotation = endRotation;
+    } else if (rotateMode == RotateMode::FastBeyond360) {
+        transform->localRotation = QuatFromEuler(glm::mix(from, end, e));
+    } else {
+        // q and -q are the same orientation; pick the sign that makes the arc the short one.
+        const glm::quat target = glm::dot(fromRotation, endRotation) < 0.0f ? -endRotation : endRotation;
+        transform->localRotation = glm::normalize(glm::slerp(fromRotation, target, e));
+    }
+}
+
+glm::vec3 Tween::ReadVector() const {
+    switch (kind) {
+        case TweenKind::Position: return transform->position();
+        case TweenKind::LocalPosition: return transform->localPosition;
+        case TweenKind::LocalScale: return transform->localScale;
+        case TweenKind::Alpha: return {color->a, 0.0f, 0.0f};
+        case TweenKind::AnchoredPosition: return {rect->anchoredPosition(), 0.0f};
+        case TweenKind::Float: return {get ? get() : 0.0f, 0.0f, 0.0f};
+        case TweenKind::LocalRotation: return transform->localEulerAngles();
+    }
+    return glm::vec3(0.0f);
+}
+
+void Tween::WriteVector(const glm::vec3& value) const {
+    // The axes a tween does not own are read back live: something else may be moving them.
+    glm::vec3 merged = value;
+    if (axes != kAllAxes) {
+        const glm::vec3 current = ReadVector();
+        if (!(axes & kAxisX)) merged.x = current.x;
+        if (!(axes & kAxisY)) merged.y = current.y;
+        if (!(axes & kAxisZ)) merged.z = current.z;
+    }
+    switch (kind) {
+        case TweenKind::Position: transform->SetPosition(merged); break;
+        case TweenKind::LocalPosition: transform->localPosition = merged; break;
+        case TweenKind::LocalScale: transform->localScale = merged; break;
+        case TweenKind::Alpha: color->a = value.x; break;
+        case TweenKind::AnchoredPosition: rect->SetAnchoredPosition({merged.x, merged.y}); break;
+        case TweenKind::Float:
+            if (set) set(value.x);
+            break;
+        case TweenKind::LocalRotation: break;  // rotations are written by Apply
+    }
+}
+
+}  // namespace tk

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/tween/Ease.h"
+
+namespace tk {
+
+class Transform;
+class RectTransform;
+struct Color;
+
+// What a tween drives. Vector values travel in glm::vec3 whatever their size: an anchored
+// position uses x and y, an alpha or a generic float uses x.
+enum class TweenKind : uint8_t { LocalRotation, Position, LocalPosition, LocalScale, Alpha, AnchoredPosition, Float };
+
+// Bits of Tween::axes: which components of the value the tween writes.
+inline constexpr uint8_t kAxisX = 1, kAxisY = 2, kAxisZ = 4, kAllAxes = kAxisX | kAxisY | kAxisZ;
+
+// One tween as the manager keeps it in a slot: what it drives, how it runs, where it stands.
+// The record knows the arithmetic of a tween; the manager owns the order of events around it
+// (callbacks, completion, killing), which is where re-entrancy has to be handled.
+struct Tween {
+    // --- what it drives
+    TweenKind kind = TweenKind::Float;
+    const void* target = nullptr;  // the key of KillAll
+    Transform* transform = nullptr;
+    RectTransform* rect = nullptr;
+    Color* color = nullptr;
+    std::function<float()> get;
+    std::function<void(float)> set;
+    uint8_t axes = kAllAxes;
+    RotateMode rotateMode = RotateMode::Fast;
+
+    // --- values: the target as given, then what the first update resolves from it
+    glm::vec3 to{0.0f};
+    glm::vec3 from{0.0f};  // start value (Euler degrees for rotations)
+    glm::vec3 end{0.0f};   // `to`, or from + to when relative
+    glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat endRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // --- settings
+    float duration = 0.0f;  // of one loop, in tween seconds
+    Ease ease = kDefaultEase;
+    int loops = 1;  // -1: endless
+    LoopType loopType = LoopType::Restart;
+    bool relative = false;
+    bool ignoreTimeScale = false;
+    bool autoKill = true;
+    float timeScale = 1.0f;
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+
+    // --- state
+    uint32_t generation = 1;  // bumped at every kill, so handles to an earlier tween go stale
+    bool alive = false;
+    bool started = false;  // start values captured
+    bool playing = true;   // false while paused
+    bool complete = false;
+    bool completionPending = false;  // reached the end; its completion step has not run yet
+    int64_t completedLoops = 0;       // for endless tweens only its parity is kept
+    double position = 0.0;            // within the current loop, 0..duration
+
+    bool endless() const { return loops < 0; }
+
+    // Reads the start value from the target and resolves the end value from it.
+    void Capture();
+    // Recomputes the end value from the captured start (after SetRelative on a started tween).
+    void ResolveEnd();
+    // Moves the clock by `delta` tween seconds; true when this step ended the last loop.
+    bool Advance(double delta);
+    // Puts the clock at the end of the last loop (finite loops only).
+    void JumpToEnd();
+    // Back to the first loop's start, unfinished.
+    void Rewind();
+    // Writes the value for the current clock into the target.
+    void Apply() const;
+    float ElapsedPercentage(bool includeLoops) const;
+
+private:
+    float EasedFraction() const;
+    glm::vec3 ReadVector() const;
+    void WriteVector(const glm::vec3& value) const;
+};
+
+}  // namespace tk

@@ -1,0 +1,288 @@
+#include "engine/tween/TweenManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <fmt/core.h>
+
+#include "engine/Color.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+namespace tk {
+
+namespace {
+float CheckedDuration(float duration) {
+    if (duration >= 0.0f && std::isfinite(duration)) return duration;
+    fmt::print(stderr, "tween: duration {} is not a length of time; the tween ends at its first update\n",
+               duration);
+    return 0.0f;
+}
+}  // namespace
+
+TweenManager::TweenManager(const Time& time) : time_(time) {}
+
+TweenManager::~TweenManager() = default;
+
+TweenManager::Busy::~Busy() {
+    if (--m_.depth_ == 0) m_.Reclaim();
+}
+
+// --- factories
+
+TweenRef TweenManager::Create(TweenKind kind, const void* target, glm::vec3 to, float duration) {
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Tween& t = slots_[slot];
+    const uint32_t generation = t.generation;
+    t = Tween{};
+    t.generation = generation;
+    t.alive = true;
+    t.kind = kind;
+    t.target = target;
+    t.to = to;
+    t.duration = CheckedDuration(duration);
+    order_.push_back(slot);
+    ++activeCount_;
+    return TweenRef(this, slot, generation);
+}
+
+TweenRef TweenManager::CreateOn(Transform& transform, TweenKind kind, glm::vec3 to, uint8_t axes,
+                                float duration) {
+    TweenRef ref = Create(kind, &transform, to, duration);
+    Tween& t = slots_[ref.slot_];
+    t.transform = &transform;
+    t.axes = axes;
+    return ref;
+}
+
+TweenRef TweenManager::LocalRotate(Transform& t, glm::vec3 eulerDegrees, float duration, RotateMode mode) {
+    TweenRef ref = CreateOn(t, TweenKind::LocalRotation, eulerDegrees, kAllAxes, duration);
+    slots_[ref.slot_].rotateMode = mode;
+    return ref;
+}
+
+TweenRef TweenManager::Move(Transform& t, glm::vec3 target, float duration) {
+    return CreateOn(t, TweenKind::Position, target, kAllAxes, duration);
+}
+TweenRef TweenManager::MoveX(Transform& t, float x, float duration) {
+    return CreateOn(t, TweenKind::Position, {x, 0.0f, 0.0f}, kAxisX, duration);
+}
+TweenRef TweenManager::MoveY(Transform& t, float y, float duration) {
+    return CreateOn(t, TweenKind::Position, {0.0f, y, 0.0f}, kAxisY, duration);
+}
+TweenRef TweenManager::MoveZ(Transform& t, float z, float duration) {
+    return CreateOn(t, TweenKind::Position, {0.0f, 0.0f, z}, kAxisZ, duration);
+}
+TweenRef TweenManager::LocalMove(Transform& t, glm::vec3 target, float duration) {
+    return CreateOn(t, TweenKind::LocalPosition, target, kAllAxes, duration);
+}
+TweenRef TweenManager::LocalMoveX(Transform& t, float x, float duration) {
+    return CreateOn(t, TweenKind::LocalPosition, {x, 0.0f, 0.0f}, kAxisX, duration);
+}
+TweenRef TweenManager::LocalMoveY(Transform& t, float y, float duration) {
+    return CreateOn(t, TweenKind::LocalPosition, {0.0f, y, 0.0f}, kAxisY, duration);
+}
+TweenRef TweenManager::LocalMoveZ(Transform& t, float z, float duration) {
+    return CreateOn(t, TweenKind::LocalPosition, {0.0f, 0.0f, z}, kAxisZ, duration);
+}
+
+TweenRef TweenManager::Scale(Transform& t, glm::vec3 target, float duration) {
+    return CreateOn(t, TweenKind::LocalScale, target, kAllAxes, duration);
+}
+TweenRef TweenManager::Scale(Transform& t, float uniform, float duration) {
+    return CreateOn(t, TweenKind::LocalScale, glm::vec3(uniform), kAllAxes, duration);
+}
+
+TweenRef TweenManager::Fade(Color& color, float targetAlpha, float duration) {
+    TweenRef ref = Create(TweenKind::Alpha, &color, {targetAlpha, 0.0f, 0.0f}, duration);
+    slots_[ref.slot_].color = &color;
+    return ref;
+}
+
+TweenRef TweenManager::AnchorPos(RectTransform& rect, glm::vec2 target, float duration) {
+    TweenRef ref = Create(TweenKind::AnchoredPosition, &rect, {target, 0.0f}, duration);
+    Tween& t = slots_[ref.slot_];
+    t.rect = &rect;
+    t.axes = kAxisX | kAxisY;
+    return ref;
+}
+
+TweenRef TweenManager::AnchorPosY(RectTransform& rect, float y, float duration) {
+    TweenRef ref = Create(TweenKind::AnchoredPosition, &rect, {0.0f, y, 0.0f}, duration);
+    Tween& t = slots_[ref.slot_];
+    t.rect = &rect;
+    t.axes = kAxisY;
+    return ref;
+}
+
+TweenRef TweenManager::Float(const void* target, std::function<float()> get, std::function<void(float)> set,
+                             float to, float duration) {
+    if (!set) fmt::print(stderr, "tween: a float tween without a setter changes nothing\n");
+    TweenRef ref = Create(TweenKind::Float, target, {to, 0.0f, 0.0f}, duration);
+    Tween& t = slots_[ref.slot_];
+    t.get = std::move(get);  // without a getter the tween starts from 0
+    t.set = std::move(set);
+    return ref;
+}
+
+// --- the frame
+
+void TweenManager::Update() {
+    Busy busy(*this);
+    const double scaled = time_.deltaTime;
+    const double unscaled = time_.unscaledDeltaTime;
+    // Tweens created by callbacks during this pass sit beyond `count`: they wait for the next frame.
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t slot = order_[i];
+        const Tween& t = slots_[slot];
+        if (!t.alive || !t.playing || t.complete) continue;
+        Step(slot, (t.ignoreTimeScale ? unscaled : scaled) * t.timeScale);
+    }
+}
+
+void TweenManager::Step(uint32_t slot, double delta) {
+    Tween& t = slots_[slot];
+    const uint32_t generation = t.generation;
+    // The getter and setter of a float tween are the caller's code too: re-check after each.
+    if (!t.started) {
+        t.Capture();
+        if (!Same(slot, generation)) return;
+    }
+    // A frozen clock (time scale 0) neither moves the tween nor counts as an update of it.
+    if (!(delta > 0.0) || !std::isfinite(delta)) return;
+    if (t.Advance(delta)) t.completionPending = true;
+    t.Apply();
+    if (!Same(slot, generation)) return;
+    RunCallback(slot, &Tween::onUpdate);
+    if (!Same(slot, generation)) return;
+    DeliverCompletion(slot);
+}
+
+// The callback is moved out of its slot while it runs, so that it may kill its own tween or
+// replace its own callback without destroying the function that is executing.
+void TweenManager::RunCallback(uint32_t slot, Callback which) {
+    Tween& t = slots_[slot];
+    if (!(t.*which)) return;
+    const uint32_t generation = t.generation;
+    std::function<void()> call = std::move(t.*which);
+    t.*which = nullptr;
+    call();
+    Tween* after = Find(slot, generation);
+    if (after && !(after->*which)) after->*which = std::move(call);
+}
+
+void TweenManager::DeliverCompletion(uint32_t slot) {
+    Tween& t = slots_[slot];
+    if (!t.completionPending) return;
+    t.completionPending = false;
+    const uint32_t generation = t.generation;
+    RunCallback(slot, &Tween::onComplete);
+    // A completion step that restarted its own tween keeps it alive.
+    const Tween* after = Find(slot, generation);
+    if (after && after->complete && after->autoKill) Release(slot);
+}
+
+// --- controls
+
+void TweenManager::CompleteSlot(uint32_t slot) {
+    Tween& t = slots_[slot];
+    if (t.endless()) return;
+    const uint32_t generation = t.generation;
+    if (!t.complete) {
+        if (!t.started) {
+            t.Capture();
+            if (!Same(slot, generation)) return;
+        }
+        t.JumpToEnd();
+        t.completionPending = true;
+        t.Apply();
+        if (!Same(slot, generation)) return;
+        RunCallback(slot, &Tween::onUpdate);
+        if (!Same(slot, generation)) return;
+    }
+    // Also reached when the tween ended in this very update and its OnUpdate asked to complete it.
+    DeliverCompletion(slot);
+}
+
+void TweenManager::KillSlot(uint32_t slot, bool complete) {
+    const uint32_t generation = slots_[slot].generation;
+    if (complete) {
+        CompleteSlot(slot);
+        if (!Same(slot, generation)) return;  // auto-kill already took it
+    }
+    Release(slot);
+}
+
+void TweenManager::RestartSlot(uint32_t slot) {
+    Tween& t = slots_[slot];
+    t.Rewind();
+    t.playing = true;
+    // Show the start at once; a tween that never played has no start values yet and reads them
+    // at its first update as usual.
+    if (t.started) t.Apply();
+}
+
+void TweenManager::KillAll(const void* target, bool complete) {
+    if (!target) return;  // null is "no target", not a wildcard
+    Busy busy(*this);
+    // Tweens that completion steps start on the same target survive: they are the next animation.
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t slot = order_[i];
+        const Tween& t = slots_[slot];
+        if (t.alive && t.target == target) KillSlot(slot, complete);
+    }
+}
+
+// --- slots
+
+Tween* TweenManager::Find(uint32_t slot, uint32_t generation) {
+    if (slot >= slots_.size()) return nullptr;
+    Tween& t = slots_[slot];
+    return t.alive && t.generation == generation ? &t : nullptr;
+}
+
+const Tween* TweenManager::Find(uint32_t slot, uint32_t generation) const {
+    if (slot >= slots_.size()) return nullptr;
+    const Tween& t = slots_[slot];
+    return t.alive && t.generation == generation ? &t : nullptr;
+}
+
+void TweenManager::Release(uint32_t slot) {
+    Tween& t = slots_[slot];
+    if (!t.alive) return;
+    t.alive = false;
+    ++t.generation;
+    t.completionPending = false;
+    --activeCount_;
+    released_.push_back(slot);
+}
+
+// Runs only when no callback is on the stack (see Busy).
+void TweenManager::Reclaim() {
+    if (released_.empty()) return;
+    // Dropping the functions destroys what they captured, which could reach back in here.
+    ++depth_;
+    for (std::size_t i = 0; i < released_.size(); ++i) {
+        Tween& t = slots_[released_[i]];
+        t.onUpdate = nullptr;
+        t.onComplete = nullptr;
+        t.get = nullptr;
+        t.set = nullptr;
+    }
+    --depth_;
+    std::erase_if(order_, [this](uint32_t slot) { return !slots_[slot].alive; });
+    free_.insert(free_.end(), released_.begin(), released_.end());
+    released_.clear();
+}
+
+}  // namespace tk

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenRef.h"
+
+namespace tk {
+
+class Transform;
+class RectTransform;
+struct Color;
+struct Time;
+
+// The tweens of one world. Each factory starts a tween that plays from the next tween phase on:
+// its start value is read from the target at its first update, so whatever the caller does to
+// the target before then (such as zeroing a scale) is where it starts from.
+//
+// Tweens live in recycled slots and are reached through TweenRef handles. Callbacks run inside
+// Update (or inside Complete/Kill) and may create, kill, pause or restart any tween, their own
+// included: slots freed meanwhile are only reused once no callback is running, and tweens
+// created meanwhile wait for the next tween phase.
+class TweenManager {
+public:
+    explicit TweenManager(const Time& time);
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    TweenRef LocalRotate(Transform& t, glm::vec3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
+
+    TweenRef Move(Transform& t, glm::vec3 target, float duration);
+    TweenRef MoveX(Transform& t, float x, float duration);
+    TweenRef MoveY(Transform& t, float y, float duration);
+    TweenRef MoveZ(Transform& t, float z, float duration);
+    TweenRef LocalMove(Transform& t, glm::vec3 target, float duration);
+    TweenRef LocalMoveX(Transform& t, float x, float duration);
+    TweenRef LocalMoveY(Transform& t, float y, float duration);
+    TweenRef LocalMoveZ(Transform& t, float z, float duration);
+
+    TweenRef Scale(Transform& t, glm::vec3 target, float duration);
+    TweenRef Scale(Transform& t, float uniform, float duration);
+
+    // The colour must outlive the tween (a material's or an image's own colour does).
+    TweenRef Fade(Color& color, float targetAlpha, float duration);
+
+    TweenRef AnchorPos(RectTransform& rect, glm::vec2 target, float duration);
+    TweenRef AnchorPosY(RectTransform& rect, float y, float duration);
+
+    // Anything else: `get` is read once for the start value, `set` receives every new value.
+    // `target` is only the key by which KillAll finds the tween; it may be null.
+    TweenRef Float(const void* target, std::function<float()> get, std::function<void(float)> set, float to,
+                   float duration);
+
+    // Kills every tween of the target (the Transform, RectTransform, Color or Float key), in the
+    // order they were created; with `complete`, each first jumps to its end and completes.
+    void KillAll(const void* target, bool complete = false);
+
+    // Tweens alive, finished ones kept by SetAutoKill(false) included.
+    std::size_t ActiveCount() const { return activeCount_; }
+
+    // The tween phase of the frame.
+    void Update();
+
+private:
+    friend class TweenRef;
+
+    // Holds slot reuse back while callbacks may be running further up the stack.
+    class Busy {
+    public:
+        explicit Busy(TweenManager& m) : m_(m) { ++m_.depth_; }
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        TweenManager& m_;
+    };
+
+    using Callback = std::function<void()> Tween::*;
+
+    TweenRef Create(TweenKind kind, const void* target, glm::vec3 to, float duration);
+    TweenRef CreateOn(Transform& t, TweenKind kind, glm::vec3 to, uint8_t axes, float duration);
+    Tween* Find(uint32_t slot, uint32_t generation);
+    const Tween* Find(uint32_t slot, uint32_t generation) const;
+    bool Same(uint32_t slot, uint32_t generation) const { return Find(slot, generation) != nullptr; }
+
+    void Step(uint32_t slot, double delta);
+    void RunCallback(uint32_t slot, Callback which);
+    void DeliverCompletion(uint32_t slot);
+    void CompleteSlot(uint32_t slot);
+    void KillSlot(uint32_t slot, bool complete);
+    void RestartSlot(uint32_t slot);
+    void Release(uint32_t slot);
+    void Reclaim();
+
+    const Time& time_;
+    std::deque<Tween> slots_;         // a deque: a callback may add slots while a tween's step runs
+    std::vector<uint32_t> order_;     // live slots in creation order: the update order
+    std::vector<uint32_t> free_;      // slots ready for reuse
+    std::vector<uint32_t> released_;  // slots killed while busy, reusable once it is not
+    std::size_t activeCount_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace tk

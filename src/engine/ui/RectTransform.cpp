@@ -1,0 +1,42 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/GameObject.h"
+
+namespace tk {
+
+glm::vec2 RectTransform::AnchorPointInParent() const {
+    GameObject* parent = gameObject().parent();
+    const RectTransform* parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (!parentRect) return {0.0f, 0.0f};
+    return (anchor - parentRect->pivot) * parentRect->size;
+}
+
+glm::vec2 RectTransform::anchoredPosition() const {
+    return glm::vec2(transform().localPosition) - AnchorPointInParent();
+}
+
+void RectTransform::SetAnchoredPosition(const glm::vec2& p) {
+    const glm::vec2 local = AnchorPointInParent() + p;
+    transform().localPosition.x = local.x;
+    transform().localPosition.y = local.y;
+}
+
+glm::vec2 RectTransform::ScreenPosition() const { return glm::vec2(transform().position()); }
+
+void RectTransform::SetScreenPosition(const glm::vec2& p) {
+    transform().SetPosition({p.x, p.y, transform().position().z});
+}
+
+glm::vec4 RectTransform::ScreenRect() const {
+    const glm::vec2 scale = glm::vec2(transform().lossyScale());
+    const glm::vec2 s = size * scale;
+    const glm::vec2 origin = ScreenPosition() - pivot * s;
+    return {origin.x, origin.y, s.x, s.y};
+}
+
+bool RectTransform::Contains(const glm::vec2& point) const {
+    const glm::vec4 r = ScreenRect();
+    return point.x >= r.x && point.y >= r.y && point.x <= r.x + r.z && point.y <= r.y + r.w;
+}
+
+}  // namespace tk

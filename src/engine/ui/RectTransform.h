@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/Component.h"
+
+namespace tk {
+
+// Screen-space layout of an interface object. Interface objects live under a canvas root at the
+// origin, so their transform's world position is their point on the 720 x 1280 reference screen
+// (origin bottom left, y up). The anchor is a point of the parent's rectangle (0..1 each way);
+// the anchored position is the offset of this object's pivot from it.
+class RectTransform : public Component {
+public:
+    glm::vec2 size{100.0f, 100.0f};
+    glm::vec2 anchor{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+
+    glm::vec2 anchoredPosition() const;
+    void SetAnchoredPosition(const glm::vec2& p);
+
+    // Screen position of the pivot, and the rectangle it spans (bottom-left corner, size).
+    glm::vec2 ScreenPosition() const;
+    void SetScreenPosition(const glm::vec2& p);
+    glm::vec4 ScreenRect() const;  // x, y, width, height, including the scale of the parents
+    bool Contains(const glm::vec2& screenPoint) const;
+
+private:
+    glm::vec2 AnchorPointInParent() const;
+};
+
+}  // namespace tk

@@ -1,0 +1,192 @@
+#include "traffic/LaneCarManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/SceneData.h"
+#include "economy/BonusMultipliers.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "platform/Log.h"
+#include "traffic/Car.h"
+#include "traffic/LaneManager.h"
+
+namespace tk {
+
+namespace {
+constexpr float kFirstSpawnMaxDelay = 2.0f;
+constexpr float kSpawnWindow = 2.0f;      // the wait is drawn from the last 2 s of the interval
+constexpr float kMinSpawnWait = 0.1f;
+constexpr float kBonusCarWait = 0.2f;
+constexpr float kParkDistance = 20.0f;    // to the exit point
+constexpr float kStopWindow = 2.0f;       // the toll car stops this close to the stop point
+constexpr int kRareModelRoll = 96;        // rolls of 96..99 out of 0..99 give one of the rare cars
+constexpr std::size_t kReservedCars = 32;  // above the most a lane can hold, so a frame never grows a list
+}  // namespace
+
+void LaneCarManager::Awake() {
+    laneManager = gameObject().GetComponent<LaneManager>();
+    carListActive.reserve(kReservedCars);
+    carListNotActive.reserve(kReservedCars);
+}
+
+void LaneCarManager::Init(SceneData& sceneDataIn) {
+    if (!isInited) {
+        sceneData = &sceneDataIn;
+        firstSpawnPending_ = true;
+        Invoke(
+            [this] {
+                firstSpawnPending_ = false;
+                SpawnCar();
+            },
+            world().random.Range(0.0f, kFirstSpawnMaxDelay));
+        isInited = true;
+        return;
+    }
+    // Showing a map again restarts its traffic. A map picked again while it is shown still has its
+    // chain waiting, and a second chain would double the lane's traffic.
+    if (!RunPending() && !firstSpawnPending_) StartSpawnRun();
+}
+
+bool LaneCarManager::RunPending() const { return spawnRun_ && world().routines().IsRunning(spawnRun_.id); }
+
+void LaneCarManager::StartSpawnRun() { spawnRun_ = StartCoroutine(CarSpawn()); }
+
+void LaneCarManager::ContinueChain() {
+    // The run that spawns hands over to the next one; the first scheduled spawn only starts the
+    // chain when none is waiting yet.
+    if (spawningFromRun_ || !RunPending()) StartSpawnRun();
+}
+
+Routine LaneCarManager::CarSpawn() {
+    float a = carSpawnRate / BonusMultipliers::finalMultiplier;
+    if (!std::isfinite(a) || a < 0.0f) {
+        Log::Write("LaneCarManager: spawn interval " + std::to_string(a) + " is unusable, using " +
+                   std::to_string(kMinSpawnWait) + " s");
+        a = kMinSpawnWait;
+    }
+    waitTime = world().random.Range(std::max(a - kSpawnWindow, kMinSpawnWait), a);
+    // Bonus cars are owed to the whole map: whichever lane starts waiting first takes one.
+    if (BonusMultipliers::bonusCarAmount >= 1) {
+        waitTime = kBonusCarWait;
+        --BonusMultipliers::bonusCarAmount;
+    }
+    co_await WaitForSecondsRealtime{waitTime};
+    while (carListActive.size() > static_cast<std::size_t>(kMaxActiveCars)) co_await NextFrame{};
+    spawningFromRun_ = true;
+    SpawnCar();
+    spawningFromRun_ = false;
+}
+
+void LaneCarManager::SpawnCar() {
+    if (!carListNotActive.empty())
+        RespawnCar();
+    else
+        InstantiateCar();
+}
+
+void LaneCarManager::RespawnCar() {
+    // Last parked, first reused: the car keeps the model it was built with.
+    Car* car = carListNotActive.back();
+    carListNotActive.pop_back();
+    SetSpawnedCarValues(&car->gameObject());
+}
+
+void LaneCarManager::InstantiateCar() {
+    const int r = world().random.Range(0, 100);
+    const int model = r >= kRareModelRoll ? world().random.Range(8, 11) : world().random.Range(0, 8);
+    const std::string name = "Car " + std::to_string(model);
+    GameObject* carObject = world().Instantiate(name);
+    if (!carObject || !carObject->GetComponent<Car>()) {
+        Log::Write("LaneCarManager: template '" + name + (carObject ? "' has no Car" : "' is missing"));
+        if (carObject) carObject->SetActive(false);
+        ContinueChain();  // the lane keeps trying with the next draw
+        return;
+    }
+    SetSpawnedCarValues(carObject);
+}
+
+void LaneCarManager::SetSpawnedCarValues(GameObject* carObject) {
+    Car* car = carObject->GetComponent<Car>();
+    carListActive.push_back(car);
+    if (spawnPos) {
+        carObject->transform.SetPosition(spawnPos->position());
+        carObject->SetParent(&spawnPos->gameObject(), true);
+    }
+    carObject->SetActive(true);
+    if (!_currentTollCar) SetTollCar();
+    if (carListActive.size() > 1) car->SetValues(carListActive[carListActive.size() - 2]->Back());
+    ContinueChain();
+}
+
+void LaneCarManager::SetTollCar() {
+    if (!_currentTollCar) {
+        if (carListActive.empty()) return;
+        _currentTollCar = carListActive.back();
+        _currentTollCar->SetIsTollCar(true);
+        return;
+    }
+    // A toll car that has left the list counts from the front, as if it stood before index 0.
+    const auto it = std::find(carListActive.begin(), carListActive.end(), _currentTollCar);
+    const std::size_t next = it == carListActive.end() ? 0 : static_cast<std::size_t>(it - carListActive.begin()) + 1;
+    _currentTollCar->SetIsTollCar(false);
+    if (next >= carListActive.size()) {
+        // Nobody behind it: the next car spawned becomes the toll car.
+        _currentTollCar = nullptr;
+        return;
+    }
+    _currentTollCar = carListActive[next];
+    _currentTollCar->SetIsTollCar(true);
+}
+
+void LaneCarManager::ExitToll() {
+    if (!_currentTollCar) return;
+    _currentTollCar->TollExit();
+    SetTollCar();
+}
+
+void LaneCarManager::Update() {
+    if (!isInited) return;
+    for (std::size_t i = 0; i < carListActive.size(); ++i) carListActive[i]->Tick(carSpeed);
+    CheckPos();
+    CheckIfAtToll();
+}
+
+void LaneCarManager::CheckPos() {
+    if (carListActive.empty() || !carDestroyer) return;
+    // Only the oldest car can have reached the exit; at most one car leaves per frame.
+    _car = carListActive.front();
+    if (std::abs(_car->transform().position().x - carDestroyer->position().x) < kParkDistance) DeActivateCar(_car);
+}
+
+void LaneCarManager::DeActivateCar(Car* car) {
+    car->Pooling();
+    car->gameObject().SetActive(false);
+    std::erase(carListActive, car);
+    carListNotActive.push_back(car);
+}
+
+void LaneCarManager::CheckIfAtToll() {
+    if (!_currentTollCar || _currentTollCar->AtTheToll() || !toll) return;
+    const float noseX = _currentTollCar->Front()->position().x;
+    const float stopX = toll->position().x;
+    // A fast car can step over the whole stop window in one frame: a nose past the window counts
+    // as arrived too, or the gate would never see that car and the lane would stall for good.
+    if (std::abs(noseX - stopX) < kStopWindow || noseX > stopX - kStopWindow) {
+        if (noseX > stopX) {
+            Transform& carTransform = _currentTollCar->transform();
+            glm::vec3 p = carTransform.position();
+            p.x -= noseX - stopX;  // back to the stop point, so it visibly stands at the gate
+            carTransform.SetPosition(p);
+        }
+        EnterToll();
+    }
+}
+
+void LaneCarManager::EnterToll() {
+    _currentTollCar->TollEnter();
+    if (laneManager) laneManager->CarArrivedToToll();
+}
+
+}  // namespace tk

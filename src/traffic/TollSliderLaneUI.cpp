@@ -1,0 +1,55 @@
+#include "traffic/TollSliderLaneUI.h"
+
+#include "core/EventManager.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+
+namespace tk {
+
+void TollSliderLaneUI::Awake() {
+    if (Slider* own = gameObject().GetComponent<Slider>()) _slider = own;
+}
+
+void TollSliderLaneUI::OnEnable() { EventManager::upgradeBought.Subscribe<&TollSliderLaneUI::OnUpgradeBought>(this); }
+
+void TollSliderLaneUI::OnDisable() {
+    EventManager::upgradeBought.Unsubscribe<&TollSliderLaneUI::OnUpgradeBought>(this);
+}
+
+void TollSliderLaneUI::Init(GameObject* callerIn) {
+    caller = callerIn;
+    Invoke([this] { SetPosition(); }, kPlaceDelay);
+    _sliderValue = 0.0f;
+    gameObject().SetActive(false);
+}
+
+void TollSliderLaneUI::OnActivation() { SetPosition(); }
+
+void TollSliderLaneUI::UpdateUI(float value) {
+    // Each update pushes the hide back, so the bar stays while the arm keeps moving.
+    CancelInvoke();
+    gameObject().SetActive(true);
+    Invoke([this] { Deactivate(); }, kHideDelay);
+    _sliderValue = value;
+    if (_slider) _slider->SetValue(value);
+}
+
+void TollSliderLaneUI::OnUpgradeBought(UpgradeType upgradeType) {
+    // A bought lane moves every lane of the map; the bar follows once they stand in place.
+    if (upgradeType == UpgradeType::Lane) Invoke([this] { SetPosition(); }, kPlaceDelay);
+}
+
+void TollSliderLaneUI::SetPosition() {
+    offset = glm::vec3(4.0f, 6.0f, -2.0f);
+    const Camera* camera = world().mainCamera;
+    if (!caller || !camera) return;
+    v3 = camera->WorldToScreenPoint(caller->transform.position() + offset);
+    if (RectTransform* rect = gameObject().GetComponent<RectTransform>()) rect->SetScreenPosition(glm::vec2(v3));
+}
+
+void TollSliderLaneUI::Deactivate() { gameObject().SetActive(false); }
+
+}  // namespace tk

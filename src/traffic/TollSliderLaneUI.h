@@ -1,0 +1,47 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "economy/UpgradeType.h"
+#include "engine/Component.h"
+
+namespace tk {
+
+class GameObject;
+class Slider;
+
+// The progress bar over a lane's gate while its arm rises. Every update of the raise keeps it up
+// for another 0.2 s, so it disappears on its own shortly after the arm stops.
+class TollSliderLaneUI : public Component {
+public:
+    static constexpr float kHideDelay = 0.2f;
+    static constexpr float kPlaceDelay = 0.1f;
+
+    // Set by the scene; replaced by the slider on this very object when it first becomes active.
+    Slider* _slider = nullptr;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // caller: the lane's gate object (its child named "Toll").
+    void Init(GameObject* caller);
+    void OnActivation();
+    void UpdateUI(float value);
+    void OnUpgradeBought(UpgradeType upgradeType);
+
+    float SliderValue() const { return _sliderValue; }
+    glm::vec3 ScreenPoint() const { return v3; }
+    GameObject* Caller() const { return caller; }
+
+private:
+    void SetPosition();
+    void Deactivate();
+
+    glm::vec3 v3{0.0f};
+    glm::vec3 offset{0.0f};
+    float _sliderValue = 0.0f;
+    GameObject* caller = nullptr;
+};
+
+}  // namespace tk
