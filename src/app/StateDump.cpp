@@ -1,6 +1,7 @@
 #include "app/StateDump.h"
 
 #include <map>
+#include <set>
 #include <string_view>
 #include <type_traits>
 
@@ -79,23 +80,23 @@ ordered_json Interface(const GameObject* canvas) {
 
 struct Node {
     const GameObject* object;
-    std::vector<std::string_view> names;  // from the canvas's child down to the object itself
+    std::vector<const GameObject*> chain;  // from the canvas's child down to the object itself
 };
 
-void Collect(const GameObject& parent, std::vector<std::string_view>& path, std::vector<Node>& out) {
+void Collect(const GameObject& parent, std::vector<const GameObject*>& chain, std::vector<Node>& out) {
     for (const GameObject* child : parent.children()) {
-        path.push_back(child->name);
-        out.push_back({child, path});
-        Collect(*child, path, out);
-        path.pop_back();
+        chain.push_back(child);
+        out.push_back({child, chain});
+        Collect(*child, chain, out);
+        chain.pop_back();
     }
 }
 
-std::string Suffix(const std::vector<std::string_view>& names, std::size_t length) {
+std::string JoinNames(const std::vector<const GameObject*>& chain, std::size_t from) {
     std::string out;
-    for (std::size_t i = names.size() - length; i < names.size(); ++i) {
-        if (!out.empty()) out += '/';
-        out += names[i];
+    for (std::size_t i = from; i < chain.size(); ++i) {
+        if (i > from) out += '/';
+        out += chain[i]->name;
     }
     return out;
 }
@@ -104,29 +105,33 @@ std::string Suffix(const std::vector<std::string_view>& names, std::size_t lengt
 
 std::vector<InterfaceKey> InterfaceKeys(const GameObject& canvas) {
     std::vector<Node> nodes;
-    std::vector<std::string_view> path;
-    Collect(canvas, path, nodes);
+    std::vector<const GameObject*> chain;
+    Collect(canvas, chain, nodes);
 
-    // How many objects each path ending stands for.
-    std::map<std::string, int, std::less<>> uses;
-    for (const Node& node : nodes)
-        for (std::size_t length = 1; length <= node.names.size(); ++length) ++uses[Suffix(node.names, length)];
+    std::map<std::string, int, std::less<>> nameUses;
+    for (const Node& node : nodes) ++nameUses[node.object->name];
 
+    // The keys are what a script can press: a path starts at an object whose name is unique under
+    // the canvas and goes down through children by name, as the game looks them up.
     std::vector<InterfaceKey> keys;
     keys.reserve(nodes.size());
-    std::map<std::string, int, std::less<>> twinsSeen;
+    std::set<std::string, std::less<>> used;
     for (const Node& node : nodes) {
+        const std::size_t self = node.chain.size() - 1;
         std::string key;
-        for (std::size_t length = 1; length <= node.names.size() && key.empty(); ++length) {
-            std::string suffix = Suffix(node.names, length);
-            if (uses[suffix] == 1) key = std::move(suffix);
+        if (nameUses[node.object->name] == 1) key = node.object->name;
+        for (std::size_t i = self; key.empty() && i-- > 0;) {
+            if (nameUses[node.chain[i]->name] != 1) continue;
+            std::string below = JoinNames(node.chain, i + 1);
+            // Same-named siblings: a path by names only ever reaches the first of them.
+            if (node.chain[i]->FindChild(below) == node.object) key = JoinNames(node.chain, i);
+            break;
         }
-        if (key.empty()) {
-            std::string full = Suffix(node.names, node.names.size());
-            const int nth = ++twinsSeen[full];
-            key = nth == 1 ? full : full + "#" + std::to_string(nth);
-        }
-        keys.push_back({node.object, std::move(key)});
+        if (key.empty()) key = JoinNames(node.chain, 0);
+        std::string unique = key;
+        for (int nth = 2; used.contains(unique); ++nth) unique = key + "#" + std::to_string(nth);
+        used.insert(unique);
+        keys.push_back({node.object, std::move(unique)});
     }
     return keys;
 }

@@ -37,9 +37,10 @@ nlohmann::ordered_json BuildStateDump(const StateDumpSource& source);
 // Two-space indents and a final newline; text that is not UTF-8 comes out as U+FFFD.
 std::string StateDumpText(const nlohmann::ordered_json& dump);
 
-// The key of each interface object under `canvas` in the dump: its name, or, where that name stands
-// more than once under the canvas, the shortest "Parent/child" path that is unique. Same-named
-// siblings, which no path tells apart, get "#2", "#3", ... after their path. In hierarchy order.
+// The key of each interface object under `canvas` in the dump, in hierarchy order: its name, or,
+// where that name stands more than once under the canvas, the path from its nearest ancestor with a
+// name of its own ("Parent/child"), which is how scripts name it too. What no such path tells apart
+// (same-named siblings, or no ancestor with a unique name) gets its full path, then "#2", "#3", ...
 struct InterfaceKey {
     const GameObject* object;
     std::string key;

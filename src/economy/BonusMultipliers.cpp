@@ -78,7 +78,9 @@ void BonusMultipliers::SetRewardedMoneyActive(bool active) {
     SetFinalMultiplier();
 }
 
-void BonusMultipliers::SetGateSpeedActive(bool isActive) { isGateBonusActive = isActive; }
+void BonusMultipliers::SetGateSpeedActive(bool isActive) {
+    isGateBonusActive = isActive;
+}
 
 void BonusMultipliers::SetFinalMultiplier() {
     finalExpMultiplier = expAdMultiplier;

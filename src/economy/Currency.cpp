@@ -20,7 +20,9 @@ bool IsFiniteAmount(double amount, const char* what) {
 
 }  // namespace
 
-void Currency::Init(SceneData& record) { sceneData = &record; }
+void Currency::Init(SceneData& record) {
+    sceneData = &record;
+}
 
 void Currency::IncreaseCurrencyFromToll(double moneyLevel) {
     if (!sceneData || !IsFiniteAmount(moneyLevel, "a credit")) return;
@@ -28,7 +30,9 @@ void Currency::IncreaseCurrencyFromToll(double moneyLevel) {
     sceneData->money += moneyLevel;
 }
 
-bool Currency::IsEnoughMoney(double price) const { return sceneData && price <= sceneData->money; }
+bool Currency::IsEnoughMoney(double price) const {
+    return sceneData && price <= sceneData->money;
+}
 
 void Currency::UpgradeBought(double price) {
     if (!sceneData || !IsFiniteAmount(price, "a charge")) return;

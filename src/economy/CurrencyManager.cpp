@@ -9,7 +9,9 @@ void CurrencyManager::Init(UpgradeShop* shop, Currency* shownCurrency) {
     currency = shownCurrency;
 }
 
-void CurrencyManager::SceneChange(Currency* shownCurrency) { currency = shownCurrency; }
+void CurrencyManager::SceneChange(Currency* shownCurrency) {
+    currency = shownCurrency;
+}
 
 void CurrencyManager::IncreaseCurrency(double money) {
     if (currency) currency->IncreaseCurrencyFromToll(money);
@@ -19,6 +21,8 @@ void CurrencyManager::UpgradeBought(double money) {
     if (IsEnoughMoney(money)) currency->UpgradeBought(money);
 }
 
-bool CurrencyManager::IsEnoughMoney(double price) const { return currency && currency->IsEnoughMoney(price); }
+bool CurrencyManager::IsEnoughMoney(double price) const {
+    return currency && currency->IsEnoughMoney(price);
+}
 
 }  // namespace tk

@@ -7,7 +7,9 @@
 
 namespace tk {
 
-void CurrencyUI::Awake() { text = gameObject().GetComponent<Text>(); }
+void CurrencyUI::Awake() {
+    text = gameObject().GetComponent<Text>();
+}
 
 // Hiding the label ends its routine; once it has a map it picks the refresh up again when shown.
 void CurrencyUI::OnEnable() {
@@ -26,7 +28,8 @@ void CurrencyUI::StartRefresh() {
 
 Routine CurrencyUI::UpdateCurrencyText() {
     for (;;) {
-        if (text && sceneData) text->text = CurrencyStringConverter::ConvertCurrencyToString(sceneData->money);
+        if (text && sceneData)
+            text->text = CurrencyStringConverter::ConvertCurrencyToString(sceneData->money);
         co_await WaitForSeconds{0.1f};
     }
 }

@@ -27,7 +27,9 @@ void DudUpgradeButtonManager::Init(UpgradeShop* upgradeShop, SceneData& sceneDat
     StartCheck();
 }
 
-void DudUpgradeButtonManager::OnSceneChanged(SceneData& sceneData) { activeSceneData = &sceneData; }
+void DudUpgradeButtonManager::OnSceneChanged(SceneData& sceneData) {
+    activeSceneData = &sceneData;
+}
 
 void DudUpgradeButtonManager::StartCheck() {
     StopCoroutine(checkRoutine_);

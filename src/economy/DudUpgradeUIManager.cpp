@@ -35,7 +35,9 @@ void DudUpgradeUIManager::Init(UpgradeShop* upgradeShop, SceneData& sceneData) {
     StartCheck();
 }
 
-void DudUpgradeUIManager::OnSceneChanged(SceneData& sceneData) { activeSceneData = &sceneData; }
+void DudUpgradeUIManager::OnSceneChanged(SceneData& sceneData) {
+    activeSceneData = &sceneData;
+}
 
 void DudUpgradeUIManager::StartCheck() {
     StopCoroutine(checkRoutine_);
@@ -47,7 +49,8 @@ Routine DudUpgradeUIManager::CheckUpgradeCanBeBought() {
         if (activeSceneData && _upgradeShop) {
             const SceneData& s = *activeSceneData;
             Show(NotificationIndicatorForCityGrowth, _upgradeShop->IsMoneyEnoughForCityGrowthUpgrade(s));
-            Show(NotificationIndicatorForCityBuildings, _upgradeShop->IsMoneyEnoughForCityBuildingsUpgrade(s));
+            Show(NotificationIndicatorForCityBuildings,
+                 _upgradeShop->IsMoneyEnoughForCityBuildingsUpgrade(s));
             Show(NotificationIndicatorForShip, _upgradeShop->IsMoneyEnoughForShipUpgrade(s));
         }
         co_await WaitForSeconds{0.5f};

@@ -45,6 +45,8 @@ void PlayerLevelManager::LevelUp() {
     isXpMaxed = false;
 }
 
-void PlayerLevelManager::XpMaxed() { isXpMaxed = true; }
+void PlayerLevelManager::XpMaxed() {
+    isXpMaxed = true;
+}
 
 }  // namespace tk

@@ -32,7 +32,9 @@ void PlayerLevelUI::OnEnable() {
     if (initialised_) StartBar();
 }
 
-void PlayerLevelUI::OnDisable() { EventManager::levelUp.Unsubscribe<&PlayerLevelUI::LevelUpAction>(this); }
+void PlayerLevelUI::OnDisable() {
+    EventManager::levelUp.Unsubscribe<&PlayerLevelUI::LevelUpAction>(this);
+}
 
 void PlayerLevelUI::Init(PlayerData& record) {
     playerData = &record;
@@ -83,6 +85,8 @@ void PlayerLevelUI::OnClickLevelUp() {
     LevelButtonSlide(false);
 }
 
-void PlayerLevelUI::LevelUpAction() { SetLevel(); }
+void PlayerLevelUI::LevelUpAction() {
+    SetLevel();
+}
 
 }  // namespace tk

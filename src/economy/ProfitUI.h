@@ -14,10 +14,10 @@ class Text;
 // a new payment moves it and restarts its rise animation.
 class ProfitUI : public Component {
 public:
-    glm::vec3 v3{0.0f};                 // the label's last screen position
+    glm::vec3 v3{0.0f};                    // the label's last screen position
     glm::vec3 offset{20.0f, 10.0f, 0.0f};  // from the gate's screen point: right and up
-    Animator* anim = nullptr;           // on this object
-    Text* text = nullptr;               // on this object
+    Animator* anim = nullptr;              // on this object
+    Text* text = nullptr;                  // on this object
 
     void Awake() override;
 

@@ -17,7 +17,9 @@ void Increment(int32_t& value) {
 
 }  // namespace
 
-void UpgradeShop::Init(CurrencyManager* ledger) { currencyManager = ledger; }
+void UpgradeShop::Init(CurrencyManager* ledger) {
+    currencyManager = ledger;
+}
 
 double UpgradeShop::GetCarUpgradePrice(const SceneData& sceneData) const {
     return UpgradePrices::StandardPrice(sceneData.carSpeedLevel);
@@ -90,7 +92,8 @@ void UpgradeShop::BuyCarUpgrade(SceneData& sceneData, bool isFree) {
     Buy(UpgradeType::CarSpeed, GetCarUpgradePrice(sceneData), isFree, true, &sceneData.carSpeedLevel);
 }
 void UpgradeShop::BuyTrafficUpgrade(SceneData& sceneData, bool isFree) {
-    Buy(UpgradeType::CarSpawn, GetCarSpawnUpgradePrice(sceneData), isFree, true, &sceneData.carSpawnRateLevel);
+    Buy(UpgradeType::CarSpawn, GetCarSpawnUpgradePrice(sceneData), isFree, true,
+        &sceneData.carSpawnRateLevel);
 }
 void UpgradeShop::BuyGateUpgrade(SceneData& sceneData, bool isFree) {
     Buy(UpgradeType::TollSpeed, GetGateUpgradePrice(sceneData), isFree, true, &sceneData.tollSpeedLevel);

@@ -29,9 +29,13 @@ void Show(GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-std::string GetFormatted(double amount) { return CurrencyStringConverter::ConvertCurrencyToString(amount); }
+std::string GetFormatted(double amount) {
+    return CurrencyStringConverter::ConvertCurrencyToString(amount);
+}
 
-std::string LevelText(int32_t level) { return "Lvl " + std::to_string(level); }
+std::string LevelText(int32_t level) {
+    return "Lvl " + std::to_string(level);
+}
 
 // "… 10%" at level 0, "… 20%" at level 1; wide arithmetic, since a damaged save may hold any level.
 std::string Explanation(const char* what, int32_t level) {
@@ -108,14 +112,30 @@ void UpgradeUI::SetButtonActions() {
     }
 }
 
-void UpgradeUI::BuyCarUpgradeAction() { MainButtonAction(UpgradeType::CarSpeed); }
-void UpgradeUI::BuyGateUpgradeAction() { MainButtonAction(UpgradeType::TollSpeed); }
-void UpgradeUI::BuyMoneyUpgradeAction() { MainButtonAction(UpgradeType::Money); }
-void UpgradeUI::BuyLaneAction() { MainButtonAction(UpgradeType::Lane); }
-void UpgradeUI::BuyCarSpawnUpgradeAction() { MainButtonAction(UpgradeType::CarSpawn); }
-void UpgradeUI::BuyCityGrowthUpgradeAction() { BuyUpgrade(UpgradeType::Growth, false); }
-void UpgradeUI::BuyCityBuildingsUpgradeAction() { BuyUpgrade(UpgradeType::Buildings, false); }
-void UpgradeUI::ShipUpgradeAction() { BuyUpgrade(UpgradeType::Ship, false); }
+void UpgradeUI::BuyCarUpgradeAction() {
+    MainButtonAction(UpgradeType::CarSpeed);
+}
+void UpgradeUI::BuyGateUpgradeAction() {
+    MainButtonAction(UpgradeType::TollSpeed);
+}
+void UpgradeUI::BuyMoneyUpgradeAction() {
+    MainButtonAction(UpgradeType::Money);
+}
+void UpgradeUI::BuyLaneAction() {
+    MainButtonAction(UpgradeType::Lane);
+}
+void UpgradeUI::BuyCarSpawnUpgradeAction() {
+    MainButtonAction(UpgradeType::CarSpawn);
+}
+void UpgradeUI::BuyCityGrowthUpgradeAction() {
+    BuyUpgrade(UpgradeType::Growth, false);
+}
+void UpgradeUI::BuyCityBuildingsUpgradeAction() {
+    BuyUpgrade(UpgradeType::Buildings, false);
+}
+void UpgradeUI::ShipUpgradeAction() {
+    BuyUpgrade(UpgradeType::Ship, false);
+}
 
 void UpgradeUI::MainButtonAction(UpgradeType upgradeType) {
     if (isRewardedUpgradeActive && activeRewardedUpgradeType == upgradeType) {
@@ -131,18 +151,33 @@ void UpgradeUI::BuyUpgrade(UpgradeType upgradeType, bool isFree) {
     SceneData& sceneData = sceneManager->GetSceneData();
     if (isFree) upgradeShop->upgradesBoughtCount = 0;
     switch (upgradeType) {
-        case UpgradeType::CarSpeed: upgradeShop->BuyCarUpgrade(sceneData, isFree); break;
-        case UpgradeType::CarSpawn: upgradeShop->BuyTrafficUpgrade(sceneData, isFree); break;
-        case UpgradeType::TollSpeed: upgradeShop->BuyGateUpgrade(sceneData, isFree); break;
-        case UpgradeType::Money: upgradeShop->BuyMoneyUpgrade(sceneData, isFree); break;
+        case UpgradeType::CarSpeed:
+            upgradeShop->BuyCarUpgrade(sceneData, isFree);
+            break;
+        case UpgradeType::CarSpawn:
+            upgradeShop->BuyTrafficUpgrade(sceneData, isFree);
+            break;
+        case UpgradeType::TollSpeed:
+            upgradeShop->BuyGateUpgrade(sceneData, isFree);
+            break;
+        case UpgradeType::Money:
+            upgradeShop->BuyMoneyUpgrade(sceneData, isFree);
+            break;
         case UpgradeType::Lane:
             // The map controller opens the next lane controller; there is none past the last.
             if (!AllLanesOpen(sceneData)) upgradeShop->BuyLane(sceneData, isFree);
             break;
-        case UpgradeType::Growth: upgradeShop->BuyCityGrowth(sceneData); break;
-        case UpgradeType::Buildings: upgradeShop->BuyCityBuildings(sceneData); break;
-        case UpgradeType::Ship: upgradeShop->BuyShip(sceneData); break;
-        case UpgradeType::empty: break;
+        case UpgradeType::Growth:
+            upgradeShop->BuyCityGrowth(sceneData);
+            break;
+        case UpgradeType::Buildings:
+            upgradeShop->BuyCityBuildings(sceneData);
+            break;
+        case UpgradeType::Ship:
+            upgradeShop->BuyShip(sceneData);
+            break;
+        case UpgradeType::empty:
+            break;
     }
     SetUpgradeTexts();
     SetButtonInteractables();
@@ -174,8 +209,9 @@ void UpgradeUI::SetUpgradeTexts() {
     SetLabel(laneUpgradeLevelTxt, LevelText(s.unlockedLaneCount));
     SetLabel(carSpawnLevelTxt, LevelText(s.carSpawnRateLevel));
 
-    SetLabel(cityGrowthUpgradePriceTxt,
-             s.cityGrowthLevel >= kMaxCityGrowthLevel ? "Max" : GetFormatted(shop.GetCityGrowthUpgradePrice(s)));
+    SetLabel(cityGrowthUpgradePriceTxt, s.cityGrowthLevel >= kMaxCityGrowthLevel
+                                            ? "Max"
+                                            : GetFormatted(shop.GetCityGrowthUpgradePrice(s)));
     SetLabel(cityBuildingsUpgradePriceTxt, s.cityBuildingsLevel >= kMaxCityBuildingsLevel
                                                ? "Max"
                                                : GetFormatted(shop.GetCityBuildingsUpgradePrice(s)));
@@ -211,7 +247,8 @@ void UpgradeUI::SetButtonInteractables() {
 
     SetRewardedUpgrade();
 
-    SetUsable(cityGrowth, s.cityGrowthLevel < kMaxCityGrowthLevel && shop.IsMoneyEnoughForCityGrowthUpgrade(s));
+    SetUsable(cityGrowth,
+              s.cityGrowthLevel < kMaxCityGrowthLevel && shop.IsMoneyEnoughForCityGrowthUpgrade(s));
     SetUsable(cityBuildings,
               s.cityBuildingsLevel < kMaxCityBuildingsLevel && shop.IsMoneyEnoughForCityBuildingsUpgrade(s));
     SetUsable(ship, s.shipLevel < kMaxShipLevel && shop.IsMoneyEnoughForShipUpgrade(s));
@@ -257,7 +294,9 @@ void UpgradeUI::SetAllRewardedInactive() {
     }
 }
 
-bool UpgradeUI::Bound() const { return sceneManager && upgradeShop; }
+bool UpgradeUI::Bound() const {
+    return sceneManager && upgradeShop;
+}
 
 bool UpgradeUI::AllLanesOpen(const SceneData& sceneData) const {
     const auto laneCount = static_cast<int64_t>(sceneManager->LaneManagerList().size());
@@ -266,42 +305,66 @@ bool UpgradeUI::AllLanesOpen(const SceneData& sceneData) const {
 
 Button* UpgradeUI::ButtonOf(UpgradeType upgradeType) const {
     switch (upgradeType) {
-        case UpgradeType::CarSpeed: return carUpgradeButton;
-        case UpgradeType::CarSpawn: return carSpawnUpgradeButton;
-        case UpgradeType::TollSpeed: return gateUpgradeButton;
-        case UpgradeType::Money: return moneyUpgradeButton;
-        case UpgradeType::Lane: return laneUpgradeButton;
-        case UpgradeType::Growth: return cityGrowth;
-        case UpgradeType::Buildings: return cityBuildings;
-        case UpgradeType::Ship: return ship;
-        case UpgradeType::empty: break;
+        case UpgradeType::CarSpeed:
+            return carUpgradeButton;
+        case UpgradeType::CarSpawn:
+            return carSpawnUpgradeButton;
+        case UpgradeType::TollSpeed:
+            return gateUpgradeButton;
+        case UpgradeType::Money:
+            return moneyUpgradeButton;
+        case UpgradeType::Lane:
+            return laneUpgradeButton;
+        case UpgradeType::Growth:
+            return cityGrowth;
+        case UpgradeType::Buildings:
+            return cityBuildings;
+        case UpgradeType::Ship:
+            return ship;
+        case UpgradeType::empty:
+            break;
     }
     return nullptr;
 }
 
 Text* UpgradeUI::PriceLabelOf(UpgradeType upgradeType) const {
     switch (upgradeType) {
-        case UpgradeType::CarSpeed: return carUpgradePriceTxt;
-        case UpgradeType::CarSpawn: return carSpawnUpgradePriceTxt;
-        case UpgradeType::TollSpeed: return gateUpgradePriceTxt;
-        case UpgradeType::Money: return moneyUpgradePriceTxt;
-        case UpgradeType::Lane: return laneUpgradePriceTxt;
-        case UpgradeType::Growth: return cityGrowthUpgradePriceTxt;
-        case UpgradeType::Buildings: return cityBuildingsUpgradePriceTxt;
-        case UpgradeType::Ship: return shipUpgradePriceTxt;
-        case UpgradeType::empty: break;
+        case UpgradeType::CarSpeed:
+            return carUpgradePriceTxt;
+        case UpgradeType::CarSpawn:
+            return carSpawnUpgradePriceTxt;
+        case UpgradeType::TollSpeed:
+            return gateUpgradePriceTxt;
+        case UpgradeType::Money:
+            return moneyUpgradePriceTxt;
+        case UpgradeType::Lane:
+            return laneUpgradePriceTxt;
+        case UpgradeType::Growth:
+            return cityGrowthUpgradePriceTxt;
+        case UpgradeType::Buildings:
+            return cityBuildingsUpgradePriceTxt;
+        case UpgradeType::Ship:
+            return shipUpgradePriceTxt;
+        case UpgradeType::empty:
+            break;
     }
     return nullptr;
 }
 
 GameObject* UpgradeUI::BadgeOf(UpgradeType upgradeType) const {
     switch (upgradeType) {
-        case UpgradeType::CarSpeed: return carUpgradeRewardedImg;
-        case UpgradeType::CarSpawn: return carSpawnUpgradeRewardedImg;
-        case UpgradeType::TollSpeed: return gateUpgradeRewardedImg;
-        case UpgradeType::Money: return moneyUpgradeRewardedImg;
-        case UpgradeType::Lane: return laneUpgradeRewardedImg;
-        default: return nullptr;
+        case UpgradeType::CarSpeed:
+            return carUpgradeRewardedImg;
+        case UpgradeType::CarSpawn:
+            return carSpawnUpgradeRewardedImg;
+        case UpgradeType::TollSpeed:
+            return gateUpgradeRewardedImg;
+        case UpgradeType::Money:
+            return moneyUpgradeRewardedImg;
+        case UpgradeType::Lane:
+            return laneUpgradeRewardedImg;
+        default:
+            return nullptr;
     }
 }
 

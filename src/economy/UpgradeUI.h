@@ -65,8 +65,8 @@ public:
 
     static constexpr int kMaxCityGrowthLevel = 3;
     static constexpr int kMaxCityBuildingsLevel = 2;
-    static constexpr int kMaxShipLevel = 3;        // the button stays usable below this
-    static constexpr int kShipPriceMaxLevel = 2;   // the price reads "Max" from here on
+    static constexpr int kMaxShipLevel = 3;       // the button stays usable below this
+    static constexpr int kShipPriceMaxLevel = 2;  // the price reads "Max" from here on
     static constexpr int kPaidPurchasesBeforeOffer = 10;
 
     ~UpgradeUI() override;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "LedgerFixture.h"
 #include "economy/Currency.h"
 #include "economy/CurrencyManager.h"
 #include "engine/World.h"
-#include "LedgerFixture.h"
 
 namespace tk {
 namespace {

@@ -70,7 +70,8 @@ struct JumpCase {
     double requiredAfter;
 };
 
-class PlayerLevelManagerJumpTest : public PlayerLevelManagerTest, public ::testing::WithParamInterface<JumpCase> {};
+class PlayerLevelManagerJumpTest : public PlayerLevelManagerTest,
+                                   public ::testing::WithParamInterface<JumpCase> {};
 
 TEST_P(PlayerLevelManagerJumpTest, TheRequirementLeapsWhereTheBaseChanges) {
     player.level = GetParam().from;

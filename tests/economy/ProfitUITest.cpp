@@ -63,7 +63,8 @@ TEST_F(ProfitUITest, TheNextPaymentMovesTheSameLabelAndRestartsTheRise) {
     GameObject* otherGate = world.CreateObject("Toll");
     otherGate->transform.SetPosition({-4.0f, 1.0f, 10.0f});
     profit->Init(otherGate, 1497600, 0.5f);
-    const glm::vec3 expected = world.mainCamera->WorldToScreenPoint(otherGate->transform.position()) + profit->offset;
+    const glm::vec3 expected =
+        world.mainCamera->WorldToScreenPoint(otherGate->transform.position()) + profit->offset;
     EXPECT_EQ(profit->v3, expected);
     EXPECT_EQ(text->text, "+1.5M");
     EXPECT_EQ(anim->triggerCount(), 2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,16 +39,21 @@ struct PurchaseCase {
     std::function<double(const UpgradeShop&, const SceneData&)> price;
     bool countsForOffer;
 };
+void PrintTo(const PurchaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<PurchaseCase> Purchases() {
     return {
         {"CarSpeed", UpgradeType::CarSpeed, [](UpgradeShop& s, SceneData& d) { s.BuyCarUpgrade(d, false); },
          [](SceneData& d) -> int32_t& { return d.carSpeedLevel; },
          [](const UpgradeShop& s, const SceneData& d) { return s.GetCarUpgradePrice(d); }, true},
-        {"CarSpawn", UpgradeType::CarSpawn, [](UpgradeShop& s, SceneData& d) { s.BuyTrafficUpgrade(d, false); },
+        {"CarSpawn", UpgradeType::CarSpawn,
+         [](UpgradeShop& s, SceneData& d) { s.BuyTrafficUpgrade(d, false); },
          [](SceneData& d) -> int32_t& { return d.carSpawnRateLevel; },
          [](const UpgradeShop& s, const SceneData& d) { return s.GetCarSpawnUpgradePrice(d); }, true},
-        {"TollSpeed", UpgradeType::TollSpeed, [](UpgradeShop& s, SceneData& d) { s.BuyGateUpgrade(d, false); },
+        {"TollSpeed", UpgradeType::TollSpeed,
+         [](UpgradeShop& s, SceneData& d) { s.BuyGateUpgrade(d, false); },
          [](SceneData& d) -> int32_t& { return d.tollSpeedLevel; },
          [](const UpgradeShop& s, const SceneData& d) { return s.GetGateUpgradePrice(d); }, true},
         {"Money", UpgradeType::Money, [](UpgradeShop& s, SceneData& d) { s.BuyMoneyUpgrade(d, false); },
@@ -76,7 +82,8 @@ protected:
     PurchaseWitness* witness = nullptr;
 };
 
-// The price is taken, then listeners run (seeing the charged balance and the old level), then the level rises.
+// The price is taken, then listeners run (seeing the charged balance and the old level), then the level
+// rises.
 TEST_P(UpgradeShopPurchaseTest, ListenersSeeTheChargedBalanceAndThePreviousLevel) {
     const PurchaseCase& c = GetParam();
     c.level(map) = 1;

@@ -73,6 +73,19 @@ TEST_F(TweenTest, ATimeScaleRaisedMidRunChangesThePaceWithoutAJumpAndEndsOnTime)
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(TweenTest, ATweenEndsOnTheFrameThatReachesItsDurationEvenWhenFrameSumsFallAHairShort) {
+    // In single precision 3 x 0.1 < 0.3, 12 x 0.1 < 1.2 and 24 x 0.1 < 2.4.
+    for (const auto& [duration, frames] : {std::pair{0.3f, 3}, std::pair{1.2f, 12}, std::pair{2.4f, 24}}) {
+        SCOPED_TRACE(duration);
+        completions = 0;
+        FloatTo(1.0f, duration).OnComplete([this] { ++completions; });
+        Frames(frames - 1);
+        EXPECT_EQ(completions, 0);
+        Frames(1);
+        EXPECT_EQ(completions, 1);
+    }
+}
+
 struct LoopCase {
     const char* name;
     int loops;

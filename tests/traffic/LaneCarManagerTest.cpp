@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "TrafficLane.h"
@@ -10,30 +11,30 @@ namespace {
 
 class TrafficCarFlow : public TrafficLaneTest {
 protected:
-    // Spawn times (game seconds) of every car that joins the road from now on.
-    std::vector<double> RecordSpawns(float seconds, std::size_t* maxActive = nullptr) {
+    // One frame; true when a car joined the road in it (from the pool or new), even if another left.
+    bool StepAndSeeSpawn(LaneCarManager& flow) {
+        const std::size_t active = flow.ActiveCars().size();
+        const std::size_t pooled = flow.PooledCars().size();
+        Step();
+        const std::size_t parked = flow.PooledCars().size() > pooled ? 1 : 0;
+        return flow.ActiveCars().size() + parked > active;
+    }
+    bool StepUntilSpawn(float maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds / kFrame) + 1; ++i)
+            if (StepAndSeeSpawn(cars())) return true;
+        return false;
+    }
+    std::vector<double> RecordSpawns(float seconds) {
         std::vector<double> spawns;
-        std::size_t last = ActiveCount() + cars().PooledCars().size();
-        std::size_t seen = ActiveCount();
-        const int frames = static_cast<int>(seconds / kFrame);
-        for (int i = 0; i < frames; ++i) {
-            const std::size_t pooledBefore = cars().PooledCars().size();
-            Step();
-            // A spawn either adds a car or takes one from the pool; parking moves one the other way.
-            const std::size_t now = ActiveCount();
-            const std::size_t parked = cars().PooledCars().size() > pooledBefore ? 1 : 0;
-            if (now + parked > seen) spawns.push_back(world.time.time);
-            seen = now;
-            if (maxActive) *maxActive = std::max(*maxActive, now);
-        }
-        (void)last;
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i)
+            if (StepAndSeeSpawn(cars())) spawns.push_back(world.time.time);
         return spawns;
     }
 };
 
-TEST_F(TrafficCarFlow, ALaneDoesNothingBeforeItsFirstCarWhichComesWithinTwoSecondsOfInit) {
-    Step(30);
-    EXPECT_EQ(ActiveCount(), 0u) << "an uninitialised lane spawns nothing";
+TEST_F(TrafficCarFlow, ALaneDoesNothingBeforeInitAndItsFirstCarComesWithinTwoSeconds) {
+    Step(180);
+    EXPECT_EQ(ActiveCount(), 0u);
 
     InitLane();
     const double start = world.time.time;
@@ -43,33 +44,31 @@ TEST_F(TrafficCarFlow, ALaneDoesNothingBeforeItsFirstCarWhichComesWithinTwoSecon
     Car* first = cars().ActiveCars()[0];
     EXPECT_EQ(TollCar(), first) << "the only car is the toll car";
     EXPECT_TRUE(first->IsTollCar());
-    EXPECT_NEAR(first->transform().position().x, kSpawnX, 1.0f);
+    EXPECT_EQ(first->transform().parent(), &lane.spawn->transform);
+    EXPECT_NEAR(first->transform().position().x, kSpawnX, 1e-4f);
 }
 
-TEST_F(TrafficCarFlow, CarsQueueNoseToTailAndOnlyTheTollCarStandsAtTheGate) {
+TEST_F(TrafficCarFlow, CarsQueueNoseToTailBehindTheTollCar) {
     InitLane();
     const float step = 0.25f;
     cars().SetCarSpeed(step);
-    cars().SetCarSpawnRate(1.5f);  // a car every 0.1 to 1.5 s
-    gate().SetTollSpeed(1000.0f);  // the first car stays at the gate for the whole test
+    cars().SetCarSpawnRate(3.0f);  // 1 to 3 s apart: the first six never overlap at the spawn point
+    HoldGateWhenACarArrives();
 
-    // Six cars queue well short of the spawn point (6 × 7 units < 60).
     ASSERT_TRUE(StepUntil([&] { return ActiveCount() == 6; }, 20.0f));
-    for (int frame = 0; frame < 60 * 20; ++frame) {
+    for (int frame = 0; frame < 60 * 16; ++frame) {
         Step();
         const auto& list = cars().ActiveCars();
-        for (std::size_t i = 0; i + 1 < std::min<std::size_t>(list.size(), 6); ++i) {
+        for (std::size_t i = 0; i + 1 < 6; ++i) {
             const float gap = TailX(list[i]) - NoseX(list[i + 1]);
-            // Each step is taken before the distance is checked, so a car stops up to one step inside 3 units.
+            // The step comes before the distance check, so a car stops up to one step inside 3 units.
             ASSERT_GE(gap, 3.0f - step - 1e-3f) << "car " << i + 1 << " in frame " << frame;
         }
     }
     const auto& list = cars().ActiveCars();
-    ASSERT_GE(list.size(), 6u);
     EXPECT_TRUE(list[0]->AtTheToll());
     for (std::size_t i = 0; i + 1 < 6; ++i) {
-        const float gap = TailX(list[i]) - NoseX(list[i + 1]);
-        EXPECT_LT(gap, 3.0f) << "car " << i + 1 << " should stand right behind the car ahead";
+        EXPECT_LT(TailX(list[i]) - NoseX(list[i + 1]), 3.0f) << "car " << i + 1 << " stands right behind";
         EXPECT_FALSE(list[i + 1]->AtTheToll());
         EXPECT_FALSE(list[i + 1]->IsTollCar());
     }
@@ -94,20 +93,20 @@ class TrafficFastTollCar : public TrafficLaneTest, public ::testing::WithParamIn
 TEST_P(TrafficFastTollCar, IsCaughtPastTheStopPointAndSetBackToIt) {
     InitLane();
     cars().SetCarSpeed(GetParam());
+    gate().SetTollSpeed(0.05f);
     ASSERT_TRUE(StepUntil([&] { return TollCar() && TollCar()->AtTheToll(); }, 5.0f))
         << "a step of " << GetParam() << " must not carry the car past the gate unseen";
-    EXPECT_NEAR(NoseX(TollCar()), kStopX, 1e-3f);
+    EXPECT_NEAR(NoseX(TollCar()), kStopX, 1e-3f) << "it stands at the gate";
     EXPECT_FALSE(gate().IsLowerComplete());
 
-    // The lane keeps earning: the gate releases the car and it drives away.
-    gate().SetTollSpeed(0.05f);
+    // The lane keeps earning: the gate releases the car and it drives on.
     Car* served = TollCar();
     ASSERT_TRUE(StepUntil([&] { return served->IsTollPassed(); }, 2.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(StepsWiderThanTheWindow, TrafficFastTollCar, ::testing::Values(5.0f, 7.0f, 13.0f, 40.0f));
 
-TEST_F(TrafficCarFlow, AReleasedCarSpeedsAwayAndTheNextCarBecomesTheTollCar) {
+TEST_F(TrafficCarFlow, AReleasedCarSpeedsAwayAndTheCarBehindBecomesTheTollCar) {
     InitLane();
     cars().SetCarSpeed(0.5f);
     cars().SetCarSpawnRate(1.0f);
@@ -119,54 +118,52 @@ TEST_F(TrafficCarFlow, AReleasedCarSpeedsAwayAndTheNextCarBecomesTheTollCar) {
     EXPECT_EQ(TollCar(), second);
     EXPECT_TRUE(second->IsTollCar());
     EXPECT_FALSE(first->IsTollCar());
+    EXPECT_FALSE(first->AtTheToll());
 
     const float before = first->transform().position().x;
     Step();
-    EXPECT_NEAR(first->transform().position().x - before, 0.75f, 1e-4f) << "1.5 × the step once released";
+    EXPECT_NEAR(first->transform().position().x - before, 0.75f, 1e-4f) << "1.5 times the step once released";
 }
 
-TEST_F(TrafficCarFlow, WhenTheLastCarIsReleasedTheNextSpawnedCarIsTheTollCarAtOnce) {
+TEST_F(TrafficCarFlow, WithNobodyBehindTheReleasedCarTheNextCarSpawnedIsTheTollCar) {
     InitLane();
     cars().SetCarSpeed(2.0f);
-    cars().SetCarSpawnRate(20.0f);  // 18 to 20 s between cars: the first is alone
+    cars().SetCarSpawnRate(20.0f);  // 18 to 20 s between cars: the first one is alone
     BonusMultipliers::isGateBonusActive = true;
-    ASSERT_TRUE(StepUntil([&] { return ActiveCount() == 1 && TollCar() && TollCar()->IsTollPassed(); }, 5.0f) ||
-                (ActiveCount() == 1 && TollCar() == nullptr));
-    EXPECT_EQ(TollCar(), nullptr) << "nobody behind the released car";
+    ASSERT_TRUE(StepUntil([&] { return ActiveCount() == 1; }, 3.0f));
+    Car* first = cars().ActiveCars()[0];
+    ASSERT_TRUE(StepUntil([&] { return first->IsTollPassed(); }, 3.0f));
+    EXPECT_EQ(TollCar(), nullptr);
 
-    ASSERT_TRUE(StepUntil([&] { return ActiveCount() + cars().PooledCars().size() == 2; }, 25.0f));
+    ASSERT_TRUE(StepUntilSpawn(21.0f));
     Car* newest = cars().ActiveCars().back();
     EXPECT_EQ(TollCar(), newest);
-    EXPECT_EQ(newest->CarInFront(), nullptr);
+    EXPECT_TRUE(newest->IsTollCar());
 }
 
 TEST_F(TrafficCarFlow, NoMoreThanTwentySixCarsAndSpawningResumesInTheFrameOneLeaves) {
     InitLane();
     cars().SetCarSpeed(0.5f);
-    cars().SetCarSpawnRate(0.1f);   // a car every 0.1 s
-    gate().SetTollSpeed(1000.0f);   // nothing gets through
+    cars().SetCarSpawnRate(0.1f);  // a car every 0.1 s
+    HoldGateWhenACarArrives();
     std::size_t most = 0;
-    RecordSpawns(15.0f, &most);
+    for (int i = 0; i < 60 * 10; ++i) {
+        Step();
+        most = std::max(most, ActiveCount());
+    }
     EXPECT_EQ(most, 26u);
-    EXPECT_EQ(ActiveCount(), 26u);
     EXPECT_TRUE(cars().PooledCars().empty());
 
-    // Let the toll car go: it is parked near the exit, and in that very frame a car joins again.
+    // The released toll car is parked near the exit, and in that very frame the pool gives it back.
     Car* leaving = TollCar();
     cars().ExitToll();
-    bool parked = false;
-    for (int i = 0; i < 600 && !parked; ++i) {
-        Step();
-        if (!leaving->gameObject().activeSelf() || cars().PooledCars().size() == 1) parked = true;
-        if (std::find(cars().ActiveCars().begin(), cars().ActiveCars().end(), leaving) == cars().ActiveCars().end())
-            parked = true;
-        EXPECT_LE(ActiveCount(), 26u);
-        if (parked) EXPECT_EQ(ActiveCount(), 26u) << "the spawn waits for no more than the frame the car left in";
-    }
-    ASSERT_TRUE(parked);
+    ASSERT_TRUE(StepUntil([&] { return cars().ActiveCars().front() != leaving; }, 10.0f));
+    EXPECT_EQ(ActiveCount(), 26u);
+    EXPECT_EQ(cars().ActiveCars().back(), leaving) << "last parked, first reused";
+    EXPECT_TRUE(cars().PooledCars().empty());
 }
 
-TEST_F(TrafficCarFlow, TheWaitIsDrawnFromTheLastTwoSecondsOfTheIntervalOverTheMultiplier) {
+TEST_F(TrafficCarFlow, TheWaitIsDrawnFromTheLastTwoSecondsOfTheIntervalOverThePace) {
     struct Case {
         float spawnRate;
         float multiplier;
@@ -179,14 +176,15 @@ TEST_F(TrafficCarFlow, TheWaitIsDrawnFromTheLastTwoSecondsOfTheIntervalOverTheMu
         {8.0f, 2.0f, 2.0f, 4.0f},  // a faster pace shortens the interval
     };
     InitLane();
-    ASSERT_TRUE(StepUntil([&] { return ActiveCount() == 1; }, 3.0f));
+    cars().SetCarSpeed(3.0f);
+    BonusMultipliers::isGateBonusActive = true;  // keep the road clear
+    ASSERT_TRUE(StepUntilSpawn(3.0f));
     for (const Case& c : cases) {
         cars().SetCarSpawnRate(c.spawnRate);
         BonusMultipliers::finalMultiplier = c.multiplier;
-        for (int i = 0; i < 20; ++i) {
-            const std::size_t before = ActiveCount() + cars().PooledCars().size();
-            ASSERT_TRUE(StepUntil([&] { return ActiveCount() + cars().PooledCars().size() > before; }, 10.0f));
-            // The run that just spawned has drawn the next wait.
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_TRUE(StepUntilSpawn(9.0f));
+            // The run that just spawned has started the next one, which has drawn its wait.
             EXPECT_GE(cars().WaitTime(), c.lo) << c.spawnRate << " / " << c.multiplier;
             EXPECT_LE(cars().WaitTime(), c.hi) << c.spawnRate << " / " << c.multiplier;
         }
@@ -197,33 +195,37 @@ TEST_F(TrafficCarFlow, OwedBonusCarsComeEveryFifthOfASecondOnEveryLaneFromOneSha
     LaneParts other = BuildLane(world, map, "Lane 2", 1);
     InitLane();
     InitLane(other);
-    cars().SetCarSpawnRate(30.0f);  // without bonus cars nothing else would come for half a minute
+    cars().SetCarSpawnRate(30.0f);  // without bonus cars nothing would follow for half a minute
     other.cars->SetCarSpawnRate(30.0f);
-    BonusMultipliers::bonusCarAmount = 8;
+    const int owed = 40;
+    BonusMultipliers::bonusCarAmount = owed;
 
-    auto total = [&] { return ActiveCount() + other.cars->ActiveCars().size(); };
-    std::vector<double> spawns;
-    std::size_t seen = 0;
-    for (int i = 0; i < 60 * 6; ++i) {
+    std::vector<double> spawns[2];
+    LaneCarManager* flows[2] = {lane.cars, other.cars};
+    int spawned = 0;
+    for (int frame = 0; frame < 60 * 8 && BonusMultipliers::bonusCarAmount > 0; ++frame) {
+        const std::size_t before[2] = {flows[0]->ActiveCars().size(), flows[1]->ActiveCars().size()};
         Step();
-        if (total() > seen) spawns.push_back(world.time.time);
-        seen = total();
-        ASSERT_GE(BonusMultipliers::bonusCarAmount, 0);
-        if (BonusMultipliers::bonusCarAmount == 0) break;
+        for (int l = 0; l < 2; ++l) {
+            if (flows[l]->ActiveCars().size() > before[l]) {
+                spawns[l].push_back(world.time.time);
+                ++spawned;
+            }
+        }
+        // Every spawn starts the next run of its lane, and each run takes one car from the count.
+        if (BonusMultipliers::bonusCarAmount > 0) ASSERT_EQ(owed - BonusMultipliers::bonusCarAmount, spawned);
     }
-    ASSERT_EQ(BonusMultipliers::bonusCarAmount, 0);
-    // Every spawn starts a run and every run started while cars are owed takes one: eight runs, eight cars.
-    EXPECT_EQ(total(), 8u);
-    EXPECT_EQ(other.cars->WaitTime(), 0.2f);
-
-    // The cars owed to a lane follow each other 0.2 s apart (real time, within a frame).
-    const double firstBoth = spawns.front();
-    for (LaneCarManager* flow : {lane.cars, other.cars}) {
-        const std::size_t had = flow->ActiveCars().size();
-        ASSERT_TRUE(StepUntil([&] { return flow->ActiveCars().size() == had + 1; }, 0.2f + 2 * kFrame))
-            << "the run that took the last bonus car waits 0.2 s";
+    ASSERT_EQ(BonusMultipliers::bonusCarAmount, 0) << "never below zero, and used up";
+    EXPECT_GE(spawned, owed);
+    EXPECT_LE(spawned, owed + 1) << "only a run started in the same frame as the last one goes without";
+    for (int l = 0; l < 2; ++l) {
+        ASSERT_GE(spawns[l].size(), 2u) << "both lanes share the bonus cars";
+        for (std::size_t i = 1; i < spawns[l].size(); ++i) {
+            const double gap = spawns[l][i] - spawns[l][i - 1];
+            EXPECT_GE(gap, 0.2 - 1e-4) << "lane " << l;
+            EXPECT_LE(gap, 0.2 + kFrame + 1e-4) << "lane " << l;
+        }
     }
-    EXPECT_GT(world.time.time - firstBoth, 0.0);
 }
 
 TEST_F(TrafficCarFlow, AParkedCarIsReusedWithItsModelAndNoNewCarIsBuilt) {
@@ -238,29 +240,43 @@ TEST_F(TrafficCarFlow, AParkedCarIsReusedWithItsModelAndNoNewCarIsBuilt) {
     EXPECT_FALSE(parked->IsTollPassed());
     EXPECT_FALSE(parked->AtTheToll());
     EXPECT_EQ(parked->CarInFront(), nullptr);
+    EXPECT_GT(parked->transform().position().x, kExitX - 20.0f);
 
     const std::size_t objects = world.objects().size();
     ASSERT_TRUE(StepUntil([&] { return cars().PooledCars().empty(); }, 10.0f));
     EXPECT_EQ(cars().ActiveCars().back(), parked);
     EXPECT_EQ(parked->gameObject().name, model);
     EXPECT_TRUE(parked->gameObject().activeInHierarchy());
-    EXPECT_NEAR(parked->transform().position().x, kSpawnX, 2.0f + 1e-3f);
+    EXPECT_NEAR(parked->transform().position().x, kSpawnX, 1e-3f);
     EXPECT_EQ(world.objects().size(), objects) << "a car from the pool, not a new one";
+}
+
+TEST_F(TrafficCarFlow, AMissingCarTemplateIsReportedAndTheLaneKeepsTrying) {
+    World bare{3};
+    GameObject* root = bare.CreateObject("Map");
+    LaneParts parts = BuildLane(bare, root, "Lane");
+    SceneData record;
+    LogCapture log;
+    parts.manager->Init(nullptr, record, nullptr);
+    for (int i = 0; i < 60 * 3; ++i) bare.Step(kFrame);
+    EXPECT_TRUE(log.Contains("is missing"));
+    EXPECT_TRUE(parts.cars->ActiveCars().empty());
+    EXPECT_EQ(bare.routines().Count(), 1u) << "the chain goes on";
 }
 
 // --- one spawn chain per lane
 
 TEST_F(TrafficCarFlow, InitAgainWhileARunIsPendingKeepsOneChain) {
     InitLane();
-    cars().SetCarSpawnRate(3.0f);  // 1 to 3 s between cars
     ASSERT_TRUE(StepUntil([&] { return ActiveCount() == 1; }, 3.0f));
     EXPECT_EQ(RoutineCount(), 1u);
-    for (int i = 0; i < 3; ++i) InitLane();  // the map picked again while shown
-    cars().SetCarSpawnRate(3.0f);
+    for (int i = 0; i < 3; ++i) InitLane();  // the map picked again while it is shown
     EXPECT_EQ(RoutineCount(), 1u);
 
+    cars().SetCarSpawnRate(3.0f);  // 1 to 3 s between cars
     cars().SetCarSpeed(0.3f);
     gate().SetTollSpeed(0.05f);
+    ASSERT_TRUE(StepUntilSpawn(9.0f));  // the pending run may still hold a wait drawn at the old rate
     const std::vector<double> spawns = RecordSpawns(30.0f);
     ASSERT_GE(spawns.size(), 5u);
     for (std::size_t i = 1; i < spawns.size(); ++i)
@@ -279,6 +295,7 @@ TEST_F(TrafficCarFlow, InitAgainBeforeTheFirstSpawnStartsNoRunOfItsOwn) {
 TEST_F(TrafficCarFlow, HidingTheMapStopsTheChainAndShowingItAgainStartsExactlyOne) {
     InitLane();
     ASSERT_TRUE(StepUntil([&] { return ActiveCount() == 1; }, 3.0f));
+    Step(10);
     const float noseBefore = NoseX(cars().ActiveCars()[0]);
     map->SetActive(false);
     EXPECT_EQ(RoutineCount(), 0u);
@@ -290,6 +307,8 @@ TEST_F(TrafficCarFlow, HidingTheMapStopsTheChainAndShowingItAgainStartsExactlyOn
     EXPECT_EQ(RoutineCount(), 1u);
     InitLane();
     EXPECT_EQ(RoutineCount(), 1u);
+    Step();
+    EXPECT_GT(NoseX(cars().ActiveCars()[0]), noseBefore) << "and go on from where they stood";
 }
 
 TEST_F(TrafficCarFlow, AFirstSpawnThatFiresWhileHiddenLeavesTheChainToTheNextInit) {

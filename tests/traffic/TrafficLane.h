@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/tween/TweenManager.h"
+#include "platform/Log.h"
 #include "traffic/Car.h"
 #include "traffic/LaneCarManager.h"
 #include "traffic/LaneManager.h"
@@ -123,6 +124,12 @@ protected:
             if (done()) return true;
         }
         return false;
+    }
+
+    // Holds the arm where it is, so the car standing at the gate stays there.
+    void HoldGateWhenACarArrives(float maxSeconds = 30.0f) {
+        ASSERT_TRUE(StepUntil([&] { return TollCar() && TollCar()->AtTheToll(); }, maxSeconds));
+        gate().CurrentTween().Pause();
     }
 
     LaneCarManager& cars() { return *lane.cars; }

@@ -1,0 +1,138 @@
+// One frame of the whole game on a busy map, beside a bare loop that moves the same cars in a
+// flat array: the price of the engine and the components over the plain arithmetic.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "content/Game.h"
+#include "core/GameManager.h"
+#include "core/Scene_Manager.h"
+#include "economy/BonusMultipliers.h"
+#include "engine/World.h"
+#include "platform/Clock.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "traffic/LaneCarManager.h"
+#include "traffic/LaneManager.h"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+// Counts every heap allocation of the process, so a benchmark can report those of one frame.
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tk {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A game on map 2 with `lanes` open lanes, each filled with the most cars a lane holds, at a pace
+// factor of 4. Traffic is maxed out and the gates are slow, so every queue stays full.
+struct BusyGame {
+    MemoryPreferenceStore store;
+    ManualClock clock{MakeLocalDateTime(2026, 5, 1, 12, 0, 0)};
+    std::unique_ptr<Game> game;
+    Scene_Manager* map = nullptr;
+
+    explicit BusyGame(int lanes) {
+        GameServices services{&store, &clock, Settings{}, 7};
+        game = std::make_unique<Game>(services);
+        SceneData& record = game->gameManager().SceneDatas()[2];
+        record.unlockedLaneCount = lanes;
+        record.carSpawnRateLevel = 80;
+        game->gameManager().SwitchScene(2);
+        map = game->gameManager().sceneList[2];
+        game->world().FindObjectOfType<BonusMultipliers>()->SetRewardedSpeed(4.0f);
+        for (int frame = 0; frame < 60 * 60 && !Full(lanes); ++frame) game->Step(kFrame);
+        for (int frame = 0; frame < 120; ++frame) game->Step(kFrame);  // settle into the steady state
+    }
+
+    bool Full(int lanes) const {
+        for (int i = 0; i < lanes; ++i)
+            if (map->laneManagerList[static_cast<std::size_t>(i)]->GetLaneCarManager()->ActiveCars().size() < 26)
+                return false;
+        return true;
+    }
+
+    std::size_t Cars() const {
+        std::size_t n = 0;
+        for (LaneManager* lane : map->laneManagerList) n += lane->GetLaneCarManager()->ActiveCars().size();
+        return n;
+    }
+};
+
+void RunGameFrames(benchmark::State& state, int lanes) {
+    BusyGame busy(lanes);
+    const long before = gAllocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        busy.game->Step(kFrame);
+        ++frames;
+    }
+    state.counters["cars"] = static_cast<double>(busy.Cars());
+    state.counters["allocs/frame"] =
+        frames ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames) : 0.0;
+}
+
+void BM_GameFrame_Map2_12LanesFull(benchmark::State& state) { RunGameFrames(state, 12); }
+void BM_GameFrame_Map2_1LaneFull(benchmark::State& state) { RunGameFrames(state, 1); }
+
+// The same cars as plain numbers: each steps forward and keeps 3 units behind the one ahead.
+struct BareCar {
+    float x, front, back;
+    bool atToll, passed, shouldMove;
+};
+
+void BM_BareLoop_312Cars(benchmark::State& state) {
+    constexpr int kLanes = 12, kCars = 26;
+    std::vector<BareCar> cars;
+    for (int lane = 0; lane < kLanes; ++lane)
+        for (int i = 0; i < kCars; ++i) {
+            const float x = -8.0f * static_cast<float>(i);
+            cars.push_back({x, x + 2.3f, x - 2.3f, i == 0, false, true});
+        }
+    const float step = 0.15f * 4.0f;
+    for (auto _ : state) {
+        for (int lane = 0; lane < kLanes; ++lane) {
+            BareCar* c = &cars[static_cast<std::size_t>(lane * kCars)];
+            for (int i = 0; i < kCars; ++i) {
+                BareCar& car = c[i];
+                if (car.atToll) continue;
+                const float s = car.passed ? step * 1.5f : step;
+                if (car.shouldMove) {
+                    car.x += s;
+                    car.front += s;
+                    car.back += s;
+                }
+                if (i > 0) {
+                    const BareCar& ahead = c[i - 1];
+                    car.shouldMove = !(std::abs(car.front - ahead.back) < 3.0f || (!car.passed && car.front > ahead.back));
+                }
+            }
+        }
+        benchmark::DoNotOptimize(cars.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["cars"] = static_cast<double>(cars.size());
+}
+
+BENCHMARK(BM_GameFrame_Map2_12LanesFull);
+BENCHMARK(BM_GameFrame_Map2_1LaneFull);
+BENCHMARK(BM_BareLoop_312Cars);
+
+}  // namespace
+}  // namespace tk
+
+BENCHMARK_MAIN();

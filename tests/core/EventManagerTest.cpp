@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/EventManager.h"
+
+namespace tk {
+namespace {
+
+struct Journal {
+    std::vector<std::string> lines;
+};
+
+// A listener whose handlers write into a shared journal and can act on the bus while it raises.
+class Listener {
+public:
+    Listener(Journal& j, std::string id) : journal(j), name(std::move(id)) {}
+    void Bought(UpgradeType t) {
+        journal.lines.push_back(name + " bought " + std::to_string(static_cast<int>(t)));
+        if (unsubscribeSelf) EventManager::upgradeBought.Unsubscribe<&Listener::Bought>(this);
+        if (subscribeOther) EventManager::upgradeBought.Subscribe<&Listener::Bought>(subscribeOther);
+        if (raiseLane && t == UpgradeType::Lane) EventManager::LaneBought();
+    }
+    void Lane() { journal.lines.push_back(name + " lane"); }
+    void LevelUp() { journal.lines.push_back(name + " level"); }
+
+    Journal& journal;
+    std::string name;
+    bool unsubscribeSelf = false;
+    bool raiseLane = false;
+    Listener* subscribeOther = nullptr;
+};
+
+class EventManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { EventManager::ResetStatics(); }
+    void TearDown() override { EventManager::ResetStatics(); }
+    Journal journal;
+};
+
+TEST_F(EventManagerTest, RaisingWithoutSubscribersDoesNothing) {
+    EventManager::WatchInterstitial();
+    EventManager::UpgradeBought(UpgradeType::Money);
+    EXPECT_EQ(EventManager::watchInterstitial.Count(), 0u);
+}
+
+TEST_F(EventManagerTest, HandlersRunInSubscriptionOrderAndTwiceWhenSubscribedTwice) {
+    Listener a(journal, "a"), b(journal, "b");
+    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&a);
+    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&b);
+    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&a);
+    EventManager::LevelUp();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a level", "b level", "a level"}));
+}
+
+TEST_F(EventManagerTest, UnsubscribeRemovesOnlyTheLastSubscriptionOfThatVeryPair) {
+    Listener a(journal, "a"), b(journal, "b");
+    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&a);
+    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&b);
+    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&a);
+    EventManager::levelUp.Unsubscribe<&Listener::LevelUp>(&a);
+    EventManager::levelUp.Unsubscribe<&Listener::Lane>(&b);  // a different handler of b: nothing
+    EventManager::LevelUp();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a level", "b level"}));
+}
+
+TEST_F(EventManagerTest, ARaiseCallsExactlyTheSubscriptionsPresentWhenItBegan) {
+    Listener a(journal, "a"), b(journal, "b"), late(journal, "late");
+    a.unsubscribeSelf = true;
+    a.subscribeOther = &late;
+    EventManager::upgradeBought.Subscribe<&Listener::Bought>(&a);
+    EventManager::upgradeBought.Subscribe<&Listener::Bought>(&b);
+    EventManager::UpgradeBought(UpgradeType::CarSpeed);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a bought 0", "b bought 0"}));
+    journal.lines.clear();
+    EventManager::UpgradeBought(UpgradeType::CarSpeed);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"b bought 0", "late bought 0"}));
+}
+
+TEST_F(EventManagerTest, NestedRaisesRunToCompletionInsideTheHandler) {
+    Listener map(journal, "map"), lane(journal, "lane"), after(journal, "after");
+    map.raiseLane = true;
+    EventManager::upgradeBought.Subscribe<&Listener::Bought>(&map);
+    EventManager::upgradeBought.Subscribe<&Listener::Bought>(&after);
+    EventManager::laneBought.Subscribe<&Listener::Lane>(&lane);
+    EventManager::UpgradeBought(UpgradeType::Lane);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"map bought 4", "lane lane", "after bought 4"}));
+}
+
+TEST_F(EventManagerTest, RecordsTravelByReference) {
+    SceneData record;
+    struct Keeper {
+        SceneData* seen = nullptr;
+        void On(SceneData& d) { seen = &d; }
+    } keeper;
+    EventManager::sceneChanged.Subscribe<&Keeper::On>(&keeper);
+    EventManager::SceneChanged(record);
+    EXPECT_EQ(keeper.seen, &record);
+}
+
+TEST_F(EventManagerTest, ResetEmptiesEveryEvent) {
+    Listener a(journal, "a");
+    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&a);
+    EventManager::laneBought.Subscribe<&Listener::Lane>(&a);
+    EventManager::ResetStatics();
+    EventManager::LevelUp();
+    EventManager::LaneBought();
+    EXPECT_TRUE(journal.lines.empty());
+}
+
+}  // namespace
+}  // namespace tk

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/World.h"
+
+namespace tk {
+namespace {
+
+// A component whose routines write what they do into a journal.
+class Runner : public Component {
+public:
+    std::vector<std::string> journal;
+
+    Routine Ticker(std::string id, float seconds) {
+        journal.push_back(id + " begins");
+        for (int i = 0; i < 3; ++i) {
+            co_await WaitForSeconds{seconds};
+            journal.push_back(id + " " + std::to_string(i));
+        }
+    }
+    Routine RealTicker(float seconds) {
+        co_await WaitForSecondsRealtime{seconds};
+        journal.push_back("real");
+    }
+    Routine Frames() {
+        for (;;) {
+            journal.push_back("frame " + std::to_string(world().time.frameCount));
+            co_await NextFrame{};
+        }
+    }
+    Routine LateStep() {
+        co_await EndOfFrame{};
+        journal.push_back("end of frame");
+    }
+    void Update() override { journal.push_back("update"); }
+    void LateUpdate() override { journal.push_back("late"); }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    World world;
+    GameObject* object = world.CreateObject("runner");
+    Runner* runner = object->AddComponent<Runner>();
+
+    void Steps(int n, float dt = 0.1f) {
+        for (int i = 0; i < n; ++i) world.Step(dt);
+    }
+};
+
+TEST_F(RoutineTest, TheFirstStepRunsInsideStartAndTheRestOnGameTime) {
+    runner->StartCoroutine(runner->Ticker("a", 0.25f));
+    EXPECT_EQ(runner->journal, (std::vector<std::string>{"a begins"}));
+    runner->journal.clear();
+    Steps(3);  // t = 0.3: the first wait of 0.25 s is over
+    std::erase(runner->journal, std::string("update"));
+    std::erase(runner->journal, std::string("late"));
+    EXPECT_EQ(runner->journal, (std::vector<std::string>{"a 0"}));
+}
+
+TEST_F(RoutineTest, DeactivatingTheOwnersObjectStopsItsRoutinesForGood) {
+    auto handle = runner->StartCoroutine(runner->Ticker("a", 0.1f));
+    EXPECT_TRUE(world.routines().IsRunning(handle.id));
+    object->SetActive(false);
+    EXPECT_FALSE(world.routines().IsRunning(handle.id));
+    object->SetActive(true);
+    runner->journal.clear();
+    Steps(10);
+    EXPECT_EQ(std::count(runner->journal.begin(), runner->journal.end(), "a 0"), 0);
+    // An inactive object cannot start one at all.
+    object->SetActive(false);
+    EXPECT_FALSE(runner->StartCoroutine(runner->Ticker("b", 0.1f)));
+}
+
+TEST_F(RoutineTest, ADeactivatedParentStopsTheRoutinesOfItsChildren) {
+    GameObject* parent = world.CreateObject("parent");
+    GameObject* child = world.CreateObject("child", parent);
+    auto* inner = child->AddComponent<Runner>();
+    auto handle = inner->StartCoroutine(inner->Frames());
+    parent->SetActive(false);
+    EXPECT_FALSE(world.routines().IsRunning(handle.id));
+}
+
+TEST_F(RoutineTest, RealTimeWaitsIgnoreTheTimeScaleAndGameTimeWaitsFollowIt) {
+    world.time.timeScale = 0.0f;
+    runner->StartCoroutine(runner->RealTicker(0.5f));
+    runner->StartCoroutine(runner->Ticker("game", 0.5f));
+    Steps(6);
+    EXPECT_NE(std::find(runner->journal.begin(), runner->journal.end(), "real"), runner->journal.end());
+    EXPECT_EQ(std::find(runner->journal.begin(), runner->journal.end(), "game 0"), runner->journal.end());
+    world.time.timeScale = 1.0f;
+    Steps(6);
+    EXPECT_NE(std::find(runner->journal.begin(), runner->journal.end(), "game 0"), runner->journal.end());
+}
+
+TEST_F(RoutineTest, TheFrameRunsUpdateThenRoutinesThenLateUpdateThenEndOfFrame) {
+    world.Step(0.1f);  // Start has run
+    runner->StartCoroutine(runner->Frames());
+    runner->StartCoroutine(runner->LateStep());
+    runner->journal.clear();
+    world.Step(0.1f);
+    EXPECT_EQ(runner->journal, (std::vector<std::string>{"update", "frame 2", "late", "end of frame"}));
+}
+
+TEST_F(RoutineTest, ARoutineStoppedFromItsOwnerKeepsNoFrameAlive) {
+    auto handle = runner->StartCoroutine(runner->Frames());
+    runner->StopCoroutine(handle);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(world.routines().Count(), 0u);
+    runner->StartCoroutine(runner->Frames());
+    runner->StartCoroutine(runner->Ticker("t", 1));
+    runner->StopAllCoroutines();
+    EXPECT_EQ(world.routines().Count(), 0u);
+}
+
+// Scheduled calls run after the routines of their frame, in due order, and can be cancelled.
+TEST_F(RoutineTest, ScheduledCallsRunWhenDueAndCancelTogether) {
+    std::vector<int> calls;
+    runner->Invoke([&] { calls.push_back(2); }, 0.25f);
+    runner->Invoke([&] { calls.push_back(1); }, 0.15f);
+    Steps(2);
+    EXPECT_EQ(calls, (std::vector<int>{1}));
+    Steps(1);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    runner->Invoke([&] { calls.push_back(3); }, 0.1f);
+    runner->CancelInvoke();
+    Steps(3);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+}
+
+TEST_F(RoutineTest, ScheduledCallsOutliveTheDeactivationOfTheirObject) {
+    bool ran = false;
+    runner->Invoke([&] { ran = true; }, 0.1f);
+    object->SetActive(false);
+    Steps(2);
+    EXPECT_TRUE(ran);
+}
+
+TEST(RandomTest, SeededDrawsRepeatAndStayInTheirRanges) {
+    Random a(42), b(42);
+    bool sawTop = false;
+    for (int i = 0; i < 2000; ++i) {
+        const float f = a.Range(0.1f, 2.0f);
+        EXPECT_EQ(f, b.Range(0.1f, 2.0f));
+        EXPECT_GE(f, 0.1f);
+        EXPECT_LE(f, 2.0f);
+        const int n = a.Range(8, 11);
+        EXPECT_EQ(n, b.Range(8, 11));
+        EXPECT_GE(n, 8);
+        EXPECT_LT(n, 11);
+        sawTop = sawTop || n == 10;
+    }
+    EXPECT_TRUE(sawTop);
+    EXPECT_EQ(a.Range(5, 5), 5);
+    // Swapped bounds draw between them too.
+    const float swapped = a.Range(1.0f, 0.1f);
+    EXPECT_GE(swapped, 0.1f);
+    EXPECT_LE(swapped, 1.0f);
+}
+
+}  // namespace
+}  // namespace tk
