@@ -7,13 +7,18 @@
 namespace tk {
 
 // Subscribed from creation on, also while hidden, so the mark never works from a stale map once shown.
-void DudUpgradeButtonManager::Awake() {
+void DudUpgradeButtonManager::Awake() { SubscribeOnce(); }
+
+// An object still hidden at Init has not woken yet; it must hear the map changes all the same.
+void DudUpgradeButtonManager::SubscribeOnce() {
+    if (subscribed_) return;
+    subscribed_ = true;
     EventManager::sceneChanged.Subscribe<&DudUpgradeButtonManager::OnSceneChanged>(this);
 }
 
 // The bus would otherwise keep calling a destroyed component.
 DudUpgradeButtonManager::~DudUpgradeButtonManager() {
-    EventManager::sceneChanged.Unsubscribe<&DudUpgradeButtonManager::OnSceneChanged>(this);
+    if (subscribed_) EventManager::sceneChanged.Unsubscribe<&DudUpgradeButtonManager::OnSceneChanged>(this);
 }
 
 // Hiding ends the check routine; after Init it is picked up again when shown.
@@ -22,6 +27,7 @@ void DudUpgradeButtonManager::OnEnable() {
 }
 
 void DudUpgradeButtonManager::Init(UpgradeShop* upgradeShop, SceneData& sceneData) {
+    SubscribeOnce();
     _upgradeShop = upgradeShop;
     activeSceneData = &sceneData;
     StartCheck();

@@ -15,13 +15,18 @@ void Show(GameObject* mark, bool shown) {
 }  // namespace
 
 // Subscribed from creation on, also while the side panel is closed, so it opens on the right map.
-void DudUpgradeUIManager::Awake() {
+void DudUpgradeUIManager::Awake() { SubscribeOnce(); }
+
+// An object still hidden at Init has not woken yet; it must hear the map changes all the same.
+void DudUpgradeUIManager::SubscribeOnce() {
+    if (subscribed_) return;
+    subscribed_ = true;
     EventManager::sceneChanged.Subscribe<&DudUpgradeUIManager::OnSceneChanged>(this);
 }
 
 // The bus would otherwise keep calling a destroyed component.
 DudUpgradeUIManager::~DudUpgradeUIManager() {
-    EventManager::sceneChanged.Unsubscribe<&DudUpgradeUIManager::OnSceneChanged>(this);
+    if (subscribed_) EventManager::sceneChanged.Unsubscribe<&DudUpgradeUIManager::OnSceneChanged>(this);
 }
 
 // Closing the side panel ends the check routine; after Init it is picked up again when reopened.

@@ -27,12 +27,14 @@ public:
     SceneData* ActiveSceneData() const { return activeSceneData; }
 
 private:
+    void SubscribeOnce();
     void StartCheck();
     Routine CheckUpgradeCanBeBought();
 
     UpgradeShop* _upgradeShop = nullptr;
     SceneData* activeSceneData = nullptr;  // not owned; null until Init
     RoutineHandle checkRoutine_;
+    bool subscribed_ = false;
 };
 
 }  // namespace tk

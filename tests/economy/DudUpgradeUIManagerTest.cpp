@@ -67,6 +67,26 @@ TEST_F(DudUpgradeUIManagerSwitchTest, BeforeTheChangeArrivesTheOldLevelsAreUsed)
     EXPECT_TRUE(GrowthMark());
 }
 
+// The side panel starts closed: it has not woken when the game initialises it.
+TEST_F(DudUpgradeUIManagerSwitchTest, APanelFirstOpenedAfterASwitchShowsTheNewMap) {
+    panelManager->gameObject().SetActive(false);
+    GameObject* closedAtStart = world.CreateObject("ClosedPanel");
+    closedAtStart->SetActive(false);
+    auto* marks = closedAtStart->AddComponent<DudUpgradeUIManager>();
+    marks->NotificationIndicatorForCityGrowth = world.CreateObject("Mark", closedAtStart);
+    marks->NotificationIndicatorForCityGrowth->SetActive(false);
+    map.cityGrowthLevel = 3;  // on the old map the next level would cost 280 000
+    marks->Init(shop, map);
+
+    SceneData richer;
+    richer.money = 10000;
+    Show(richer);
+    EventManager::SceneChanged(richer);
+    closedAtStart->SetActive(true);
+    EXPECT_EQ(marks->ActiveSceneData(), &richer);
+    EXPECT_TRUE(marks->NotificationIndicatorForCityGrowth->activeSelf());
+}
+
 TEST_F(DudUpgradeUIManagerSwitchTest, AReopenedPanelChecksAgain) {
     Init();
     panelManager->gameObject().SetActive(false);

@@ -135,6 +135,17 @@ TEST_F(TweenControlTest, CallbacksMayCreateManyTweensWhileTheirOwnStepRuns) {
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
+TEST_F(TweenControlTest, ACallbackMayReplaceItselfAndTheReplacementRunsFromTheNextUpdate) {
+    TweenRef t;
+    const std::string tag = "a capture too large for the small buffer of std::function";
+    t = Linear(a, 1.0f).OnUpdate([this, &t, tag] {
+        t.OnUpdate([this] { journal.push_back("second"); });
+        journal.push_back(tag);  // the running function must survive its own replacement
+    });
+    Frames(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{tag, "second", "second"}));
+}
+
 // A component that starts a tween from its own Update, before the frame's tween phase.
 class Starter : public Component {
 public:

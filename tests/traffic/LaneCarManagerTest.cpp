@@ -104,7 +104,7 @@ TEST_P(TrafficFastTollCar, IsCaughtPastTheStopPointAndSetBackToIt) {
     ASSERT_TRUE(StepUntil([&] { return served->IsTollPassed(); }, 2.0f));
 }
 
-INSTANTIATE_TEST_SUITE_P(StepsWiderThanTheWindow, TrafficFastTollCar, ::testing::Values(5.0f, 7.0f, 13.0f, 40.0f));
+INSTANTIATE_TEST_SUITE_P(TrafficWideSteps, TrafficFastTollCar, ::testing::Values(5.0f, 7.0f, 13.0f, 40.0f));
 
 TEST_F(TrafficCarFlow, AReleasedCarSpeedsAwayAndTheCarBehindBecomesTheTollCar) {
     InitLane();

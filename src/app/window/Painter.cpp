@@ -1,0 +1,196 @@
+#include "app/window/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+namespace tk {
+
+namespace {
+
+constexpr float kFringe = 1.0f;  // pixels of fade at every filled edge
+
+Color Desaturate(Color c) {
+    const float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    // Mostly grey and a little darker: an unusable button must read as such at a glance.
+    const float keep = 0.2f;
+    const float dim = 0.78f;
+    return {(luma + (c.r - luma) * keep) * dim, (luma + (c.g - luma) * keep) * dim,
+            (luma + (c.b - luma) * keep) * dim, c.a};
+}
+
+}  // namespace
+
+PaintEffect PaintEffect::Within(const PaintEffect& outer) const {
+    PaintEffect e;
+    e.scale = scale * outer.scale;
+    e.translate = translate * outer.scale + outer.translate;
+    e.alpha = alpha * outer.alpha;
+    e.grey = grey || outer.grey;
+    return e;
+}
+
+Rgba8 Painter::Shade(Color c) const {
+    if (effect_.grey) c = Desaturate(c);
+    c.a *= std::clamp(effect_.alpha, 0.0f, 1.0f);
+    return ToRgba8(c);
+}
+
+int Painter::SegmentsFor(float radius) const {
+    const float px = radius * pixelScale();
+    return std::clamp(static_cast<int>(px * 0.6f), 3, 24);
+}
+
+void Painter::FillPixels(const std::vector<glm::vec2>& p, Rgba8 color) {
+    const int n = static_cast<int>(p.size());
+    if (n < 3 || color.a == 0) return;
+    // Winding decides which side is outside.
+    float area = 0;
+    for (int i = 0; i < n; ++i) {
+        const glm::vec2 a = p[static_cast<std::size_t>(i)];
+        const glm::vec2 b = p[static_cast<std::size_t>((i + 1) % n)];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (std::abs(area) < 1e-6f) return;
+    const float outward = area > 0 ? 1.0f : -1.0f;
+    Rgba8 clear = color;
+    clear.a = 0;
+    const uint32_t base = static_cast<uint32_t>(list_.vertices().size());
+    for (int i = 0; i < n; ++i) {
+        const glm::vec2 prev = p[static_cast<std::size_t>((i + n - 1) % n)];
+        const glm::vec2 cur = p[static_cast<std::size_t>(i)];
+        const glm::vec2 next = p[static_cast<std::size_t>((i + 1) % n)];
+        auto edgeNormal = [outward](glm::vec2 a, glm::vec2 b) {
+            const glm::vec2 d = b - a;
+            const float len = glm::length(d);
+            if (len < 1e-6f) return glm::vec2(0.0f);
+            return glm::vec2(d.y, -d.x) * (outward / len);
+        };
+        glm::vec2 normal = edgeNormal(prev, cur) + edgeNormal(cur, next);
+        const float len2 = glm::dot(normal, normal);
+        // Average of the two edge normals, lengthened at sharp corners (capped, or spikes appear).
+        if (len2 > 1e-6f) normal *= std::min(2.0f / len2, 4.0f);
+        list_.AddVertex(cur - normal * (kFringe * 0.5f), color);
+        list_.AddVertex(cur + normal * (kFringe * 0.5f), clear);
+    }
+    for (int i = 1; i + 1 < n; ++i)
+        list_.AddTriangleIndices(base, base + 2 * static_cast<uint32_t>(i), base + 2 * static_cast<uint32_t>(i + 1));
+    for (int i = 0; i < n; ++i) {
+        const uint32_t in0 = base + 2 * static_cast<uint32_t>(i);
+        const uint32_t in1 = base + 2 * static_cast<uint32_t>((i + 1) % n);
+        list_.AddTriangleIndices(in0, in0 + 1, in1 + 1);
+        list_.AddTriangleIndices(in0, in1 + 1, in1);
+    }
+}
+
+void Painter::Rect(const glm::vec4& r, Color c) {
+    scratch_.clear();
+    scratch_.push_back(ToPixel({r.x, r.y}));
+    scratch_.push_back(ToPixel({r.x + r.z, r.y}));
+    scratch_.push_back(ToPixel({r.x + r.z, r.y + r.w}));
+    scratch_.push_back(ToPixel({r.x, r.y + r.w}));
+    FillPixels(scratch_, Shade(c));
+}
+
+void Painter::RoundedRect(const glm::vec4& r, float radius, Color c) {
+    radius = std::clamp(radius, 0.0f, std::min(r.z, r.w) * 0.5f);
+    if (radius * pixelScale() < 0.75f) {
+        Rect(r, c);
+        return;
+    }
+    const int segments = SegmentsFor(radius);
+    const glm::vec2 centres[4] = {{r.x + r.z - radius, r.y + radius},
+                                  {r.x + r.z - radius, r.y + r.w - radius},
+                                  {r.x + radius, r.y + r.w - radius},
+                                  {r.x + radius, r.y + radius}};
+    scratch_.clear();
+    for (int corner = 0; corner < 4; ++corner) {
+        const float start = glm::half_pi<float>() * static_cast<float>(corner - 1);
+        for (int s = 0; s <= segments; ++s) {
+            const float a = start + glm::half_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+            scratch_.push_back(ToPixel(centres[corner] + glm::vec2(std::cos(a), std::sin(a)) * radius));
+        }
+    }
+    FillPixels(scratch_, Shade(c));
+}
+
+void Painter::Circle(glm::vec2 centre, float radius, Color c) {
+    if (radius <= 0) return;
+    const int segments = SegmentsFor(radius) * 4;
+    scratch_.clear();
+    for (int s = 0; s < segments; ++s) {
+        const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+        scratch_.push_back(ToPixel(centre + glm::vec2(std::cos(a), std::sin(a)) * radius));
+    }
+    FillPixels(scratch_, Shade(c));
+}
+
+void Painter::Ring(glm::vec2 centre, float outer, float inner, Color c) {
+    Arc(centre, (outer + inner) * 0.5f, outer - inner, 0.0f, glm::two_pi<float>(), c);
+}
+
+void Painter::Arc(glm::vec2 centre, float radius, float thickness, float from, float to, Color c) {
+    if (radius <= 0 || thickness <= 0) return;
+    const Rgba8 color = Shade(c);
+    if (color.a == 0) return;
+    const int segments = std::max(4, static_cast<int>(SegmentsFor(radius) * 4 * std::abs(to - from) / glm::two_pi<float>()));
+    const float inner = std::max(0.0f, radius - thickness * 0.5f);
+    const float outer = radius + thickness * 0.5f;
+    // A band is not convex, so it is drawn as quads with a fringe along both rims.
+    const float fringe = kFringe / std::max(pixelScale(), 1e-3f);
+    Rgba8 clear = color;
+    clear.a = 0;
+    const uint32_t base = static_cast<uint32_t>(list_.vertices().size());
+    for (int s = 0; s <= segments; ++s) {
+        const float a = from + (to - from) * static_cast<float>(s) / static_cast<float>(segments);
+        const glm::vec2 d(std::cos(a), std::sin(a));
+        list_.AddVertex(ToPixel(centre + d * std::max(0.0f, inner - fringe * 0.5f)), clear);
+        list_.AddVertex(ToPixel(centre + d * (inner + fringe * 0.5f)), color);
+        list_.AddVertex(ToPixel(centre + d * (outer - fringe * 0.5f)), color);
+        list_.AddVertex(ToPixel(centre + d * (outer + fringe * 0.5f)), clear);
+    }
+    for (int s = 0; s < segments; ++s) {
+        const uint32_t a = base + 4 * static_cast<uint32_t>(s);
+        const uint32_t b = a + 4;
+        for (uint32_t k = 0; k < 3; ++k) {
+            list_.AddTriangleIndices(a + k, a + k + 1, b + k + 1);
+            list_.AddTriangleIndices(a + k, b + k + 1, b + k);
+        }
+    }
+}
+
+void Painter::Triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color color) {
+    scratch_.clear();
+    scratch_.push_back(ToPixel(a));
+    scratch_.push_back(ToPixel(b));
+    scratch_.push_back(ToPixel(c));
+    FillPixels(scratch_, Shade(color));
+}
+
+void Painter::Convex(const glm::vec2* points, int count, Color c) {
+    scratch_.clear();
+    for (int i = 0; i < count; ++i) scratch_.push_back(ToPixel(points[i]));
+    FillPixels(scratch_, Shade(c));
+}
+
+void Painter::Line(glm::vec2 a, glm::vec2 b, float width, Color c) {
+    const glm::vec2 d = b - a;
+    const float len = glm::length(d);
+    if (len < 1e-6f) return;
+    const glm::vec2 n = glm::vec2(-d.y, d.x) * (width * 0.5f / len);
+    scratch_.clear();
+    scratch_.push_back(ToPixel(a + n));
+    scratch_.push_back(ToPixel(b + n));
+    scratch_.push_back(ToPixel(b - n));
+    scratch_.push_back(ToPixel(a - n));
+    FillPixels(scratch_, Shade(c));
+}
+
+void Painter::Image(TextureId texture, const glm::vec4& r, Color tint) {
+    const glm::vec2 topLeft = ToPixel({r.x, r.y + r.w});
+    const glm::vec2 bottomRight = ToPixel({r.x + r.z, r.y});
+    list_.AddImage(texture, topLeft, bottomRight, Shade(tint));
+}
+
+}  // namespace tk
