@@ -24,6 +24,9 @@ std::atomic<long> gAllocations{0};
 
 }  // namespace
 
+// The replacements below pair malloc with free on purpose; g++ cannot see that they belong together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // Counts every heap allocation of the process, so a benchmark can report those of one frame.
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);

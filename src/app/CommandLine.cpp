@@ -5,8 +5,8 @@
 #include <cmath>
 #include <system_error>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 namespace tk {
 
@@ -27,11 +27,12 @@ constexpr const char* kFooter =
 // The raw texts: CLI11 would accept "-1" for an unsigned seed (wrapping it) and "nan" for seconds,
 // so every value is read here, with a message that names its flag.
 struct RawOptions {
-    std::string dataDir, seconds, seed, clock, script, dumpState, exportSave, importSave, screenshot, adGameId;
+    std::string dataDir, seconds, seed, clock, script, dumpState, exportSave, importSave, screenshot,
+        adGameId;
 };
 
 class Checker {
-public:
+  public:
     explicit Checker(CLI::App& app) : app_(app) {}
 
     bool Given(const char* flag) const { return app_.count(flag) > 0; }
@@ -59,7 +60,8 @@ public:
 
     uint64_t Seed(const std::string& text) {
         uint64_t value = 0;
-        const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                         [](char c) { return c >= '0' && c <= '9'; });
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (!digits || ec != std::errc{} || end != text.data() + text.size()) {
             Fail(fmt::format("--seed must be a whole number from 0 to 18446744073709551615, not '{}'", text));
@@ -69,7 +71,9 @@ public:
 
     std::optional<LocalDateTime> Clock(const std::string& text) {
         auto value = ParseIsoDateTime(text);
-        if (!value) Fail(fmt::format("--clock must be a local date and time such as 2026-05-01T12:00:00, not '{}'", text));
+        if (!value)
+            Fail(fmt::format("--clock must be a local date and time such as 2026-05-01T12:00:00, not '{}'",
+                             text));
         return value;
     }
 
@@ -115,13 +119,13 @@ public:
     }
 
     std::string AdGameId(const std::string& text) {
-        const bool sevenDigits =
-            text.size() == 7 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool sevenDigits = text.size() == 7 && std::all_of(text.begin(), text.end(),
+                                                                 [](char c) { return c >= '0' && c <= '9'; });
         if (!sevenDigits) Fail(fmt::format("--ad-game-id must be 7 digits, not '{}'", text));
         return text;
     }
 
-private:
+  private:
     CLI::App& app_;
     std::string error_;
 };
@@ -129,22 +133,27 @@ private:
 void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
     app.add_option("--data-dir", raw.dataDir, "Folder of the saved game and settings.json")->type_name("DIR");
     app.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
-    app.add_option("--seconds", raw.seconds, "Seconds of game time to run (default 60)")->type_name("SECONDS");
+    app.add_option("--seconds", raw.seconds, "Seconds of game time to run (default 60)")
+        ->type_name("SECONDS");
     app.add_option("--seed", raw.seed, "Seed of the game's random numbers (default 0)")->type_name("N");
-    app.add_option("--clock", raw.clock, "Local wall-clock time at the start, e.g. 2026-05-01T12:00:00 "
-                                         "(default: now)")
+    app.add_option("--clock", raw.clock,
+                   "Local wall-clock time at the start, e.g. 2026-05-01T12:00:00 "
+                   "(default: now)")
         ->type_name("DATETIME");
     app.add_option("--script", raw.script, "Timed actions to play, one per line")->type_name("FILE");
     app.add_option("--dump-state", raw.dumpState, "At the end, write the game's state as JSON (- for stdout)")
         ->type_name("FILE");
     app.add_option("--export-save", raw.exportSave, "Write the saved game as one JSON object (- for stdout)")
         ->type_name("FILE");
-    app.add_option("--import-save", raw.importSave, "Replace the saved game with a JSON object")->type_name("FILE");
+    app.add_option("--import-save", raw.importSave, "Replace the saved game with a JSON object")
+        ->type_name("FILE");
     app.add_flag("--reset", options.reset, "Wipe the saved game");
-    app.add_option("--screenshot", raw.screenshot, "At the end, save a picture of the game (PNG)")->type_name("FILE");
+    app.add_option("--screenshot", raw.screenshot, "At the end, save a picture of the game (PNG)")
+        ->type_name("FILE");
     app.add_flag("--no-ads", options.noAds, "Switch adverts off: rewards are granted at once");
     app.add_flag("--always-x2", options.alwaysX2, "Double the money of every car");
-    app.add_option("--ad-game-id", raw.adGameId, "Game id of the advertising service (7 digits)")->type_name("ID");
+    app.add_option("--ad-game-id", raw.adGameId, "Game id of the advertising service (7 digits)")
+        ->type_name("ID");
 }
 
 CommandLineResult Stop(int status, std::string error) {
@@ -180,10 +189,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (check.Given("--seed")) options.seed = check.Seed(raw.seed);
     if (check.Given("--clock")) options.clock = check.Clock(raw.clock);
     if (check.Given("--script")) options.scriptFile = check.InputFile("--script", raw.script);
-    if (check.Given("--import-save")) options.importSaveFile = check.InputFile("--import-save", raw.importSave);
-    if (check.Given("--dump-state")) options.dumpStateTarget = check.OutputTarget("--dump-state", raw.dumpState, true);
-    if (check.Given("--export-save")) options.exportSaveTarget = check.OutputTarget("--export-save", raw.exportSave, true);
-    if (check.Given("--screenshot")) options.screenshotFile = check.OutputTarget("--screenshot", raw.screenshot, false);
+    if (check.Given("--import-save"))
+        options.importSaveFile = check.InputFile("--import-save", raw.importSave);
+    if (check.Given("--dump-state"))
+        options.dumpStateTarget = check.OutputTarget("--dump-state", raw.dumpState, true);
+    if (check.Given("--export-save"))
+        options.exportSaveTarget = check.OutputTarget("--export-save", raw.exportSave, true);
+    if (check.Given("--screenshot"))
+        options.screenshotFile = check.OutputTarget("--screenshot", raw.screenshot, false);
     if (check.Given("--ad-game-id")) options.adGameId = check.AdGameId(raw.adGameId);
     if (options.reset && options.importSaveFile) {
         // Either order would throw one of the two away: surely not what was meant.

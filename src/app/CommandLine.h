@@ -18,12 +18,12 @@ inline constexpr const char* kStandardOutput = "-";
 struct ProgramOptions {
     std::optional<std::filesystem::path> dataDir;  // absent: DefaultDataDirectory()
     bool headless = false;
-    std::optional<double> seconds;                 // game seconds to run; absent: the default of the mode
+    std::optional<double> seconds;  // game seconds to run; absent: the default of the mode
     uint64_t seed = 0;
-    std::optional<LocalDateTime> clock;            // where the simulated wall clock starts
+    std::optional<LocalDateTime> clock;  // where the simulated wall clock starts
     std::optional<std::filesystem::path> scriptFile;
-    std::optional<std::string> dumpStateTarget;    // a file, or kStandardOutput
-    std::optional<std::string> exportSaveTarget;   // a file, or kStandardOutput
+    std::optional<std::string> dumpStateTarget;   // a file, or kStandardOutput
+    std::optional<std::string> exportSaveTarget;  // a file, or kStandardOutput
     std::optional<std::filesystem::path> importSaveFile;
     bool reset = false;
     std::optional<std::filesystem::path> screenshotFile;

@@ -27,7 +27,9 @@ int64_t FrameCountFor(double seconds) {
     return std::llround(seconds * kFramesPerSecond);
 }
 
-double FrameStartTime(int64_t frame) { return static_cast<double>(frame) / kFramesPerSecond; }
+double FrameStartTime(int64_t frame) {
+    return static_cast<double>(frame) / kFramesPerSecond;
+}
 
 bool IsDueBefore(const ScriptAction& action, int64_t frame) {
     return action.time <= FrameStartTime(frame) + kDueSlackSeconds;
@@ -44,10 +46,12 @@ LocalDateTime SimulatedClockStart(const std::optional<LocalDateTime>& clock) {
     return clock ? *clock : TruncateToWholeSeconds(SystemLocalNow());
 }
 
-std::optional<std::string> PressTargetProblem(const GameObject& canvas, std::string_view name, const GameObject* object) {
+std::optional<std::string> PressTargetProblem(const GameObject& canvas, std::string_view name,
+                                              const GameObject* object) {
     if (!object) {
         if (name.find('/') == std::string_view::npos && CountNamed(canvas, name) > 1) {
-            return fmt::format("'{}' stands more than once in the interface; name it as Parent/{}", name, name);
+            return fmt::format("'{}' stands more than once in the interface; name it as Parent/{}", name,
+                               name);
         }
         return fmt::format("no interface object is named '{}'", name);
     }

@@ -25,7 +25,7 @@ int64_t FrameCountFor(double seconds);
 // Game seconds at the start of frame `frame`, which is also the time after `frame` frames.
 double FrameStartTime(int64_t frame);
 // Whether `action` runs before frame `frame` is stepped: its time is at or before the frame's start.
-// The slack absorbs decimal times that have no exact binary value (0.1 s is frame 6, not frame 7).
+// A nanosecond of slack keeps a decimal time that has no exact binary value on the frame it names.
 bool IsDueBefore(const ScriptAction& action, int64_t frame);
 
 // Where the simulated wall clock starts: the --clock time, or the real local time in whole seconds
@@ -34,14 +34,16 @@ LocalDateTime SimulatedClockStart(const std::optional<LocalDateTime>& clock);
 LocalDateTime TruncateToWholeSeconds(LocalDateTime time);
 
 // Why a press target cannot be pressed, for a script line: `object` is what the game found for `name`.
-std::optional<std::string> PressTargetProblem(const GameObject& canvas, std::string_view name, const GameObject* object);
+std::optional<std::string> PressTargetProblem(const GameObject& canvas, std::string_view name,
+                                              const GameObject* object);
 
 struct HeadlessRunSummary {
     int64_t frames = 0;  // frames stepped
     double time = 0;     // game seconds stepped
     bool quitByScript = false;
     bool quitByGame = false;
-    std::vector<std::string> failures;  // actions that ran but could not do their work (a screenshot not written)
+    std::vector<std::string>
+        failures;  // actions that ran but could not do their work (a screenshot not written)
 };
 
 // Runs a game without a window in fixed 1/60 s frames, as fast as the machine allows. Before frame k
@@ -54,7 +56,7 @@ struct HeadlessRunSummary {
 // FindInterfaceObject(name).
 template <class G>
 class BasicHeadlessRunner {
-public:
+  public:
     // Pictures need a renderer, which only the window build has; it sets this hook.
     using ScreenshotHook = std::function<bool(G& game, const std::string& file)>;
     // Adverts and debug options are played by whoever provides them.
@@ -69,7 +71,8 @@ public:
 
     // Before the first frame: every line of the script can be carried out in this build and this game,
     // and so can the picture at the end. The first problem, as "FILE:LINE: why" for a script line.
-    std::optional<std::string> Check(const Script& script, const std::optional<std::string>& finalScreenshot) const {
+    std::optional<std::string> Check(const Script& script,
+                                     const std::optional<std::string>& finalScreenshot) const {
         for (const ScriptAction& action : script.actions) {
             if (auto why = ActionProblem(action)) return ScriptLineError(script, action, *why);
         }
@@ -78,14 +81,17 @@ public:
     }
 
     // Call Check first: actions that cannot run are skipped here.
-    HeadlessRunSummary Run(const Script& script, double seconds, const std::optional<std::string>& finalScreenshot) {
+    HeadlessRunSummary Run(const Script& script, double seconds,
+                           const std::optional<std::string>& finalScreenshot) {
         HeadlessRunSummary summary;
         const int64_t frames = FrameCountFor(seconds);
         std::size_t next = 0;
         for (int64_t frame = 0; frame < frames; ++frame) {
             while (next < script.actions.size() && IsDueBefore(script.actions[next], frame)) {
-                if (!Execute(script.actions[next++], summary)) summary.quitByScript = true;
-                if (summary.quitByScript) break;
+                if (!Execute(script.actions[next++], summary)) {
+                    summary.quitByScript = true;
+                    break;
+                }
             }
             if (summary.quitByScript) break;
             if (game_.QuitRequested()) break;
@@ -108,15 +114,17 @@ public:
     int64_t frame() const { return frames_; }
     double time() const { return FrameStartTime(frames_); }
 
-private:
+  private:
     static constexpr std::string_view kNoScreenshots = "screenshots need the window build";
 
     std::optional<std::string> ActionProblem(const ScriptAction& action) const {
         switch (action.kind) {
             case ScriptActionKind::Press:
-                return PressTargetProblem(game_.canvas(), action.name, game_.FindInterfaceObject(action.name));
+                return PressTargetProblem(game_.canvas(), action.name,
+                                          game_.FindInterfaceObject(action.name));
             case ScriptActionKind::Tap:
-                return PressTargetProblem(game_.canvas(), kTapButtonName, game_.FindInterfaceObject(kTapButtonName));
+                return PressTargetProblem(game_.canvas(), kTapButtonName,
+                                          game_.FindInterfaceObject(kTapButtonName));
             case ScriptActionKind::Advert:
                 if (!advertHandler) return std::string("adverts are not available in this build");
                 break;

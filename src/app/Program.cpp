@@ -27,7 +27,9 @@ namespace {
 // Seconds of game time when neither the window nor --seconds says how long to run.
 constexpr double kDefaultRunSeconds = 60;
 
-void Complain(std::string_view message) { std::cerr << "tollkeeper: " << message << '\n' << std::flush; }
+void Complain(std::string_view message) {
+    std::cerr << "tollkeeper: " << message << '\n' << std::flush;
+}
 
 // The script, or nothing after saying why.
 std::optional<Script> LoadScript(const ProgramOptions& options) {
@@ -85,7 +87,8 @@ int RunHeadless(const ProgramOptions& options, const Script& script, const Setti
         status = 1;
     }
     if (options.dumpStateTarget) {
-        const std::string text = StateDumpText(BuildStateDump(StateDumpSourceOf(game, summary.time, summary.frames)));
+        const std::string text =
+            StateDumpText(BuildStateDump(StateDumpSourceOf(game, summary.time, summary.frames)));
         std::string error;
         if (!WriteTextOutput(*options.dumpStateTarget, text, std::cout, error)) {
             Complain("--dump-state: " + error);

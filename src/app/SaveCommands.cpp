@@ -20,7 +20,9 @@ constexpr std::uintmax_t kMaxSaveFileBytes = 64u << 20;
 
 }  // namespace
 
-std::filesystem::path StoreFileIn(const std::filesystem::path& dataDir) { return dataDir / "tollkeeper.db"; }
+std::filesystem::path StoreFileIn(const std::filesystem::path& dataDir) {
+    return dataDir / "tollkeeper.db";
+}
 
 bool ExportSave(const PreferenceStore& store, const std::string& target, std::ostream& standardOutput,
                 std::string& error) {
@@ -50,15 +52,19 @@ bool ImportSave(PreferenceStore& store, const std::filesystem::path& file, std::
     return true;
 }
 
-void ResetSave(PreferenceStore& store) { store.DeleteAll(); }
+void ResetSave(PreferenceStore& store) {
+    store.DeleteAll();
+}
 
-SaveCommandResult RunSaveCommands(PreferenceStore& store, const ProgramOptions& options, std::ostream& standardOutput) {
+SaveCommandResult RunSaveCommands(PreferenceStore& store, const ProgramOptions& options,
+                                  std::ostream& standardOutput) {
     SaveCommandResult result;
     if (options.importSaveFile && !ImportSave(store, *options.importSaveFile, result.error)) {
         result.exitStatus = kUsageExitStatus;
         return result;
     }
-    if (options.exportSaveTarget && !ExportSave(store, *options.exportSaveTarget, standardOutput, result.error)) {
+    if (options.exportSaveTarget &&
+        !ExportSave(store, *options.exportSaveTarget, standardOutput, result.error)) {
         result.exitStatus = 1;
         return result;
     }

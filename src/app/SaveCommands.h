@@ -27,6 +27,7 @@ struct SaveCommandResult {
 // The save commands of `options`, in this order: import, export, reset. Export comes before reset so
 // that "--export-save backup.json --reset" keeps a copy of what is wiped. A refused import stops
 // there (exit status 2), an output that cannot be written too (exit status 1).
-SaveCommandResult RunSaveCommands(PreferenceStore& store, const ProgramOptions& options, std::ostream& standardOutput);
+SaveCommandResult RunSaveCommands(PreferenceStore& store, const ProgramOptions& options,
+                                  std::ostream& standardOutput);
 
 }  // namespace tk

@@ -13,7 +13,9 @@ namespace {
 // Far beyond any useful jump (about 300 years), yet small enough that no date arithmetic overflows.
 constexpr double kMaxClockMoveSeconds = 1e10;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -57,13 +59,14 @@ std::optional<double> ReadDecimal(std::string_view text) {
 }
 
 class LineReader {
-public:
+  public:
     LineReader(int line, std::string_view text) : rest_(text) { action_.line = line; }
 
     // The action, or nullopt with the reason in `why`.
     std::optional<ScriptAction> Read(std::string& why) {
         const std::string_view timeText = NextWord(rest_);
-        if (timeText.starts_with('-') && ReadDecimal(timeText.substr(1))) return Fail(why, "time must not be negative");
+        if (timeText.starts_with('-') && ReadDecimal(timeText.substr(1)))
+            return Fail(why, "time must not be negative");
         const auto time = ReadDecimal(timeText);
         if (!time) return Fail(why, fmt::format("time must be a number, not '{}'", timeText));
         action_.time = *time;
@@ -71,7 +74,8 @@ public:
         const std::string_view verb = NextWord(rest_);
         if (verb.empty()) return Fail(why, "a time needs an action after it");
         if (verb == "press") return Named(why, ScriptActionKind::Press, "press needs a button name");
-        if (verb == "screenshot") return Named(why, ScriptActionKind::Screenshot, "screenshot needs a file name");
+        if (verb == "screenshot")
+            return Named(why, ScriptActionKind::Screenshot, "screenshot needs a file name");
         if (verb == "tap") return Bare(why, ScriptActionKind::Tap, verb);
         if (verb == "pause") return Bare(why, ScriptActionKind::Pause, verb);
         if (verb == "resume") return Bare(why, ScriptActionKind::Resume, verb);
@@ -82,7 +86,7 @@ public:
         return Fail(why, fmt::format("unknown action '{}'", verb));
     }
 
-private:
+  private:
     std::optional<ScriptAction> Fail(std::string& why, std::string message) {
         why = std::move(message);
         return std::nullopt;
@@ -94,7 +98,8 @@ private:
     }
 
     std::optional<ScriptAction> Bare(std::string& why, ScriptActionKind kind, std::string_view verb) {
-        if (!rest_.empty()) return Fail(why, fmt::format("{} takes nothing after it, found '{}'", verb, rest_));
+        if (!rest_.empty())
+            return Fail(why, fmt::format("{} takes nothing after it, found '{}'", verb, rest_));
         return Done(kind);
     }
 
@@ -113,7 +118,8 @@ private:
         const auto seconds = ReadDecimal(amount.substr(1));
         if (!seconds) return Fail(why, std::string(kUsage));
         if (*seconds > kMaxClockMoveSeconds) {
-            return Fail(why, fmt::format("clock moves at most {:.0f} seconds at a time", kMaxClockMoveSeconds));
+            return Fail(why,
+                        fmt::format("clock moves at most {:.0f} seconds at a time", kMaxClockMoveSeconds));
         }
         action_.clockSeconds = amount.front() == '-' ? -*seconds : *seconds;
         return Done(ScriptActionKind::Clock);

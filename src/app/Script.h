@@ -17,16 +17,16 @@ struct ScriptAction {
     int line = 0;  // 1-based, for messages that point back at the file
     double time = 0;
     ScriptActionKind kind = ScriptActionKind::Tap;
-    std::string name;           // Press: object name or Parent/child path; Debug: the option; Screenshot: the file
+    std::string name;  // Press: object name or Parent/child path; Debug: the option; Screenshot: the file
     std::optional<std::string> value;  // Debug: the value, when one was given
-    double clockSeconds = 0;    // Clock: how far the wall clock moves (negative: back)
+    double clockSeconds = 0;           // Clock: how far the wall clock moves (negative: back)
     AdvertOutcome advert = AdvertOutcome::Finish;
 
     bool operator==(const ScriptAction&) const = default;
 };
 
 struct Script {
-    std::string source;  // the file name as the player wrote it, for messages
+    std::string source;                 // the file name as the player wrote it, for messages
     std::vector<ScriptAction> actions;  // in file order, which is also time order
 };
 

@@ -35,7 +35,8 @@ ordered_json FieldValue(const T& field) {
 template <class Record>
 ordered_json RecordObject(Record& record) {
     ordered_json object = ordered_json::object();
-    record.VisitFields([&](std::string_view name, auto& field) { object[std::string(name)] = FieldValue(field); });
+    record.VisitFields(
+        [&](std::string_view name, auto& field) { object[std::string(name)] = FieldValue(field); });
     return object;
 }
 

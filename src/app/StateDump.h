@@ -18,7 +18,7 @@ class World;
 // What a dump is made of. The game's own view is StateDumpSourceOf(game, ...); tests may assemble
 // one by hand from a small world.
 struct StateDumpSource {
-    double time = 0;  // game seconds run
+    double time = 0;    // game seconds run
     int64_t frame = 0;  // frames run
     int shownScene = -1;
     std::vector<SceneData>* scenes = nullptr;

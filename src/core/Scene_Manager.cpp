@@ -49,6 +49,8 @@ void Scene_Manager::InitScene(CurrencyManager* currencyManagerIn, UpgradeShop* u
     sceneData = &sceneDataIn;
     sceneData->isUnlocked = true;
 
+    // The ledger points at the previous accessor until it is handed the new one below.
+    std::unique_ptr<Currency> previous = std::move(currency);
     currency = std::make_unique<Currency>();
     currency->Init(*sceneData);
 

@@ -7,7 +7,9 @@
 namespace tk {
 
 // Subscribed from creation on, also while hidden, so the mark never works from a stale map once shown.
-void DudUpgradeButtonManager::Awake() { SubscribeOnce(); }
+void DudUpgradeButtonManager::Awake() {
+    SubscribeOnce();
+}
 
 // An object still hidden at Init has not woken yet; it must hear the map changes all the same.
 void DudUpgradeButtonManager::SubscribeOnce() {

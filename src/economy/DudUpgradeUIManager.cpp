@@ -15,7 +15,9 @@ void Show(GameObject* mark, bool shown) {
 }  // namespace
 
 // Subscribed from creation on, also while the side panel is closed, so it opens on the right map.
-void DudUpgradeUIManager::Awake() { SubscribeOnce(); }
+void DudUpgradeUIManager::Awake() {
+    SubscribeOnce();
+}
 
 // An object still hidden at Init has not woken yet; it must hear the map changes all the same.
 void DudUpgradeUIManager::SubscribeOnce() {
@@ -35,6 +37,7 @@ void DudUpgradeUIManager::OnEnable() {
 }
 
 void DudUpgradeUIManager::Init(UpgradeShop* upgradeShop, SceneData& sceneData) {
+    SubscribeOnce();
     _upgradeShop = upgradeShop;
     activeSceneData = &sceneData;
     StartCheck();

@@ -8,7 +8,7 @@ class GameObject;
 
 // The three parts of one lane's barrier, wired by the scene.
 class BarrierReferenceHolder : public Component {
-public:
+  public:
     GameObject* stopSign = nullptr;
     GameObject* barrier = nullptr;
     GameObject* kukalar = nullptr;  // the cone set, shown only in front of the last open lane

@@ -9,7 +9,7 @@
 namespace tk {
 
 namespace {
-constexpr float kMinGap = 3.0f;           // nose to tail
+constexpr float kMinGap = 3.0f;            // nose to tail
 constexpr float kPassedStepFactor = 1.5f;  // a released car speeds away from the gate
 
 // The markers are looked up once; the car reads their positions every frame.
@@ -31,7 +31,9 @@ void Car::Awake() {
     }
 }
 
-void Car::SetValues(Transform* carInFrontIn) { carInFront = carInFrontIn; }
+void Car::SetValues(Transform* carInFrontIn) {
+    carInFront = carInFrontIn;
+}
 
 void Car::Tick(float carSpeed) {
     if (atTheToll) return;

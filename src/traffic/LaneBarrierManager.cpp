@@ -16,7 +16,9 @@ void Show(GameObject* part, bool shown) {
 }
 }  // namespace
 
-void LaneBarrierManager::OnEnable() { EventManager::laneBought.Subscribe<&LaneBarrierManager::OnNewLaneBought>(this); }
+void LaneBarrierManager::OnEnable() {
+    EventManager::laneBought.Subscribe<&LaneBarrierManager::OnNewLaneBought>(this);
+}
 
 void LaneBarrierManager::OnDisable() {
     EventManager::laneBought.Unsubscribe<&LaneBarrierManager::OnNewLaneBought>(this);
@@ -27,13 +29,16 @@ void LaneBarrierManager::Init(SceneData& sceneDataIn) {
     SetBarriers();
 }
 
-void LaneBarrierManager::OnNewLaneBought() { SetBarriers(); }
+void LaneBarrierManager::OnNewLaneBought() {
+    SetBarriers();
+}
 
 void LaneBarrierManager::SetBarriers() {
     if (!sceneData) return;
     const long long lastOpen = static_cast<long long>(sceneData->unlockedLaneCount) - 1;
     for (std::size_t i = 0; i < barriers.size(); ++i) {
-        const BarrierReferenceHolder* holder = barriers[i] ? barriers[i]->GetComponent<BarrierReferenceHolder>() : nullptr;
+        const BarrierReferenceHolder* holder =
+            barriers[i] ? barriers[i]->GetComponent<BarrierReferenceHolder>() : nullptr;
         if (!holder) {
             Log::Write("LaneBarrierManager: barrier " + std::to_string(i) + " has no BarrierReferenceHolder");
             continue;

@@ -12,7 +12,7 @@ class SceneData;
 // Closes off the lanes of a map that are not open yet: every locked lane and the last open one
 // show a barrier and a stop sign, and the last open one also its cones.
 class LaneBarrierManager : public Component {
-public:
+  public:
     // Set by the scene: one object per lane of the map, in lane order, each with a BarrierReferenceHolder.
     std::vector<GameObject*> barriers;
 
@@ -23,7 +23,7 @@ public:
     void SetBarriers();
     void OnNewLaneBought();
 
-private:
+  private:
     SceneData* sceneData = nullptr;
 };
 

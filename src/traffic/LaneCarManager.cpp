@@ -16,12 +16,12 @@ namespace tk {
 
 namespace {
 constexpr float kFirstSpawnMaxDelay = 2.0f;
-constexpr float kSpawnWindow = 2.0f;      // the wait is drawn from the last 2 s of the interval
+constexpr float kSpawnWindow = 2.0f;  // the wait is drawn from the last 2 s of the interval
 constexpr float kMinSpawnWait = 0.1f;
 constexpr float kBonusCarWait = 0.2f;
-constexpr float kParkDistance = 20.0f;    // to the exit point
-constexpr float kStopWindow = 2.0f;       // the toll car stops this close to the stop point
-constexpr int kRareModelRoll = 96;        // rolls of 96..99 out of 0..99 give one of the rare cars
+constexpr float kParkDistance = 20.0f;     // to the exit point
+constexpr float kStopWindow = 2.0f;        // the toll car stops this close to the stop point
+constexpr int kRareModelRoll = 96;         // rolls of 96..99 out of 0..99 give one of the rare cars
 constexpr std::size_t kReservedCars = 32;  // above the most a lane can hold, so a frame never grows a list
 }  // namespace
 
@@ -49,9 +49,13 @@ void LaneCarManager::Init(SceneData& sceneDataIn) {
     if (!RunPending() && !firstSpawnPending_) StartSpawnRun();
 }
 
-bool LaneCarManager::RunPending() const { return spawnRun_ && world().routines().IsRunning(spawnRun_.id); }
+bool LaneCarManager::RunPending() const {
+    return spawnRun_ && world().routines().IsRunning(spawnRun_.id);
+}
 
-void LaneCarManager::StartSpawnRun() { spawnRun_ = StartCoroutine(CarSpawn()); }
+void LaneCarManager::StartSpawnRun() {
+    spawnRun_ = StartCoroutine(CarSpawn());
+}
 
 void LaneCarManager::ContinueChain() {
     // The run that spawns hands over to the next one; the first scheduled spawn only starts the
@@ -129,7 +133,8 @@ void LaneCarManager::SetTollCar() {
     }
     // A toll car that has left the list counts from the front, as if it stood before index 0.
     const auto it = std::find(carListActive.begin(), carListActive.end(), _currentTollCar);
-    const std::size_t next = it == carListActive.end() ? 0 : static_cast<std::size_t>(it - carListActive.begin()) + 1;
+    const std::size_t next =
+        it == carListActive.end() ? 0 : static_cast<std::size_t>(it - carListActive.begin()) + 1;
     _currentTollCar->SetIsTollCar(false);
     if (next >= carListActive.size()) {
         // Nobody behind it: the next car spawned becomes the toll car.
@@ -157,7 +162,8 @@ void LaneCarManager::CheckPos() {
     if (carListActive.empty() || !carDestroyer) return;
     // Only the oldest car can have reached the exit; at most one car leaves per frame.
     _car = carListActive.front();
-    if (std::abs(_car->transform().position().x - carDestroyer->position().x) < kParkDistance) DeActivateCar(_car);
+    if (std::abs(_car->transform().position().x - carDestroyer->position().x) < kParkDistance)
+        DeActivateCar(_car);
 }
 
 void LaneCarManager::DeActivateCar(Car* car) {

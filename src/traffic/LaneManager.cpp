@@ -15,7 +15,7 @@
 namespace tk {
 
 namespace {
-constexpr float kLaneSpacing = -6.4f;       // along world z, lane 0 at the anchor
+constexpr float kLaneSpacing = -6.4f;  // along world z, lane 0 at the anchor
 constexpr float kLabelSpeedPerLevel = 0.01f;
 constexpr float kLabelBaseSpeed = 0.5f;
 }  // namespace
@@ -36,13 +36,15 @@ void LaneManager::OnDisable() {
     EventManager::laneBought.Unsubscribe<&LaneManager::SetLanePosition>(this);
 }
 
-void LaneManager::Init(CurrencyManager* currencyManagerIn, SceneData& sceneDataIn, Scene_Manager* sceneManagerIn) {
+void LaneManager::Init(CurrencyManager* currencyManagerIn, SceneData& sceneDataIn,
+                       Scene_Manager* sceneManagerIn) {
     isActive = true;
     laneCarManager = gameObject().GetComponent<LaneCarManager>();
     GameObject* tollObject = gameObject().FindChild("Toll");
     toll = tollObject ? tollObject->GetComponent<Toll>() : nullptr;
     if (!laneCarManager || !toll)
-        Log::Write("LaneManager " + std::to_string(laneNo) + ": missing " + (laneCarManager ? "Toll" : "LaneCarManager"));
+        Log::Write("LaneManager " + std::to_string(laneNo) + ": missing " +
+                   (laneCarManager ? "Toll" : "LaneCarManager"));
     if (toll) toll->SetIsGateActive(true);
 
     currencyManager = currencyManagerIn;
@@ -82,10 +84,17 @@ void LaneManager::StartCarSlider(float sliderValue) {
 // lane already runs on; the lane catches up at the next matching purchase or the next Init.
 void LaneManager::OnUpgradeBought(UpgradeType upgradeType) {
     switch (upgradeType) {
-        case UpgradeType::CarSpeed: SetCarSpeed(); break;
-        case UpgradeType::CarSpawn: SetCarSpawnRate(); break;
-        case UpgradeType::TollSpeed: SetTollSpeed(); break;
-        default: break;
+        case UpgradeType::CarSpeed:
+            SetCarSpeed();
+            break;
+        case UpgradeType::CarSpawn:
+            SetCarSpawnRate();
+            break;
+        case UpgradeType::TollSpeed:
+            SetTollSpeed();
+            break;
+        default:
+            break;
     }
 }
 

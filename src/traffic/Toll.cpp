@@ -125,7 +125,8 @@ void Toll::OnUpgradeToll(UpgradeType upgradeType) {
 void Toll::SetToll() {
     if (!laneManager || tollModels.empty()) return;
     const int32_t level = laneManager->GetSceneData().tollSpeedLevel;
-    if (level < 0) Log::Write("Toll: toll speed level " + std::to_string(level) + " is negative, showing model 0");
+    if (level < 0)
+        Log::Write("Toll: toll speed level " + std::to_string(level) + " is negative, showing model 0");
     // Level 0..8 is model 0, 9..18 model 1 and so on; the shop announces a purchase before the
     // level rises, so a purchase picks with the level before it.
     const long long wanted = level < 0 ? 0 : (static_cast<long long>(level) + 1) / kLevelsPerModel;
@@ -147,7 +148,8 @@ void Toll::SetToll() {
             continue;
         }
         if (model.tollModel) model.tollModel->SetActive(true);
-        if (!model.tollMovingPart) break;  // an armless model keeps the old arm; later models stay as they are
+        if (!model.tollMovingPart)
+            break;  // an armless model keeps the old arm; later models stay as they are
         toll = &model.tollMovingPart->transform;
     }
 }

@@ -13,7 +13,9 @@ void TollSliderLaneUI::Awake() {
     if (Slider* own = gameObject().GetComponent<Slider>()) _slider = own;
 }
 
-void TollSliderLaneUI::OnEnable() { EventManager::upgradeBought.Subscribe<&TollSliderLaneUI::OnUpgradeBought>(this); }
+void TollSliderLaneUI::OnEnable() {
+    EventManager::upgradeBought.Subscribe<&TollSliderLaneUI::OnUpgradeBought>(this);
+}
 
 void TollSliderLaneUI::OnDisable() {
     EventManager::upgradeBought.Unsubscribe<&TollSliderLaneUI::OnUpgradeBought>(this);
@@ -26,7 +28,9 @@ void TollSliderLaneUI::Init(GameObject* callerIn) {
     gameObject().SetActive(false);
 }
 
-void TollSliderLaneUI::OnActivation() { SetPosition(); }
+void TollSliderLaneUI::OnActivation() {
+    SetPosition();
+}
 
 void TollSliderLaneUI::UpdateUI(float value) {
     // Each update pushes the hide back, so the bar stays while the arm keeps moving.
@@ -47,9 +51,12 @@ void TollSliderLaneUI::SetPosition() {
     const Camera* camera = world().mainCamera;
     if (!caller || !camera) return;
     v3 = camera->WorldToScreenPoint(caller->transform.position() + offset);
-    if (RectTransform* rect = gameObject().GetComponent<RectTransform>()) rect->SetScreenPosition(glm::vec2(v3));
+    if (RectTransform* rect = gameObject().GetComponent<RectTransform>())
+        rect->SetScreenPosition(glm::vec2(v3));
 }
 
-void TollSliderLaneUI::Deactivate() { gameObject().SetActive(false); }
+void TollSliderLaneUI::Deactivate() {
+    gameObject().SetActive(false);
+}
 
 }  // namespace tk

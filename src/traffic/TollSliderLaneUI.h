@@ -13,7 +13,7 @@ class Slider;
 // The progress bar over a lane's gate while its arm rises. Every update of the raise keeps it up
 // for another 0.2 s, so it disappears on its own shortly after the arm stops.
 class TollSliderLaneUI : public Component {
-public:
+  public:
     static constexpr float kHideDelay = 0.2f;
     static constexpr float kPlaceDelay = 0.1f;
 
@@ -34,7 +34,7 @@ public:
     glm::vec3 ScreenPoint() const { return v3; }
     GameObject* Caller() const { return caller; }
 
-private:
+  private:
     void SetPosition();
     void Deactivate();
 

@@ -13,7 +13,7 @@ using app_testing::RunTollkeeper;
 using app_testing::TempFolder;
 
 class CommandLineTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder scratch;
     std::string existing = scratch / "exists.txt";
 
@@ -38,9 +38,11 @@ TEST_F(CommandLineTest, NothingGivenMeansTheDefaults) {
 TEST_F(CommandLineTest, ReadsEveryOption) {
     const std::string dump = scratch / "dump.json";
     const CommandLineResult result = ParseCommandLine(
-        {"--data-dir", scratch.Path().string(), "--headless", "--seconds", "600.5", "--seed", "18446744073709551615",
-         "--clock", "2026-05-01T12:00:00", "--script", existing, "--dump-state", dump, "--export-save", "-",
-         "--screenshot", scratch / "shot.png", "--no-ads", "--always-x2", "--ad-game-id", "7654321"});
+        {"--data-dir",   scratch.Path().string(), "--headless", "--seconds",           "600.5",
+         "--seed",       "18446744073709551615",  "--clock",    "2026-05-01T12:00:00", "--script",
+         existing,       "--dump-state",          dump,         "--export-save",       "-",
+         "--screenshot", scratch / "shot.png",    "--no-ads",   "--always-x2",         "--ad-game-id",
+         "7654321"});
     ASSERT_TRUE(result.options) << result.error;
     const ProgramOptions& o = *result.options;
     EXPECT_EQ(o.dataDir, scratch.Path());
@@ -95,28 +97,24 @@ TEST_P(CommandLineErrorTest, RefusesWithExitStatusTwoNamingTheFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineErrorTest,
-    ::testing::Values(BadCommandLine{{"--bogus"}, "--bogus"}, BadCommandLine{{"stray"}, "stray"},
-                      BadCommandLine{{"--seconds"}, "--seconds"},
-                      BadCommandLine{{"--seconds", "-1"}, "--seconds"},
-                      BadCommandLine{{"--seconds", "abc"}, "--seconds"},
-                      BadCommandLine{{"--seconds", "nan"}, "--seconds"},
-                      BadCommandLine{{"--seconds", "inf"}, "--seconds"},
-                      BadCommandLine{{"--seconds", "2e9"}, "--seconds"},
-                      BadCommandLine{{"--seconds", "--headless"}, "--seconds"},
-                      BadCommandLine{{"--seed", "-1"}, "--seed"},
-                      BadCommandLine{{"--seed", "18446744073709551616"}, "--seed"},
-                      BadCommandLine{{"--seed", "1.5"}, "--seed"},
-                      BadCommandLine{{"--clock", "tomorrow"}, "--clock"},
-                      BadCommandLine{{"--clock", "2026-13-01T00:00:00"}, "--clock"},
-                      BadCommandLine{{"--script", "/no/such/script.txt"}, "--script"},
-                      BadCommandLine{{"--script", "SCRATCH"}, "--script"},
-                      BadCommandLine{{"--import-save", "/no/such/save.json"}, "--import-save"},
-                      BadCommandLine{{"--dump-state", "/no/such/folder/dump.json"}, "--dump-state"},
-                      BadCommandLine{{"--export-save", "SCRATCH"}, "--export-save"},
-                      BadCommandLine{{"--screenshot", "-"}, "--screenshot"},
-                      BadCommandLine{{"--data-dir", "EXISTS"}, "--data-dir"},
-                      BadCommandLine{{"--ad-game-id", "123"}, "--ad-game-id"},
-                      BadCommandLine{{"--reset", "--import-save", "EXISTS"}, "--reset"}));
+    ::testing::Values(
+        BadCommandLine{{"--bogus"}, "--bogus"}, BadCommandLine{{"stray"}, "stray"},
+        BadCommandLine{{"--seconds"}, "--seconds"}, BadCommandLine{{"--seconds", "-1"}, "--seconds"},
+        BadCommandLine{{"--seconds", "abc"}, "--seconds"}, BadCommandLine{{"--seconds", "nan"}, "--seconds"},
+        BadCommandLine{{"--seconds", "inf"}, "--seconds"}, BadCommandLine{{"--seconds", "2e9"}, "--seconds"},
+        BadCommandLine{{"--seconds", "--headless"}, "--seconds"}, BadCommandLine{{"--seed", "-1"}, "--seed"},
+        BadCommandLine{{"--seed", "18446744073709551616"}, "--seed"},
+        BadCommandLine{{"--seed", "1.5"}, "--seed"}, BadCommandLine{{"--clock", "tomorrow"}, "--clock"},
+        BadCommandLine{{"--clock", "2026-13-01T00:00:00"}, "--clock"},
+        BadCommandLine{{"--script", "/no/such/script.txt"}, "--script"},
+        BadCommandLine{{"--script", "SCRATCH"}, "--script"},
+        BadCommandLine{{"--import-save", "/no/such/save.json"}, "--import-save"},
+        BadCommandLine{{"--dump-state", "/no/such/folder/dump.json"}, "--dump-state"},
+        BadCommandLine{{"--export-save", "SCRATCH"}, "--export-save"},
+        BadCommandLine{{"--screenshot", "-"}, "--screenshot"},
+        BadCommandLine{{"--data-dir", "EXISTS"}, "--data-dir"},
+        BadCommandLine{{"--ad-game-id", "123"}, "--ad-game-id"},
+        BadCommandLine{{"--reset", "--import-save", "EXISTS"}, "--reset"}));
 
 // The same refusals seen from outside: the status and the one line on standard error.
 struct BadRun {
@@ -141,7 +139,8 @@ TEST_P(CommandLineProgramTest, ExitsWithStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineProgramTest,
                          ::testing::Values(BadRun{{"--headless", "--frobnicate"}, "--frobnicate"},
-                                           BadRun{{"--headless", "--clock", "2026-02-30T10:00:00"}, "--clock"},
+                                           BadRun{{"--headless", "--clock", "2026-02-30T10:00:00"},
+                                                  "--clock"},
                                            BadRun{{"--headless", "--seconds", "-5"}, "--seconds"}));
 
 TEST(CommandLineProgram, HelpExitsWithStatusZero) {

@@ -14,7 +14,7 @@ namespace {
 
 // What the runner drives, with a journal of every call, so the order of actions and frames shows.
 class FakeGame {
-public:
+  public:
     World world{1};
     std::vector<std::string> journal;
     int quits = 0;
@@ -49,12 +49,12 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     GameObject* canvas_;
 };
 
 class HeadlessRunnerTest : public ::testing::Test {
-protected:
+  protected:
     FakeGame game;
     ManualClock clock{MakeLocalDateTime(2026, 5, 1, 12, 0, 0)};
     BasicHeadlessRunner<FakeGame> runner{game, clock};
@@ -87,8 +87,8 @@ TEST(HeadlessFrames, AnActionIsDueAtTheFirstFrameStartingAtOrAfterIt) {
         double time;
         int64_t firstFrame;
     };
-    for (const Case& c : {Case{0, 0}, Case{0.001, 1}, Case{1.0 / 60, 1}, Case{0.1, 6}, Case{0.7, 42}, Case{1, 60},
-                          Case{1.01, 61}, Case{599.99, 36000}}) {
+    for (const Case& c : {Case{0, 0}, Case{0.001, 1}, Case{1.0 / 60, 1}, Case{0.1, 6}, Case{0.7, 42},
+                          Case{1, 60}, Case{1.01, 61}, Case{599.99, 36000}}) {
         ScriptAction action;
         action.time = c.time;
         EXPECT_FALSE(c.firstFrame > 0 && IsDueBefore(action, c.firstFrame - 1)) << c.time;
@@ -170,7 +170,7 @@ struct CheckCase {
 };
 
 class HeadlessRunnerCheckTest : public HeadlessRunnerTest, public ::testing::WithParamInterface<CheckCase> {
-protected:
+  protected:
     void SetUp() override {
         game.AddButton("clickerButton");
         GameObject* car = game.world.CreateObject("carUpgradeButton", &game.canvas());
@@ -191,9 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, HeadlessRunnerCheckTest,
     ::testing::Values(
         CheckCase{"1 press nothingHere", "script.txt:2: no interface object is named 'nothingHere'"},
-        CheckCase{"1 press Price", "script.txt:2: 'Price' stands more than once in the interface; name it as Parent/Price"},
+        CheckCase{"1 press Price",
+                  "script.txt:2: 'Price' stands more than once in the interface; name it as Parent/Price"},
         CheckCase{"1 press carUpgradeButton/Price", "script.txt:2: 'carUpgradeButton/Price' is not a button"},
-        CheckCase{"1 press carUpgradeButton\n2 advert finish", "script.txt:3: adverts are not available in this build"},
+        CheckCase{"1 press carUpgradeButton\n2 advert finish",
+                  "script.txt:3: adverts are not available in this build"},
         CheckCase{"\n\n4 debug AddMoney", "script.txt:4: debug options are not available in this build"},
         CheckCase{"1 screenshot a.png", "script.txt:2: screenshots need the window build"}));
 
@@ -212,7 +214,9 @@ TEST_F(HeadlessRunnerTest, HandlersAndHooksTakeOverWhatTheBuildLacks) {
         handled.push_back("advert " + std::to_string(static_cast<int>(a.advert)) + " at step " +
                           std::to_string(g.steps));
     };
-    runner.debugHandler = [&](FakeGame&, const ScriptAction& a) { handled.push_back("debug " + a.name + "=" + *a.value); };
+    runner.debugHandler = [&](FakeGame&, const ScriptAction& a) {
+        handled.push_back("debug " + a.name + "=" + *a.value);
+    };
     runner.screenshotHook = [&](FakeGame&, const std::string& file) {
         handled.push_back("picture " + file);
         return file != "broken.png";

@@ -16,7 +16,7 @@ namespace tk::app_testing {
 
 // A fresh folder under the test temp folder, removed with its contents at the end.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         static int counter = 0;
         path_ = std::filesystem::path(::testing::TempDir()) /
@@ -34,7 +34,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

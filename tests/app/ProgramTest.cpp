@@ -21,7 +21,7 @@ using app_testing::WriteFile;
 using nlohmann::ordered_json;
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder scratch;
 
     ProgramRun Tollkeeper(const std::string& dataDir, std::vector<std::string> args) {
@@ -45,10 +45,12 @@ protected:
 };
 
 TEST_F(ProgramTest, TheSameRunGivesTheSameDumpByteForByte) {
-    const std::string script = Script("# a little of everything\n1 tap\n1.5 tap\n30 press carUpgradeButton\n"
-                                      "31 pause\n32 resume\n40 clock +3600\n45 press cityPanelButton\n");
-    const std::vector<std::string> args{"--headless", "--seconds", "90", "--seed", "7", "--clock",
-                                        "2026-05-01T12:00:00", "--script", script, "--dump-state", "-"};
+    const std::string script = Script(
+        "# a little of everything\n1 tap\n1.5 tap\n30 press carUpgradeButton\n"
+        "31 pause\n32 resume\n40 clock +3600\n45 press cityPanelButton\n");
+    const std::vector<std::string> args{
+        "--headless",          "--seconds", "90",   "--seed",       "7", "--clock",
+        "2026-05-01T12:00:00", "--script",  script, "--dump-state", "-"};
     const ProgramRun first = Tollkeeper("a", args);
     const ProgramRun second = Tollkeeper("b", args);
     ASSERT_EQ(first.status, 0) << first.err;
@@ -58,8 +60,8 @@ TEST_F(ProgramTest, TheSameRunGivesTheSameDumpByteForByte) {
     const ordered_json dump = ordered_json::parse(first.out);
     std::vector<std::string> keys;
     for (const auto& [key, value] : dump.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"time", "frame", "shownScene", "scenes", "playerData", "multipliers",
-                                              "boosters", "interface"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"time", "frame", "shownScene", "scenes", "playerData",
+                                              "multipliers", "boosters", "interface"}));
     EXPECT_EQ(dump["time"], 90.0);
     EXPECT_EQ(dump["frame"], 5400);
     EXPECT_EQ(dump["shownScene"], 0);
@@ -67,8 +69,10 @@ TEST_F(ProgramTest, TheSameRunGivesTheSameDumpByteForByte) {
 }
 
 TEST_F(ProgramTest, AFreshGameEarnsAndSavesEveryRecord) {
-    const ProgramRun shortRun = Tollkeeper("short", {"--headless", "--seconds", "60", "--seed", "7", "--dump-state", "-"});
-    const ProgramRun run = Tollkeeper("fresh", {"--headless", "--seconds", "600", "--seed", "7", "--dump-state", "-"});
+    const ProgramRun shortRun =
+        Tollkeeper("short", {"--headless", "--seconds", "60", "--seed", "7", "--dump-state", "-"});
+    const ProgramRun run =
+        Tollkeeper("fresh", {"--headless", "--seconds", "600", "--seed", "7", "--dump-state", "-"});
     ASSERT_EQ(shortRun.status, 0) << shortRun.err;
     ASSERT_EQ(run.status, 0) << run.err;
     const ordered_json early = ordered_json::parse(shortRun.out);
@@ -117,7 +121,8 @@ TEST_F(ProgramTest, AQuitLineEndsTheRunAndTheGameIsSaved) {
     const ProgramRun exported = Tollkeeper("d", {"--export-save", "-"});
     const nlohmann::json save = nlohmann::json::parse(exported.out);
     ASSERT_TRUE(save.contains("scene_0")) << exported.out;
-    EXPECT_NE(save["scene_0"].get<std::string>().find("\"lastOnline\":\"05/01/2026 12:00:05\""), std::string::npos)
+    EXPECT_NE(save["scene_0"].get<std::string>().find("\"lastOnline\":\"05/01/2026 12:00:05\""),
+              std::string::npos)
         << save["scene_0"];
 }
 
@@ -146,17 +151,19 @@ TEST_P(ProgramScriptRefusalTest, StopsBeforeTheFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ProgramScriptRefusalTest,
-    ::testing::Values(RefusedScript{"3 jump", ":2: unknown action 'jump'"},
-                      RefusedScript{"3 tap\n2 tap", ":3: times must not go backwards"},
-                      RefusedScript{"1 press noSuchButton", ":2: no interface object is named 'noSuchButton'"},
-                      RefusedScript{"1 press Price", ":2: 'Price' stands more than once in the interface"},
-                      RefusedScript{"1 press moneyLabel", ":2: 'moneyLabel' is not a button"},
-                      RefusedScript{"1 press carUpgradeButton/Title", ":2: 'carUpgradeButton/Title' is not a button"},
-                      RefusedScript{"1 advert finish", ":2: adverts are not available in this build"},
-                      RefusedScript{"1 debug AddMoney", ":2: debug options are not available in this build"}));
+    ::testing::Values(
+        RefusedScript{"3 jump", ":2: unknown action 'jump'"},
+        RefusedScript{"3 tap\n2 tap", ":3: times must not go backwards"},
+        RefusedScript{"1 press noSuchButton", ":2: no interface object is named 'noSuchButton'"},
+        RefusedScript{"1 press Price", ":2: 'Price' stands more than once in the interface"},
+        RefusedScript{"1 press moneyLabel", ":2: 'moneyLabel' is not a button"},
+        RefusedScript{"1 press carUpgradeButton/Title", ":2: 'carUpgradeButton/Title' is not a button"},
+        RefusedScript{"1 advert finish", ":2: adverts are not available in this build"},
+        RefusedScript{"1 debug AddMoney", ":2: debug options are not available in this build"}));
 
 TEST_F(ProgramTest, AScreenshotNeedsTheWindowBuild) {
-    const ProgramRun run = Tollkeeper("d", {"--headless", "--seconds", "1", "--screenshot", scratch / "shot.png"});
+    const ProgramRun run =
+        Tollkeeper("d", {"--headless", "--seconds", "1", "--screenshot", scratch / "shot.png"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("screenshots need the window build"), std::string::npos) << run.err;
 }

@@ -19,7 +19,7 @@ using app_testing::TempFolder;
 using app_testing::WriteFile;
 
 class SaveCommandsTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder scratch;
     MemoryPreferenceStore store;
     std::ostringstream standardOutput;
@@ -38,8 +38,10 @@ protected:
 
 TEST_F(SaveCommandsTest, ImportReplacesTheWholeStore) {
     std::string error;
-    ASSERT_TRUE(ImportSave(store, SaveFile(R"({"scene_0": "{\"money\":5}", "mapSeen1": 1})"), error)) << error;
-    EXPECT_EQ(store.Entries(), (std::vector<PreferenceEntry>{{"mapSeen1", int64_t{1}}, {"scene_0", "{\"money\":5}"}}));
+    ASSERT_TRUE(ImportSave(store, SaveFile(R"({"scene_0": "{\"money\":5}", "mapSeen1": 1})"), error))
+        << error;
+    EXPECT_EQ(store.Entries(),
+              (std::vector<PreferenceEntry>{{"mapSeen1", int64_t{1}}, {"scene_0", "{\"money\":5}"}}));
 }
 
 class SaveImportRefusalTest : public SaveCommandsTest, public ::testing::WithParamInterface<std::string> {};
@@ -107,7 +109,7 @@ TEST_F(SaveCommandsTest, AnExportThatCannotBeWrittenFailsWithStatusOne) {
 
 // The saved game as the program itself reads and writes it: a SQLite file in the data folder.
 class SaveCommandsProgramTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder scratch;
     std::string dataDir = scratch / "data";
 

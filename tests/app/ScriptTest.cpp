@@ -59,20 +59,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoodLine{"0 tap", Action(1, 0, ScriptActionKind::Tap)},
         GoodLine{"1.5 press carUpgradeButton", Named(1, 1.5, ScriptActionKind::Press, "carUpgradeButton")},
-        GoodLine{"2 press UpgradePanel/buyButton", Named(1, 2, ScriptActionKind::Press, "UpgradePanel/buyButton")},
+        GoodLine{"2 press UpgradePanel/buyButton",
+                 Named(1, 2, ScriptActionKind::Press, "UpgradePanel/buyButton")},
         // The rest of the line is the name: names and paths may hold spaces.
         GoodLine{"2 press  Map Button 1  ", Named(1, 2, ScriptActionKind::Press, "Map Button 1")},
         GoodLine{"\t.25\tpause\r", Action(1, 0.25, ScriptActionKind::Pause)},
         GoodLine{"3. resume", Action(1, 3, ScriptActionKind::Resume)},
-        GoodLine{"10 quit", Action(1, 10, ScriptActionKind::Quit)},
-        GoodLine{"5 clock +3600", Clock(5, 3600)},
+        GoodLine{"10 quit", Action(1, 10, ScriptActionKind::Quit)}, GoodLine{"5 clock +3600", Clock(5, 3600)},
         GoodLine{"5 clock -90.5", Clock(5, -90.5)},
         GoodLine{"3 advert finish", Advert(AdvertOutcome::Finish)},
         GoodLine{"3 advert skip", Advert(AdvertOutcome::Skip)},
         GoodLine{"3 advert fail", Advert(AdvertOutcome::Fail)},
         GoodLine{"4 debug AddMoney", Debug("AddMoney", std::nullopt)},
         GoodLine{"4 debug Level 20", Debug("Level", "20")},
-        GoodLine{"7 screenshot out/shot 1.png", Named(1, 7, ScriptActionKind::Screenshot, "out/shot 1.png")}));
+        GoodLine{"7 screenshot out/shot 1.png",
+                 Named(1, 7, ScriptActionKind::Screenshot, "out/shot 1.png")}));
 
 struct BadScript {
     std::string text;
@@ -104,10 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"1 tap twice", "script.txt:1: tap takes nothing after it, found 'twice'"},
         BadScript{"1 quit now", "script.txt:1: quit takes nothing after it, found 'now'"},
         BadScript{"2 tap\n1 tap", "script.txt:2: times must not go backwards"},
-        BadScript{"1 clock 3600", "script.txt:1: clock needs a signed number of seconds, such as +3600 or -60"},
+        BadScript{"1 clock 3600",
+                  "script.txt:1: clock needs a signed number of seconds, such as +3600 or -60"},
         BadScript{"1 clock", "script.txt:1: clock needs a signed number of seconds, such as +3600 or -60"},
-        BadScript{"1 clock +an", "script.txt:1: clock needs a signed number of seconds, such as +3600 or -60"},
-        BadScript{"1 clock +1 +2", "script.txt:1: clock needs a signed number of seconds, such as +3600 or -60"},
+        BadScript{"1 clock +an",
+                  "script.txt:1: clock needs a signed number of seconds, such as +3600 or -60"},
+        BadScript{"1 clock +1 +2",
+                  "script.txt:1: clock needs a signed number of seconds, such as +3600 or -60"},
         BadScript{"1 clock +99999999999", "script.txt:1: clock moves at most 10000000000 seconds at a time"},
         BadScript{"1 advert watch", "script.txt:1: advert needs one of finish, skip or fail"},
         BadScript{"1 advert", "script.txt:1: advert needs one of finish, skip or fail"},
@@ -117,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"1 tap\r\n2 fly\r\n3 swim", "script.txt:2: unknown action 'fly'"}));
 
 TEST(ScriptTest, SkipsBlankAndCommentLinesButCountsThem) {
-    const ScriptParseResult result = ParseScript("# warm up\n\n   \n  # indented comment\n1 tap\n\n2 tap\n", "s");
+    const ScriptParseResult result =
+        ParseScript("# warm up\n\n   \n  # indented comment\n1 tap\n\n2 tap\n", "s");
     ASSERT_TRUE(result.script) << result.error;
     ASSERT_EQ(result.script->actions.size(), 2u);
     EXPECT_EQ(result.script->actions[0].line, 5);

@@ -24,7 +24,7 @@ std::vector<std::string> Keys(const ordered_json& object) {
 }
 
 class StateDumpTest : public ::testing::Test {
-protected:
+  protected:
     World world{3};
     GameObject* canvas = world.CreateObject("Canvas");
     std::vector<SceneData> scenes{SceneData{}, SceneData{}};
@@ -73,10 +73,11 @@ TEST_F(StateDumpTest, RecordsKeepTheirDeclarationOrderAndValues) {
     player.currentXP = 0.1;
     const ordered_json dump = Dump();
     ASSERT_EQ(dump["scenes"].size(), 2u);
-    EXPECT_EQ(Keys(dump["scenes"][1]),
-              (std::vector<std::string>{"money", "isUnlocked", "carSpeedLevel", "carSpawnRateLevel", "tollSpeedLevel",
-                                        "moneyLevel", "unlockedLaneCount", "lastOnline", "sceneNumber",
-                                        "cityGrowthLevel", "cityBuildingsLevel", "shipLevel"}));
+    EXPECT_EQ(
+        Keys(dump["scenes"][1]),
+        (std::vector<std::string>{"money", "isUnlocked", "carSpeedLevel", "carSpawnRateLevel",
+                                  "tollSpeedLevel", "moneyLevel", "unlockedLaneCount", "lastOnline",
+                                  "sceneNumber", "cityGrowthLevel", "cityBuildingsLevel", "shipLevel"}));
     EXPECT_EQ(dump["scenes"][1]["money"], 1e21);
     EXPECT_EQ(dump["scenes"][1]["lastOnline"], "05/01/2026 12:00:00");
     EXPECT_EQ(dump["scenes"][1]["unlockedLaneCount"], 3);
@@ -86,18 +87,20 @@ TEST_F(StateDumpTest, RecordsKeepTheirDeclarationOrderAndValues) {
 }
 
 TEST_F(StateDumpTest, MultipliersListTheStaticsThenTheComponentsSources) {
-    EXPECT_EQ(Keys(Dump()["multipliers"]),
-              (std::vector<std::string>{"finalMultiplier", "finalMoneyMultiplier", "finalExpMultiplier",
-                                        "bonusCarAmount", "isGateBonusActive", "isNoAdsActive", "isAlwaysX2"}));
+    EXPECT_EQ(
+        Keys(Dump()["multipliers"]),
+        (std::vector<std::string>{"finalMultiplier", "finalMoneyMultiplier", "finalExpMultiplier",
+                                  "bonusCarAmount", "isGateBonusActive", "isNoAdsActive", "isAlwaysX2"}));
 
     auto* multipliers = world.CreateObject("BoosterManager")->AddComponent<BonusMultipliers>();
     multipliers->OnClick();
     BonusMultipliers::bonusCarAmount = 50;
     const ordered_json out = Dump()["multipliers"];
-    EXPECT_EQ(Keys(out), (std::vector<std::string>{"finalMultiplier", "finalMoneyMultiplier", "finalExpMultiplier",
-                                                   "bonusCarAmount", "isGateBonusActive", "isNoAdsActive",
-                                                   "isAlwaysX2", "clickMultiplier", "speedAdMultiplier",
-                                                   "rewardedMoneyMultiplier", "clickMultActive", "clickMultTimer"}));
+    EXPECT_EQ(Keys(out),
+              (std::vector<std::string>{"finalMultiplier", "finalMoneyMultiplier", "finalExpMultiplier",
+                                        "bonusCarAmount", "isGateBonusActive", "isNoAdsActive", "isAlwaysX2",
+                                        "clickMultiplier", "speedAdMultiplier", "rewardedMoneyMultiplier",
+                                        "clickMultActive", "clickMultTimer"}));
     EXPECT_EQ(out["finalMultiplier"], 2.0);
     EXPECT_EQ(out["bonusCarAmount"], 50);
     EXPECT_EQ(out["clickMultiplier"], 2.0);
@@ -122,8 +125,8 @@ TEST_F(StateDumpTest, InterfaceHasEveryWidgetObjectWithItsState) {
     Widget("clickerButton", nullptr)->AddComponent<Button>();
 
     const ordered_json ui = Dump()["interface"];
-    EXPECT_EQ(Keys(ui), (std::vector<std::string>{"carUpgradeButton", "carUpgradePriceTxt", "levelSlider", "Dimmer",
-                                                  "clickerButton"}));
+    EXPECT_EQ(Keys(ui), (std::vector<std::string>{"carUpgradeButton", "carUpgradePriceTxt", "levelSlider",
+                                                  "Dimmer", "clickerButton"}));
     EXPECT_EQ(ui["carUpgradeButton"], (ordered_json{{"shown", true}, {"usable", false}}));
     EXPECT_EQ(ui["carUpgradePriceTxt"], (ordered_json{{"shown", true}, {"text", "1.5K"}}));
     EXPECT_EQ(ui["levelSlider"], (ordered_json{{"shown", true}, {"value", 0.25}}));
@@ -135,7 +138,8 @@ TEST_F(StateDumpTest, AHiddenParentHidesItsChildrenAndTheirButtons) {
     GameObject* window = Widget("Window", nullptr);
     Widget("offlineCollectButton", window)->AddComponent<Button>();
     window->SetActive(false);
-    EXPECT_EQ(Dump()["interface"]["offlineCollectButton"], (ordered_json{{"shown", false}, {"usable", false}}));
+    EXPECT_EQ(Dump()["interface"]["offlineCollectButton"],
+              (ordered_json{{"shown", false}, {"usable", false}}));
 }
 
 TEST_F(StateDumpTest, NamesThatStandTwiceAreKeyedByTheirPath) {
@@ -155,12 +159,12 @@ TEST_F(StateDumpTest, NamesThatStandTwiceAreKeyedByTheirPath) {
     for (const InterfaceKey& k : keys) names.push_back(k.key);
     EXPECT_EQ(names, (std::vector<std::string>{"carUpgradeButton", "carUpgradeButton/Price",
                                                "carUpgradeButton/Price/Coin", "gateUpgradeButton",
-                                               "gateUpgradeButton/Price", "gateUpgradeButton/Price/Coin", "List",
-                                               "List/Row", "List/Row#2", "List/Row#3"}));
+                                               "gateUpgradeButton/Price", "gateUpgradeButton/Price/Coin",
+                                               "List", "List/Row", "List/Row#2", "List/Row#3"}));
     EXPECT_EQ(keys[2].object, carPrice->children()[0]);
     EXPECT_EQ(Keys(Dump()["interface"]),
-              (std::vector<std::string>{"carUpgradeButton/Price/Coin", "gateUpgradeButton/Price/Coin", "List/Row",
-                                        "List/Row#2", "List/Row#3"}));
+              (std::vector<std::string>{"carUpgradeButton/Price/Coin", "gateUpgradeButton/Price/Coin",
+                                        "List/Row", "List/Row#2", "List/Row#3"}));
 }
 
 TEST_F(StateDumpTest, APathStartsAtTheNearestAncestorWithAUniqueName) {
@@ -171,9 +175,8 @@ TEST_F(StateDumpTest, APathStartsAtTheNearestAncestorWithAUniqueName) {
     Widget("Label", Widget("Panel", bottom));
     std::vector<std::string> names;
     for (const InterfaceKey& k : InterfaceKeys(*canvas)) names.push_back(k.key);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"Top", "Top/Panel", "Top/Panel/Label", "Bottom", "Bottom/Panel",
-                                        "Bottom/Panel/Label"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Top", "Top/Panel", "Top/Panel/Label", "Bottom",
+                                               "Bottom/Panel", "Bottom/Panel/Label"}));
 }
 
 TEST_F(StateDumpTest, TheSameStateGivesTheSameBytes) {

@@ -16,7 +16,7 @@ float DegreesBetween(const glm::quat& a, const glm::quat& b) {
 }
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void Frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) world.Step(dt);
     }
@@ -92,12 +92,17 @@ struct LoopCase {
     LoopType type;
     Ease ease;
     std::vector<std::pair<int, float>> samples;  // value after that many frames of 0.25 s
-    int completesAfter;                           // frames; 0: never within the samples
+    int completesAfter;                          // frames; 0: never within the samples
 };
 
 TEST_F(TweenTest, LoopsRestartOrGoBackAndForthAndCompleteOnceAtTheEndOfTheLast) {
     const std::vector<LoopCase> cases = {
-        {"three restarts", 3, LoopType::Restart, Ease::Linear, {{2, 0.5f}, {3, 0.75f}, {4, 0.0f}, {6, 0.5f}, {10, 0.5f}}, 12},
+        {"three restarts",
+         3,
+         LoopType::Restart,
+         Ease::Linear,
+         {{2, 0.5f}, {3, 0.75f}, {4, 0.0f}, {6, 0.5f}, {10, 0.5f}},
+         12},
         {"restart endless", -1, LoopType::Restart, Ease::Linear, {{2, 0.5f}, {41, 0.25f}, {402, 0.5f}}, 0},
         {"yoyo there and back", 2, LoopType::Yoyo, Ease::Linear, {{2, 0.5f}, {4, 1.0f}, {6, 0.5f}}, 8},
         {"yoyo odd count ends away", 3, LoopType::Yoyo, Ease::Linear, {{6, 0.5f}, {8, 0.0f}, {10, 0.5f}}, 12},
@@ -111,7 +116,8 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForthAndCompleteOnceAtTheEndOfTheLast) 
         float v = 0.0f;
         int done = 0;
         TweenRef t = w.tweens()
-                         .Float(&v, [&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f)
+                         .Float(
+                             &v, [&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f)
                          .SetLoops(c.loops, c.type)
                          .SetEase(c.ease)
                          .OnComplete([&done] { ++done; });
@@ -137,10 +143,9 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForthAndCompleteOnceAtTheEndOfTheLast) 
 }
 
 TEST_F(TweenTest, APausedTweenHoldsStillAndResumesWhereItStopped) {
-    TweenRef t = FloatTo(1.0f, 1.0f)
-                     .SetEase(Ease::Linear)
-                     .OnUpdate([this] { ++updates; })
-                     .OnComplete([this] { ++completions; });
+    TweenRef t = FloatTo(1.0f, 1.0f).SetEase(Ease::Linear).OnUpdate([this] { ++updates; }).OnComplete([this] {
+        ++completions;
+    });
     Frames(3);
     t.Pause();
     EXPECT_FALSE(t.IsPlaying());
@@ -158,9 +163,8 @@ TEST_F(TweenTest, APausedTweenHoldsStillAndResumesWhereItStopped) {
 }
 
 TEST_F(TweenTest, AKeptTweenSurvivesItsEndAndRestartReplaysItFromTheFirstStartValues) {
-    TweenRef t = FloatTo(1.0f, 1.0f).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([this] {
-        ++completions;
-    });
+    TweenRef t =
+        FloatTo(1.0f, 1.0f).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([this] { ++completions; });
     Frames(10);
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(t.IsActive());
@@ -240,7 +244,9 @@ TEST_F(TweenTest, ARealTimeTweenRunsWhileTheWorldClockIsStopped) {
     int gameUpdates = 0;
     world.time.timeScale = 0.0f;
     FloatTo(1.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
-    tweens.Float(&game, [&game] { return game; }, [&game](float v) { game = v; }, 1.0f, 1.0f)
+    tweens
+        .Float(
+            &game, [&game] { return game; }, [&game](float v) { game = v; }, 1.0f, 1.0f)
         .OnUpdate([&gameUpdates] { ++gameUpdates; });
     Frames(5);
     EXPECT_NEAR(value, 0.5f, 1e-5f);

@@ -13,13 +13,14 @@ namespace {
 
 // Handles, controls and callbacks that reach back into the manager while it updates.
 class TweenControlTest : public ::testing::Test {
-protected:
+  protected:
     void Frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) world.Step(dt);
     }
     TweenRef Linear(float& v, float to, float duration = 1.0f) {
-        return tweens.Float(
-                         &v, [&v] { return v; }, [&v](float x) { v = x; }, to, duration)
+        return tweens
+            .Float(
+                &v, [&v] { return v; }, [&v](float x) { v = x; }, to, duration)
             .SetEase(Ease::Linear);
     }
 
@@ -148,16 +149,19 @@ TEST_F(TweenControlTest, ACallbackMayReplaceItselfAndTheReplacementRunsFromTheNe
 
 // A component that starts a tween from its own Update, before the frame's tween phase.
 class Starter : public Component {
-public:
+  public:
     explicit Starter(float& v) : v_(v) {}
     void Update() override {
         if (made_) return;
         made_ = true;
-        world().tweens().Float(&v_, [this] { return v_; }, [this](float x) { v_ = x; }, 1.0f, 1.0f).SetEase(
-            Ease::Linear);
+        world()
+            .tweens()
+            .Float(
+                &v_, [this] { return v_; }, [this](float x) { v_ = x; }, 1.0f, 1.0f)
+            .SetEase(Ease::Linear);
     }
 
-private:
+  private:
     float& v_;
     bool made_ = false;
 };
@@ -264,7 +268,8 @@ TEST_F(TweenControlTest, AbsurdTimeScalesHoldTheTweenStillAndAbsurdLoopCountsPla
 }
 
 TEST_F(TweenControlTest, KillAllWithoutATargetKillsNothing) {
-    tweens.Float(nullptr, nullptr, [this](float x) { a = x; }, 1.0f, 1.0f);
+    tweens.Float(
+        nullptr, nullptr, [this](float x) { a = x; }, 1.0f, 1.0f);
     tweens.KillAll(nullptr);
     EXPECT_EQ(tweens.ActiveCount(), 1u);
     Frames(10);

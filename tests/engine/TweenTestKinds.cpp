@@ -38,8 +38,7 @@ struct Scene {
     Transform& tf = world.CreateObject("child", parent)->transform;
     Color color{0.2f, 0.4f, 0.6f, 1.0f};
     RectTransform* canvas = world.CreateObject("canvas")->AddComponent<RectTransform>();
-    RectTransform* panel =
-        world.CreateObject("panel", &canvas->gameObject())->AddComponent<RectTransform>();
+    RectTransform* panel = world.CreateObject("panel", &canvas->gameObject())->AddComponent<RectTransform>();
 };
 
 struct KindCase {
@@ -56,25 +55,69 @@ TEST(TweenKindTest, EachKindDrivesItsOwnValueAndOnlyThat) {
     const auto scale = [](Scene& s) { return s.tf.localScale; };
     const auto anchored = [](Scene& s) { return glm::vec3(s.panel->anchoredPosition(), 0.0f); };
     const std::vector<KindCase> cases = {
-        {"local move", [](Scene& s) { return s.tweens.LocalMove(s.tf, {3, 6, 9}, 1); }, local, {2, 4, 6}, {3, 6, 9}},
-        {"local move on y", [](Scene& s) { return s.tweens.LocalMoveY(s.tf, 4, 1); }, local, {1, 3, 3}, {1, 4, 3}},
-        {"local move on x, relative", [](Scene& s) { return s.tweens.LocalMoveX(s.tf, 4, 1).SetRelative(); },
-         local, {3, 2, 3}, {5, 2, 3}},
-        {"local move on z", [](Scene& s) { return s.tweens.LocalMoveZ(s.tf, -1, 1); }, local, {1, 2, 1}, {1, 2, -1}},
-        {"world move under a scaled parent", [](Scene& s) { return s.tweens.Move(s.tf, {30, 4, 6}, 1); }, world,
-         {21, 4, 6}, {30, 4, 6}},
+        {"local move",
+         [](Scene& s) {
+             return s.tweens.LocalMove(s.tf, {3, 6, 9}, 1);
+         },
+         local,
+         {2, 4, 6},
+         {3, 6, 9}},
+        {"local move on y",
+         [](Scene& s) { return s.tweens.LocalMoveY(s.tf, 4, 1); },
+         local,
+         {1, 3, 3},
+         {1, 4, 3}},
+        {"local move on x, relative",
+         [](Scene& s) { return s.tweens.LocalMoveX(s.tf, 4, 1).SetRelative(); },
+         local,
+         {3, 2, 3},
+         {5, 2, 3}},
+        {"local move on z",
+         [](Scene& s) { return s.tweens.LocalMoveZ(s.tf, -1, 1); },
+         local,
+         {1, 2, 1},
+         {1, 2, -1}},
+        {"world move under a scaled parent",
+         [](Scene& s) {
+             return s.tweens.Move(s.tf, {30, 4, 6}, 1);
+         },
+         world,
+         {21, 4, 6},
+         {30, 4, 6}},
         {"world move on x", [](Scene& s) { return s.tweens.MoveX(s.tf, 0, 1); }, world, {6, 4, 6}, {0, 4, 6}},
-        {"world move on y", [](Scene& s) { return s.tweens.MoveY(s.tf, 0, 1); }, world, {12, 2, 6}, {12, 0, 6}},
-        {"world move on z", [](Scene& s) { return s.tweens.MoveZ(s.tf, 70, 1); }, world, {12, 4, 38}, {12, 4, 70}},
-        {"scale", [](Scene& s) { return s.tweens.Scale(s.tf, glm::vec3(2, 3, 4), 1); }, scale, {1.5f, 2, 2.5f},
+        {"world move on y",
+         [](Scene& s) { return s.tweens.MoveY(s.tf, 0, 1); },
+         world,
+         {12, 2, 6},
+         {12, 0, 6}},
+        {"world move on z",
+         [](Scene& s) { return s.tweens.MoveZ(s.tf, 70, 1); },
+         world,
+         {12, 4, 38},
+         {12, 4, 70}},
+        {"scale",
+         [](Scene& s) { return s.tweens.Scale(s.tf, glm::vec3(2, 3, 4), 1); },
+         scale,
+         {1.5f, 2, 2.5f},
          {2, 3, 4}},
         {"uniform scale", [](Scene& s) { return s.tweens.Scale(s.tf, 0.0f, 1); }, scale, glm::vec3(0.5f),
          glm::vec3(0.0f)},
-        {"alpha", [](Scene& s) { return s.tweens.Fade(s.color, 0, 1); },
-         [](Scene& s) { return glm::vec3(s.color.a, s.color.r, s.color.b); }, {0.5f, 0.2f, 0.6f}, {0, 0.2f, 0.6f}},
-        {"anchored position", [](Scene& s) { return s.tweens.AnchorPos(*s.panel, {25, 30}, 1); }, anchored,
-         {15, 20, 0}, {25, 30, 0}},
-        {"anchored y", [](Scene& s) { return s.tweens.AnchorPosY(*s.panel, -100, 1); }, anchored, {5, -45, 0},
+        {"alpha",
+         [](Scene& s) { return s.tweens.Fade(s.color, 0, 1); },
+         [](Scene& s) { return glm::vec3(s.color.a, s.color.r, s.color.b); },
+         {0.5f, 0.2f, 0.6f},
+         {0, 0.2f, 0.6f}},
+        {"anchored position",
+         [](Scene& s) {
+             return s.tweens.AnchorPos(*s.panel, {25, 30}, 1);
+         },
+         anchored,
+         {15, 20, 0},
+         {25, 30, 0}},
+        {"anchored y",
+         [](Scene& s) { return s.tweens.AnchorPosY(*s.panel, -100, 1); },
+         anchored,
+         {5, -45, 0},
          {5, -100, 0}},
     };
     for (const KindCase& c : cases) {
@@ -113,15 +156,36 @@ struct RotationCase {
 
 TEST(TweenKindTest, RotationsTurnTheShortWayOrFollowTheAnglesBeyond360) {
     const std::vector<RotationCase> cases = {
-        {"fast goes the short way", {0, 0, 0}, {0, 0, 270}, RotateMode::Fast, false, {0, 0, -22.5f}, {0, 0, 270}},
+        {"fast goes the short way",
+         {0, 0, 0},
+         {0, 0, 270},
+         RotateMode::Fast,
+         false,
+         {0, 0, -22.5f},
+         {0, 0, 270}},
         {"fast across zero", {0, 0, 300}, {0, 0, 10}, RotateMode::Fast, false, {0, 0, 317.5f}, {0, 0, 10}},
         {"fast on two axes", {0, 0, 0}, {40, 0, 80}, RotateMode::Fast, false, {}, {40, 0, 80}},
-        {"beyond 360 follows the angles", {0, 0, 0}, {0, 0, 270}, RotateMode::FastBeyond360, false,
-         {0, 0, 67.5f}, {0, 0, 270}},
-        {"a relative full turn backwards", {0, 30, 0}, {0, 0, -360}, RotateMode::FastBeyond360, true,
-         {0, 30, -90}, {0, 30, 0}},
-        {"a relative full turn the short way is no turn", {0, 30, 0}, {0, 0, -360}, RotateMode::Fast, true,
-         {0, 30, 0}, {0, 30, 0}},
+        {"beyond 360 follows the angles",
+         {0, 0, 0},
+         {0, 0, 270},
+         RotateMode::FastBeyond360,
+         false,
+         {0, 0, 67.5f},
+         {0, 0, 270}},
+        {"a relative full turn backwards",
+         {0, 30, 0},
+         {0, 0, -360},
+         RotateMode::FastBeyond360,
+         true,
+         {0, 30, -90},
+         {0, 30, 0}},
+        {"a relative full turn the short way is no turn",
+         {0, 30, 0},
+         {0, 0, -360},
+         RotateMode::Fast,
+         true,
+         {0, 30, 0},
+         {0, 30, 0}},
     };
     for (const RotationCase& c : cases) {
         SCOPED_TRACE(c.name);

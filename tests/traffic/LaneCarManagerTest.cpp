@@ -10,7 +10,7 @@ namespace tk::traffic_test {
 namespace {
 
 class TrafficCarFlow : public TrafficLaneTest {
-protected:
+  protected:
     // One frame; true when a car joined the road in it (from the pool or new), even if another left.
     bool StepAndSeeSpawn(LaneCarManager& flow) {
         const std::size_t active = flow.ActiveCars().size();
@@ -213,7 +213,9 @@ TEST_F(TrafficCarFlow, OwedBonusCarsComeEveryFifthOfASecondOnEveryLaneFromOneSha
             }
         }
         // Every spawn starts the next run of its lane, and each run takes one car from the count.
-        if (BonusMultipliers::bonusCarAmount > 0) ASSERT_EQ(owed - BonusMultipliers::bonusCarAmount, spawned);
+        if (BonusMultipliers::bonusCarAmount > 0) {
+            ASSERT_EQ(owed - BonusMultipliers::bonusCarAmount, spawned);
+        }
     }
     ASSERT_EQ(BonusMultipliers::bonusCarAmount, 0) << "never below zero, and used up";
     EXPECT_GE(spawned, owed);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "TrafficLane.h"
@@ -9,7 +10,7 @@ namespace tk::traffic_test {
 namespace {
 
 class TrafficTollGate : public TrafficLaneTest {
-protected:
+  protected:
     // The lane runs with quick cars; the gate with the given toll speed.
     void StartLane(float tollSpeed, float carSpeed = 1.0f, float spawnRate = 8.0f) {
         InitLane();
@@ -36,6 +37,9 @@ struct RaiseCase {
     float tollSpeed;
     float multiplier;
     double shortest, longest;  // seconds of game time
+    friend std::ostream& operator<<(std::ostream& os, const RaiseCase& c) {
+        return os << "toll speed " << c.tollSpeed << " x" << c.multiplier;
+    }
 };
 
 class TrafficTollRaise : public TrafficTollGate, public ::testing::WithParamInterface<RaiseCase> {};
@@ -56,7 +60,7 @@ TEST_P(TrafficTollRaise, LastsTwiceTheTollSpeedOverTheArmsPace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TrafficPaces, TrafficTollRaise,
-                         ::testing::Values(RaiseCase{1.0f, 1.0f, 2.0 / 1.25, 2.0},         // 1 + r, r in 0..0.25
+                         ::testing::Values(RaiseCase{1.0f, 1.0f, 2.0 / 1.25, 2.0},  // 1 + r, r in 0..0.25
                                            RaiseCase{1.0f, 2.0f, 2.0 / 12.25, 2.0 / 12.0},  // 6m + r
                                            RaiseCase{4.0f, 1.0f, 8.0 / 2.0, 8.0}));
 
@@ -68,8 +72,8 @@ TEST_F(TrafficTollGate, TheArmsTimeScaleIsSetEveryFrameFromTheMultiplier) {
     const float tollSpeed = 10.0f;  // a long raise, r in 0..2.5
     StartLane(tollSpeed);
     ASSERT_TRUE(StepUntilACarStands());
-    for (const Case& c : std::vector<Case>{{1.0f, 1.0f, 3.5f}, {2.0f, 12.0f, 14.5f}, {4.0f, 24.0f, 26.5f},
-                                           {1.0f, 1.0f, 3.5f}}) {
+    for (const Case& c : std::vector<Case>{
+             {1.0f, 1.0f, 3.5f}, {2.0f, 12.0f, 14.5f}, {4.0f, 24.0f, 26.5f}, {1.0f, 1.0f, 3.5f}}) {
         BonusMultipliers::finalMultiplier = c.multiplier;
         Step();
         ASSERT_TRUE(gate().CurrentTween().IsPlaying());
@@ -86,7 +90,7 @@ TEST_F(TrafficTollGate, HeldOpenModeFollowsTheGateBonusOrAFastGateUnderAnySpeedU
         bool heldOpen;
     };
     const std::vector<Case> cases = {
-        {0.79f, 2.0f, false, true}, {0.8f, 2.0f, false, false}, {0.79f, 1.0f, false, false},
+        {0.79f, 2.0f, false, true}, {0.8f, 2.0f, false, false},  {0.79f, 1.0f, false, false},
         {15.0f, 1.0f, true, true},  {15.0f, 4.0f, false, false},
     };
     for (const Case& c : cases) {
@@ -102,12 +106,13 @@ TEST_F(TrafficTollGate, HeldOpenReleasesEachCarInTheFrameItStopsWithTheArmLeftUp
     BonusMultipliers::isGateBonusActive = true;
     StartLane(15.0f, 0.5f, 1.0f);
     for (int car = 0; car < 3; ++car) {
-        ASSERT_TRUE(StepUntil([&] { return TollCar() && !TollCar()->IsTollPassed() &&
-                                           NoseX(TollCar()) > kStopX - 3.0f; },
-                              10.0f));
+        ASSERT_TRUE(StepUntil(
+            [&] { return TollCar() && !TollCar()->IsTollPassed() && NoseX(TollCar()) > kStopX - 3.0f; },
+            10.0f));
         Car* arriving = TollCar();
         ASSERT_TRUE(StepUntil([&] { return arriving->IsTollPassed(); }, 1.0f));
-        EXPECT_LT(std::abs(NoseX(arriving) - kStopX), 2.0f) << "released where it stopped, before it moved again";
+        EXPECT_LT(std::abs(NoseX(arriving) - kStopX), 2.0f)
+            << "released where it stopped, before it moved again";
         EXPECT_TRUE(gate().IsLowerComplete());
         EXPECT_FALSE(gate().CurrentTween().IsActive()) << "no raise, no lowering";
         EXPECT_NEAR(ArmAngle(Arm()), 55.0f, 1e-3f);
@@ -122,10 +127,13 @@ TEST_F(TrafficTollGate, HeldOpenReleasesEachCarInTheFrameItStopsWithTheArmLeftUp
     while (!next->IsTollPassed() && frames < 300) {
         Step();
         ++frames;
-        if (!next->IsTollPassed()) ASSERT_NEAR(ArmAngle(Arm()), 55.0f, 1e-2f);
+        if (!next->IsTollPassed()) {
+            ASSERT_NEAR(ArmAngle(Arm()), 55.0f, 1e-2f);
+        }
     }
     EXPECT_GE(frames * static_cast<double>(kFrame), 1.6 - 1.5 * kFrame);
-    EXPECT_TRUE(StepUntil([&] { return std::abs(ArmAngle(Arm())) < 1e-2f; }, 0.2f)) << "and then the arm drops";
+    EXPECT_TRUE(StepUntil([&] { return std::abs(ArmAngle(Arm())) < 1e-2f; }, 0.2f))
+        << "and then the arm drops";
 }
 
 TEST_F(TrafficTollGate, ACarArrivingWhileTheArmDropsWaitsAndIsAdmittedWhenItIsDown) {
@@ -156,6 +164,9 @@ struct ModelCase {
     int32_t level;
     bool byPurchase;  // the shop announces a purchase while the level is one below the bought one
     int model;
+    friend std::ostream& operator<<(std::ostream& os, const ModelCase& c) {
+        return os << (c.byPurchase ? "buying level " : "Init at level ") << c.level;
+    }
 };
 
 class TrafficTollModel : public TrafficTollGate, public ::testing::WithParamInterface<ModelCase> {};
@@ -174,13 +185,18 @@ TEST_P(TrafficTollModel, FollowsTheTollSpeedLevel) {
     EXPECT_EQ(gate().ShownModel(), c.model);
     EXPECT_TRUE(lane.models[c.model]->activeSelf());
     EXPECT_EQ(gate().toll, &lane.arms[c.model]->transform) << "the arm is the shown model's moving part";
-    if (c.model == 1 && c.level < 20) EXPECT_FALSE(lane.models[0]->activeSelf());
-    if (c.model == 0) EXPECT_FALSE(lane.models[1]->activeSelf());
+    if (c.model == 1 && c.level < 20) {
+        EXPECT_FALSE(lane.models[0]->activeSelf());
+    }
+    if (c.model == 0) {
+        EXPECT_FALSE(lane.models[1]->activeSelf());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(TrafficLevels, TrafficTollModel,
-                         ::testing::Values(ModelCase{0, false, 0}, ModelCase{8, false, 0}, ModelCase{9, false, 1},
-                                           ModelCase{9, true, 0}, ModelCase{10, true, 1}, ModelCase{19, true, 1},
+                         ::testing::Values(ModelCase{0, false, 0}, ModelCase{8, false, 0},
+                                           ModelCase{9, false, 1}, ModelCase{9, true, 0},
+                                           ModelCase{10, true, 1}, ModelCase{19, true, 1},
                                            ModelCase{50, false, 1}));
 
 TEST_F(TrafficTollGate, ALevelBeyondTheModelsShowsTheLastAndLeavesTheOthersAlone) {
@@ -206,7 +222,8 @@ TEST_F(TrafficTollGate, OnlyATollSpeedPurchaseChoosesTheModelAgain) {
     InitLane();
     StepSeconds(0.2f);
     sceneData.tollSpeedLevel = 30;
-    for (UpgradeType t : {UpgradeType::CarSpeed, UpgradeType::Money, UpgradeType::Lane, UpgradeType::Buildings})
+    for (UpgradeType t :
+         {UpgradeType::CarSpeed, UpgradeType::Money, UpgradeType::Lane, UpgradeType::Buildings})
         EventManager::UpgradeBought(t);
     EXPECT_EQ(gate().ShownModel(), 0);
     EventManager::UpgradeBought(UpgradeType::TollSpeed);
@@ -256,7 +273,8 @@ TEST_F(TrafficTollGate, AFinishedRaiseIsNotReplayedSoNoCarAwayFromTheGateIsRelea
     ASSERT_TRUE(StepUntilACarStands());
     ASSERT_GE(ActiveCount(), 2u);
     Car* first = TollCar();
-    BonusMultipliers::isGateBonusActive = true;  // held open when the raise ends: the raise stays the last animation
+    BonusMultipliers::isGateBonusActive =
+        true;  // held open when the raise ends: the raise stays the last animation
     ASSERT_LT(FramesToRelease(first), 120);
     BonusMultipliers::isGateBonusActive = false;
     Car* next = TollCar();

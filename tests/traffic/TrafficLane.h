@@ -85,8 +85,12 @@ inline LaneParts BuildLane(World& world, GameObject* parent, const std::string& 
     return p;
 }
 
-inline float NoseX(const Car* car) { return car->Front()->position().x; }
-inline float TailX(const Car* car) { return car->Back()->position().x; }
+inline float NoseX(const Car* car) {
+    return car->Front()->position().x;
+}
+inline float TailX(const Car* car) {
+    return car->Back()->position().x;
+}
 inline float ArmAngle(const GameObject* arm) {
     const float z = arm->transform.localEulerAngles().z;
     return z > 180.0f ? z - 360.0f : z;
@@ -94,7 +98,7 @@ inline float ArmAngle(const GameObject* arm) {
 
 // A world with one map object holding one lane; statics are reset around every test.
 class TrafficLaneTest : public ::testing::Test {
-protected:
+  protected:
     TrafficLaneTest() {
         ResetStatics();
         RegisterCarTemplates(world);

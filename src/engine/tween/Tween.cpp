@@ -116,13 +116,20 @@ void Tween::Apply() const {
 
 glm::vec3 Tween::ReadVector() const {
     switch (kind) {
-        case TweenKind::Position: return transform->position();
-        case TweenKind::LocalPosition: return transform->localPosition;
-        case TweenKind::LocalScale: return transform->localScale;
-        case TweenKind::Alpha: return {color->a, 0.0f, 0.0f};
-        case TweenKind::AnchoredPosition: return {rect->anchoredPosition(), 0.0f};
-        case TweenKind::Float: return {get ? get() : 0.0f, 0.0f, 0.0f};
-        case TweenKind::LocalRotation: return transform->localEulerAngles();
+        case TweenKind::Position:
+            return transform->position();
+        case TweenKind::LocalPosition:
+            return transform->localPosition;
+        case TweenKind::LocalScale:
+            return transform->localScale;
+        case TweenKind::Alpha:
+            return {color->a, 0.0f, 0.0f};
+        case TweenKind::AnchoredPosition:
+            return {rect->anchoredPosition(), 0.0f};
+        case TweenKind::Float:
+            return {get ? get() : 0.0f, 0.0f, 0.0f};
+        case TweenKind::LocalRotation:
+            return transform->localEulerAngles();
     }
     return glm::vec3(0.0f);
 }
@@ -137,15 +144,26 @@ void Tween::WriteVector(const glm::vec3& value) const {
         if (!(axes & kAxisZ)) merged.z = current.z;
     }
     switch (kind) {
-        case TweenKind::Position: transform->SetPosition(merged); break;
-        case TweenKind::LocalPosition: transform->localPosition = merged; break;
-        case TweenKind::LocalScale: transform->localScale = merged; break;
-        case TweenKind::Alpha: color->a = value.x; break;
-        case TweenKind::AnchoredPosition: rect->SetAnchoredPosition({merged.x, merged.y}); break;
+        case TweenKind::Position:
+            transform->SetPosition(merged);
+            break;
+        case TweenKind::LocalPosition:
+            transform->localPosition = merged;
+            break;
+        case TweenKind::LocalScale:
+            transform->localScale = merged;
+            break;
+        case TweenKind::Alpha:
+            color->a = value.x;
+            break;
+        case TweenKind::AnchoredPosition:
+            rect->SetAnchoredPosition({merged.x, merged.y});
+            break;
         case TweenKind::Float:
             if (set) set(value.x);
             break;
-        case TweenKind::LocalRotation: break;  // rotations are written by Apply
+        case TweenKind::LocalRotation:
+            break;  // rotations are written by Apply
     }
 }
 

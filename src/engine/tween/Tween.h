@@ -16,7 +16,15 @@ struct Color;
 
 // What a tween drives. Vector values travel in glm::vec3 whatever their size: an anchored
 // position uses x and y, an alpha or a generic float uses x.
-enum class TweenKind : uint8_t { LocalRotation, Position, LocalPosition, LocalScale, Alpha, AnchoredPosition, Float };
+enum class TweenKind : uint8_t {
+    LocalRotation,
+    Position,
+    LocalPosition,
+    LocalScale,
+    Alpha,
+    AnchoredPosition,
+    Float
+};
 
 // Bits of Tween::axes: which components of the value the tween writes.
 inline constexpr uint8_t kAxisX = 1, kAxisY = 2, kAxisZ = 4, kAllAxes = kAxisX | kAxisY | kAxisZ;
@@ -62,8 +70,8 @@ struct Tween {
     bool playing = true;   // false while paused
     bool complete = false;
     bool completionPending = false;  // reached the end; its completion step has not run yet
-    int64_t completedLoops = 0;       // for endless tweens only its parity is kept
-    double position = 0.0;            // within the current loop, 0..duration
+    int64_t completedLoops = 0;      // for endless tweens only its parity is kept
+    double position = 0.0;           // within the current loop, 0..duration
 
     bool endless() const { return loops < 0; }
 
@@ -81,7 +89,7 @@ struct Tween {
     void Apply() const;
     float ElapsedPercentage(bool includeLoops) const;
 
-private:
+  private:
     float EasedFraction() const;
     glm::vec3 ReadVector() const;
     void WriteVector(const glm::vec3& value) const;

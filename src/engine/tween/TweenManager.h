@@ -28,13 +28,14 @@ struct Time;
 // included: slots freed meanwhile are only reused once no callback is running, and tweens
 // created meanwhile wait for the next tween phase.
 class TweenManager {
-public:
+  public:
     explicit TweenManager(const Time& time);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    TweenRef LocalRotate(Transform& t, glm::vec3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
+    TweenRef LocalRotate(Transform& t, glm::vec3 eulerDegrees, float duration,
+                         RotateMode mode = RotateMode::Fast);
 
     TweenRef Move(Transform& t, glm::vec3 target, float duration);
     TweenRef MoveX(Transform& t, float x, float duration);
@@ -69,18 +70,18 @@ public:
     // The tween phase of the frame.
     void Update();
 
-private:
+  private:
     friend class TweenRef;
 
     // Holds slot reuse back while callbacks may be running further up the stack.
     class Busy {
-    public:
+      public:
         explicit Busy(TweenManager& m) : m_(m) { ++m_.depth_; }
         ~Busy();
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
 
-    private:
+      private:
         TweenManager& m_;
     };
 

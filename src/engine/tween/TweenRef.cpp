@@ -10,7 +10,9 @@
 
 namespace tk {
 
-Tween* TweenRef::Resolve() const { return manager_ ? manager_->Find(slot_, generation_) : nullptr; }
+Tween* TweenRef::Resolve() const {
+    return manager_ ? manager_->Find(slot_, generation_) : nullptr;
+}
 
 TweenRef TweenRef::SetEase(Ease ease) const {
     if (Tween* t = Resolve()) t->ease = ease;
@@ -97,7 +99,9 @@ void TweenRef::Complete() const {
     manager_->CompleteSlot(slot_);
 }
 
-bool TweenRef::IsActive() const { return Resolve() != nullptr; }
+bool TweenRef::IsActive() const {
+    return Resolve() != nullptr;
+}
 
 bool TweenRef::IsPlaying() const {
     const Tween* t = Resolve();

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/window/Painter.h"
+#include "app/window/RichText.h"
+
+namespace tk {
+
+class GameObject;
+class Image;
+class Slider;
+class Text;
+class TextCache;
+struct CachedText;
+
+// Draws an interface tree (the game's canvas) from the widgets' state alone, in hierarchy order:
+// parents under their children, later siblings on top. Per object, its image first, then its
+// slider, then its text. A button that cannot be used greys itself and everything under it;
+// an animator's clip moves, scales or fades its object and everything under it.
+class InterfaceRenderer {
+public:
+    explicit InterfaceRenderer(TextCache& texts) : texts_(texts) {}
+
+    void Draw(const GameObject& root, Painter& painter);
+
+private:
+    void Visit(const GameObject& object, const PaintEffect& inherited, Painter& painter);
+    void DrawImage(const Image& image, const glm::vec4& rect, bool pressable, Painter& painter);
+    void DrawSlider(const Slider& slider, const glm::vec4& rect, Painter& painter);
+    void DrawText(const Text& text, const glm::vec4& rect, float unitScale, Painter& painter);
+
+    struct PlacedRun {
+        const CachedText* texture;
+        Color color;
+        float width, height, ascent;  // reference units
+        int line;
+    };
+    struct LineMetrics {
+        float width = 0, ascent = 0, descent = 0;
+    };
+
+    TextCache& texts_;
+    std::vector<TextRun> runs_;
+    std::vector<PlacedRun> placed_;
+    std::vector<LineMetrics> lines_;
+    std::set<std::string, std::less<>> reportedIcons_;
+};
+
+}  // namespace tk

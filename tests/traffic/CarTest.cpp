@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "TrafficLane.h"
+
+namespace tk::traffic_test {
+namespace {
+
+class TrafficCar : public ::testing::Test {
+  protected:
+    TrafficCar() { BonusMultipliers::ResetStatics(); }
+    ~TrafficCar() override { BonusMultipliers::ResetStatics(); }
+
+    // An inactive root, filled by the test, then woken as a template instance would be.
+    GameObject* Root() {
+        GameObject* root = world.CreateObject("Car");
+        root->SetActive(false);
+        root->transform.localRotation = QuatFromEuler({0.0f, 90.0f, 0.0f});
+        return root;
+    }
+    GameObject* Marker(const char* name, GameObject* parent, float z) {
+        GameObject* o = world.CreateObject(name, parent);
+        o->transform.localPosition = {0.0f, 0.0f, z};
+        return o;
+    }
+
+    World world;
+};
+
+TEST_F(TrafficCar, MarkersAreTheLastActiveFrontAndBackInHierarchyOrder) {
+    GameObject* root = Root();
+    Marker("Front", root, 1.0f);
+    GameObject* body = world.CreateObject("Body", root);
+    GameObject* nose = Marker("Front", body, 2.5f);  // deeper, but later in the walk
+    GameObject* tail = Marker("Back", root, -2.0f);
+    GameObject* spare = world.CreateObject("Spare", root);
+    spare->SetActive(false);
+    Marker("Back", spare, -9.0f);  // inactive: not seen
+    Car* car = root->AddComponent<Car>();
+    root->SetActive(true);
+    EXPECT_EQ(car->Front(), &nose->transform);
+    EXPECT_EQ(car->Back(), &tail->transform);
+}
+
+TEST_F(TrafficCar, AMissingMarkerIsReportedAndTheCarUsesItsOwnOrigin) {
+    GameObject* root = Root();
+    Marker("Front", root, 2.0f);
+    Car* car = root->AddComponent<Car>();
+    LogCapture log;
+    root->SetActive(true);
+    EXPECT_TRUE(log.Contains("Back"));
+    EXPECT_EQ(car->Back(), &root->transform);
+}
+
+TEST_F(TrafficCar, StepsAlongItsOwnForwardAxisAtThePaceAndHoldsBackBehindTheCarAhead) {
+    GameObject* aheadRoot = Root();
+    Marker("Front", aheadRoot, 2.0f);
+    Marker("Back", aheadRoot, -2.0f);
+    Car* ahead = aheadRoot->AddComponent<Car>();
+    aheadRoot->SetActive(true);
+    aheadRoot->transform.localPosition.x = 10.0f;
+
+    GameObject* root = Root();
+    Marker("Front", root, 2.0f);
+    Marker("Back", root, -2.0f);
+    Car* car = root->AddComponent<Car>();
+    root->SetActive(true);
+    car->SetValues(ahead->Back());
+
+    BonusMultipliers::finalMultiplier = 2.0f;
+    car->Tick(0.5f);  // nose 2 → 3, tail ahead at 8: free
+    EXPECT_NEAR(root->transform.position().x, 1.0f, 1e-5f);
+    EXPECT_TRUE(car->ShouldMove());
+    car->Tick(0.5f);
+    car->Tick(0.5f);
+    car->Tick(0.5f);  // nose at 6: the gap of 2 stops the next step
+    EXPECT_FALSE(car->ShouldMove());
+    car->Tick(0.5f);
+    EXPECT_NEAR(root->transform.position().x, 4.0f, 1e-5f);
+
+    car->SetIsTollCar(true);  // the toll car drops its link for good
+    car->Tick(0.5f);
+    EXPECT_EQ(car->CarInFront(), nullptr);
+    car->SetIsTollCar(false);
+    car->Tick(0.5f);
+    EXPECT_NEAR(root->transform.position().x, 5.0f, 1e-5f) << "and drives on freely";
+
+    car->TollEnter();
+    car->Tick(0.5f);
+    EXPECT_NEAR(root->transform.position().x, 5.0f, 1e-5f) << "standing at the toll";
+    car->TollExit();
+    EXPECT_FALSE(car->AtTheToll());
+    car->Tick(0.5f);
+    EXPECT_NEAR(root->transform.position().x, 6.5f, 1e-5f) << "1.5 times the step once released";
+}
+
+}  // namespace
+}  // namespace tk::traffic_test
