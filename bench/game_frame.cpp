@@ -21,6 +21,8 @@
 namespace {
 
 std::atomic<long> gAllocations{0};
+// True while frames are measured: a debugger can break on allocations made then.
+volatile bool gMeasuring = false;
 
 }  // namespace
 
@@ -80,10 +82,12 @@ void RunGameFrames(benchmark::State& state, int lanes) {
     BusyGame busy(lanes);
     const long before = gAllocations.load();
     long frames = 0;
+    gMeasuring = true;
     for (auto _ : state) {
         busy.game->Step(kFrame);
         ++frames;
     }
+    gMeasuring = false;
     state.counters["cars"] = static_cast<double>(busy.Cars());
     state.counters["allocs/frame"] =
         frames ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames) : 0.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -15,9 +17,7 @@ class Event {
 public:
     template <auto Method, class T>
     void Subscribe(T* object) {
-        auto next = std::make_shared<std::vector<Subscription>>(list_ ? *list_ : std::vector<Subscription>{});
-        next->push_back(Subscription{object, &KeyOf<Method>, &Call<Method, T>});
-        list_ = std::move(next);
+        Writable().push_back(Subscription{object, &KeyOf<Method>, &Call<Method, T>});
     }
 
     // Removes the last subscription of that very pair; nothing when there is none.
@@ -26,16 +26,16 @@ public:
         if (!list_) return;
         for (auto it = list_->rbegin(); it != list_->rend(); ++it) {
             if (it->object == object && it->key == &KeyOf<Method>) {
-                auto next = std::make_shared<std::vector<Subscription>>(*list_);
-                next->erase(next->begin() + (std::distance(it, list_->rend()) - 1));
-                list_ = std::move(next);
+                const auto index = static_cast<std::size_t>(std::distance(it, list_->rend()) - 1);
+                std::vector<Subscription>& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
                 return;
             }
         }
     }
 
     void Raise(Args... args) const {
-        const std::shared_ptr<const std::vector<Subscription>> held = list_;
+        const std::shared_ptr<const std::vector<Subscription>> held = list_;  // keeps this raise's list
         if (!held) return;
         for (const Subscription& s : *held) s.call(s.object, args...);
     }
@@ -58,7 +58,19 @@ private:
         (static_cast<T*>(object)->*Method)(args...);
     }
 
-    std::shared_ptr<const std::vector<Subscription>> list_;
+    // The list to change: the current one when no raise holds it, else a fresh copy, so that a
+    // raise in progress keeps the list it began with. Components that subscribe at every enable
+    // therefore cost no allocation once the list has grown to its size.
+    std::vector<Subscription>& Writable() {
+        if (!list_) {
+            list_ = std::make_shared<std::vector<Subscription>>();
+        } else if (list_.use_count() > 1) {
+            list_ = std::make_shared<std::vector<Subscription>>(*list_);
+        }
+        return *list_;
+    }
+
+    std::shared_ptr<std::vector<Subscription>> list_;
 };
 
 }  // namespace tk

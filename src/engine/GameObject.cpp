@@ -56,14 +56,18 @@ void GameObject::Activate() { Transition(true); }
 void GameObject::Deactivate() { Transition(false); }
 
 void GameObject::Transition(bool becomingActive) {
-    std::vector<GameObject*> changed{this};
+    // Callbacks may start transitions of their own: each nesting level has its own list, reused
+    // from one transition to the next (cars are re-activated all the time).
+    std::vector<GameObject*>& changed = world_->TransitionBuffer();
+    changed.assign(1, this);
     CollectTransitions(becomingActive, changed);
-    for (GameObject* o : changed) {
+    for (std::size_t i = 0; i < changed.size(); ++i) {
         if (becomingActive)
-            o->DeliverEnable();
+            changed[i]->DeliverEnable();
         else
-            o->DeliverDisable();
+            changed[i]->DeliverDisable();
     }
+    world_->ReleaseTransitionBuffer();
 }
 
 void GameObject::DeliverEnable() {

@@ -58,9 +58,19 @@ void Transform::SetPosition(const glm::vec3& world) {
     localPosition = p ? p->InverseTransformPoint(world) : world;
 }
 
+namespace {
+// Most nodes of the scene (groups, lanes, markers) are neither rotated nor scaled; skipping the
+// identity arithmetic makes the world poses of the cars several times cheaper.
+bool IsIdentity(const glm::quat& q) { return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
+bool IsUnit(const glm::vec3& s) { return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f; }
+}  // namespace
+
 glm::quat Transform::rotation() const {
     const Transform* p = parent();
-    return p ? p->rotation() * localRotation : localRotation;
+    if (!p) return localRotation;
+    const glm::quat up = p->rotation();
+    if (IsIdentity(up)) return localRotation;
+    return IsIdentity(localRotation) ? up : up * localRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -84,7 +94,10 @@ void Transform::Translate(const glm::vec3& ownAxes) {
         localPosition += worldDelta;
         return;
     }
-    localPosition += (glm::inverse(p->rotation()) * worldDelta) / p->lossyScale();
+    const glm::quat up = p->rotation();
+    const glm::vec3 inParent = IsIdentity(up) ? worldDelta : glm::inverse(up) * worldDelta;
+    const glm::vec3 scale = p->lossyScale();
+    localPosition += IsUnit(scale) ? inParent : inParent / scale;
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -99,7 +112,9 @@ glm::mat4 Transform::WorldMatrix() const {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    const glm::vec3 mine = localPosition + localRotation * (localScale * local);
+    glm::vec3 mine = IsUnit(localScale) ? local : localScale * local;
+    if (!IsIdentity(localRotation)) mine = localRotation * mine;
+    mine += localPosition;
     const Transform* p = parent();
     return p ? p->TransformPoint(mine) : mine;
 }
@@ -107,7 +122,9 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     const Transform* p = parent();
     const glm::vec3 inParent = p ? p->InverseTransformPoint(world) : world;
-    return (glm::inverse(localRotation) * (inParent - localPosition)) / localScale;
+    glm::vec3 mine = inParent - localPosition;
+    if (!IsIdentity(localRotation)) mine = glm::inverse(localRotation) * mine;
+    return IsUnit(localScale) ? mine : mine / localScale;
 }
 
 }  // namespace tk

@@ -9,7 +9,9 @@ namespace tk {
 
 World::World(uint64_t seed) : random(seed), tweens_(std::make_unique<TweenManager>(time)) {}
 
-World::~World() = default;
+// Objects go first, so that a component's destructor still finds the routines, calls and tweens
+// of its world.
+World::~World() { objects_.clear(); }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -44,6 +46,11 @@ void World::RunStarts() {
         c->Start();
     }
     startsNow_.clear();
+}
+
+std::vector<GameObject*>& World::TransitionBuffer() {
+    if (transitionDepth_ == transitionBuffers_.size()) transitionBuffers_.emplace_back();
+    return transitionBuffers_[transitionDepth_++];
 }
 
 void World::Step(float unscaledSeconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,6 +91,8 @@ private:
     void RegisterUpdates(Component* c, bool updates, bool lateUpdates);
     void QueueStart(Component* c);
     void RunStarts();
+    std::vector<GameObject*>& TransitionBuffer();
+    void ReleaseTransitionBuffer() { --transitionDepth_; }
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> updaters_;
@@ -101,6 +104,8 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::map<std::string, Factory, std::less<>> templates_;
     std::map<std::type_index, void*> services_;
+    std::deque<std::vector<GameObject*>> transitionBuffers_;  // a deque: references stay valid as it grows
+    std::size_t transitionDepth_ = 0;
 };
 
 }  // namespace tk

@@ -16,11 +16,14 @@ constexpr int kSignificantDigits = 15;
 // as a decimal digit string without leading zeros ("" for zero). Done on the digits themselves:
 // the whole part of a large amount does not fit any integer type.
 std::string ScaledRoundedDigits(double amount, int decimals) {
-    const std::string scientific = fmt::format("{:.{}e}", std::fabs(amount), kSignificantDigits - 1);
-    // "d.dddddddddddddde+XX"
+    // "d.dddddddddddddde+XX", formatted on the stack: money labels are refreshed many times a second.
+    char buffer[48];
+    const auto written =
+        fmt::format_to_n(buffer, sizeof buffer, "{:.{}e}", std::fabs(amount), kSignificantDigits - 1);
+    const std::string_view scientific(buffer, static_cast<std::size_t>(written.out - buffer));
     std::string digits;
     digits += scientific[0];
-    digits.append(scientific, 2, kSignificantDigits - 1);
+    digits.append(scientific.substr(2, kSignificantDigits - 1));
     const std::size_t e = scientific.find('e');
     int exponent = 0;
     const char* first = scientific.data() + e + 1;
