@@ -158,6 +158,7 @@ LaneManager* BuildLane(World& world, GameObject* mapRoot, int mapIndex, int lane
     Slider* slider = ui.Bar(laneLabels, label + " Slider", {0, 0}, {0, 0}, {120, 22}, palette::kXpFill);
     manager->_tollSlider = slider->gameObject().AddComponent<TollSliderLaneUI>();
     manager->_tollSlider->_slider = slider;
+    slider->gameObject().SetActive(false);  // shown only while its gate's arm rises
     return manager;
 }
 

@@ -38,8 +38,13 @@ std::string LevelText(int32_t level) {
 }
 
 // "… 10%" at level 0, "… 20%" at level 1; wide arithmetic, since a damaged save may hold any level.
-std::string Explanation(const char* what, int32_t level) {
-    return what + std::to_string(static_cast<int64_t>(level) * 10 + 10) + "%";
+// Written into the label in place: the panel refreshes every second, and a fresh string this long
+// would be a heap allocation each time.
+void SetExplanation(Text* label, const char* what, int32_t level) {
+    if (!label) return;
+    label->text.assign(what);
+    label->text += std::to_string(static_cast<int64_t>(level) * 10 + 10);
+    label->text += '%';
 }
 
 }  // namespace
@@ -222,9 +227,9 @@ void UpgradeUI::SetUpgradeTexts() {
     SetLabel(cityBuildingsLevelTxt, LevelText(s.cityBuildingsLevel));
     SetLabel(shipUpgradeLevelTxt, LevelText(s.shipLevel));
 
-    SetLabel(cityBuildingsExplanationText, Explanation("Increase Toll Speed ", s.cityBuildingsLevel));
-    SetLabel(cityGrowthExplanationText, Explanation("Increase Money Earned ", s.cityGrowthLevel));
-    SetLabel(shipExplanationText, Explanation("Increase Offline Gains ", s.shipLevel));
+    SetExplanation(cityBuildingsExplanationText, "Increase Toll Speed ", s.cityBuildingsLevel);
+    SetExplanation(cityGrowthExplanationText, "Increase Money Earned ", s.cityGrowthLevel);
+    SetExplanation(shipExplanationText, "Increase Offline Gains ", s.shipLevel);
 }
 
 void UpgradeUI::SetButtonInteractables() {

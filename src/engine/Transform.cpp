@@ -9,6 +9,11 @@
 namespace tk {
 
 namespace {
+// Most nodes of the scene (groups, lanes, markers) are neither rotated nor scaled; skipping the
+// identity arithmetic makes the world poses of the cars several times cheaper.
+bool IsIdentity(const glm::quat& q) { return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
+bool IsUnit(const glm::vec3& s) { return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f; }
+
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0) d += 360.0f;
@@ -58,19 +63,12 @@ void Transform::SetPosition(const glm::vec3& world) {
     localPosition = p ? p->InverseTransformPoint(world) : world;
 }
 
-namespace {
-// Most nodes of the scene (groups, lanes, markers) are neither rotated nor scaled; skipping the
-// identity arithmetic makes the world poses of the cars several times cheaper.
-bool IsIdentity(const glm::quat& q) { return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
-bool IsUnit(const glm::vec3& s) { return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f; }
-}  // namespace
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    if (!p) return localRotation;
-    const glm::quat up = p->rotation();
-    if (IsIdentity(up)) return localRotation;
-    return IsIdentity(localRotation) ? up : up * localRotation;
+    glm::quat q = localRotation;
+    for (const Transform* t = parent(); t; t = t->parent())
+        if (!IsIdentity(t->localRotation)) q = t->localRotation * q;
+    return q;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -79,8 +77,10 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale : localScale;
+    glm::vec3 s = localScale;
+    for (const Transform* t = parent(); t; t = t->parent())
+        if (!IsUnit(t->localScale)) s *= t->localScale;
+    return s;
 }
 
 glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation); }
@@ -112,11 +112,13 @@ glm::mat4 Transform::WorldMatrix() const {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    glm::vec3 mine = IsUnit(localScale) ? local : localScale * local;
-    if (!IsIdentity(localRotation)) mine = localRotation * mine;
-    mine += localPosition;
-    const Transform* p = parent();
-    return p ? p->TransformPoint(mine) : mine;
+    glm::vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (!IsUnit(t->localScale)) p *= t->localScale;
+        if (!IsIdentity(t->localRotation)) p = t->localRotation * p;
+        p += t->localPosition;
+    }
+    return p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
