@@ -12,6 +12,8 @@ namespace tk {
 
 namespace {
 
+constexpr float kCarScale = 1.35f;
+
 enum class Extra { None, Taxi, Police, Spoiler, Cargo, Stripes };
 
 // A car in its own axes: z forward (nose at +length/2), y up, x across.
@@ -43,58 +45,61 @@ GameObject* BuildCar(World& world, int index) {
     root->SetActive(false);
     // The template's forward (local z) points along the lane, world +x.
     root->transform.SetLocalEulerAngles({0, 90, 0});
+    // The parts are laid out in a car's own proportions and scaled up to suit the 6.4-unit lanes.
+    GameObject* model = AddNode(world, root, "Model");
+    model->transform.localScale = glm::vec3(kCarScale);
     const float half = c.length * 0.5f;
     const float wheelY = 0.45f;
     const float bodyY = wheelY + c.height * 0.5f;
-    AddShape(world, root, "Body", {0, bodyY, 0}, {c.width, c.height, c.length}, c.body);
+    AddShape(world, model, "Body", {0, bodyY, 0}, {c.width, c.height, c.length}, c.body);
     const float cabinY = wheelY + c.height + c.cabinHeight * 0.5f;
     if (c.extra == Extra::Cargo) {
         // Cab at the front, a box or bed behind it.
-        AddShape(world, root, "Cab", {0, cabinY, half - c.cabinOffset * 0.4f - 1.0f}, {c.width * 0.96f, 1.0f, 1.6f},
+        AddShape(world, model, "Cab", {0, cabinY, half - c.cabinOffset * 0.4f - 1.0f}, {c.width * 0.96f, 1.0f, 1.6f},
                  c.body);
-        AddShape(world, root, "Windscreen", {0, cabinY + 0.1f, half - c.cabinOffset * 0.4f - 0.18f},
+        AddShape(world, model, "Windscreen", {0, cabinY + 0.1f, half - c.cabinOffset * 0.4f - 0.18f},
                  {c.width * 0.9f, 0.7f, 0.06f}, palette::kGlass);
-        AddShape(world, root, "Load", {0, wheelY + c.height + 0.05f, -0.8f}, {c.width * 0.9f, 0.1f, c.length * 0.5f},
+        AddShape(world, model, "Load", {0, wheelY + c.height + 0.05f, -0.8f}, {c.width * 0.9f, 0.1f, c.length * 0.5f},
                  Color::FromHex(0x9A8C7A));
     } else {
-        AddShape(world, root, "Cabin", {0, cabinY, c.cabinOffset}, {c.width * 0.86f, c.cabinHeight, c.cabinLength},
+        AddShape(world, model, "Cabin", {0, cabinY, c.cabinOffset}, {c.width * 0.86f, c.cabinHeight, c.cabinLength},
                  c.cabin);
-        AddShape(world, root, "Roof", {0, cabinY + c.cabinHeight * 0.5f + 0.05f, c.cabinOffset},
+        AddShape(world, model, "Roof", {0, cabinY + c.cabinHeight * 0.5f + 0.05f, c.cabinOffset},
                  {c.width * 0.8f, 0.1f, c.cabinLength * 0.8f}, c.body);
     }
     for (int side = -1; side <= 1; side += 2) {
         for (int end = -1; end <= 1; end += 2) {
-            AddShape(world, root, "Wheel", {side * c.width * 0.48f, wheelY, end * (half - 0.9f)}, {0.35f, 0.9f, 0.9f},
+            AddShape(world, model, "Wheel", {side * c.width * 0.48f, wheelY, end * (half - 0.9f)}, {0.35f, 0.9f, 0.9f},
                      palette::kTyre, MeshShape::Cylinder);
         }
-        AddShape(world, root, "Headlight", {side * c.width * 0.32f, bodyY, half + 0.02f}, {0.4f, 0.25f, 0.06f},
+        AddShape(world, model, "Headlight", {side * c.width * 0.32f, bodyY, half + 0.02f}, {0.4f, 0.25f, 0.06f},
                  Color::FromHex(0xFFF3B0));
     }
     const float topY = c.extra == Extra::Cargo ? cabinY + 0.55f : cabinY + c.cabinHeight * 0.5f + 0.15f;
     switch (c.extra) {
         case Extra::Taxi:
-            AddShape(world, root, "Sign", {0, topY + 0.15f, c.cabinOffset}, {0.9f, 0.3f, 0.4f}, Color::FromHex(0x222222));
+            AddShape(world, model, "Sign", {0, topY + 0.15f, c.cabinOffset}, {0.9f, 0.3f, 0.4f}, Color::FromHex(0x222222));
             break;
         case Extra::Police:
-            AddShape(world, root, "Light Red", {-0.35f, topY + 0.15f, c.cabinOffset}, {0.6f, 0.3f, 0.4f},
+            AddShape(world, model, "Light Red", {-0.35f, topY + 0.15f, c.cabinOffset}, {0.6f, 0.3f, 0.4f},
                      Color::FromHex(0xFF2D2D));
-            AddShape(world, root, "Light Blue", {0.35f, topY + 0.15f, c.cabinOffset}, {0.6f, 0.3f, 0.4f},
+            AddShape(world, model, "Light Blue", {0.35f, topY + 0.15f, c.cabinOffset}, {0.6f, 0.3f, 0.4f},
                      Color::FromHex(0x2D7DFF));
             break;
         case Extra::Spoiler:
-            AddShape(world, root, "Spoiler", {0, bodyY + 0.8f, -half + 0.3f}, {c.width, 0.12f, 0.5f},
+            AddShape(world, model, "Spoiler", {0, bodyY + 0.8f, -half + 0.3f}, {c.width, 0.12f, 0.5f},
                      Color::FromHex(0x222222));
-            AddShape(world, root, "Stripe", {0, bodyY + c.height * 0.5f + 0.01f, half * 0.5f}, {0.5f, 0.02f, half},
+            AddShape(world, model, "Stripe", {0, bodyY + c.height * 0.5f + 0.01f, half * 0.5f}, {0.5f, 0.02f, half},
                      Color::FromHex(0x111111));
             break;
         case Extra::Stripes:
-            AddShape(world, root, "Chrome", {0, bodyY, 0}, {c.width + 0.04f, 0.12f, c.length * 0.9f},
+            AddShape(world, model, "Chrome", {0, bodyY, 0}, {c.width + 0.04f, 0.12f, c.length * 0.9f},
                      Color::FromHex(0xC0C0C0));
             break;
         default: break;
     }
-    AddNode(world, root, "Front", {0, 0, half});
-    AddNode(world, root, "Back", {0, 0, -half});
+    AddNode(world, root, "Front", {0, 0, half * kCarScale});
+    AddNode(world, root, "Back", {0, 0, -half * kCarScale});
     root->AddComponent<Car>();
     return root;
 }

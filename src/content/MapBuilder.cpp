@@ -62,22 +62,39 @@ TollModel BuildGateModel(World& world, GameObject* toll, int index) {
     return TollModel{model, arm};
 }
 
-GameObject* BuildBarrier(World& world, GameObject* lane) {
-    GameObject* root = AddNode(world, lane, "Barrier");
+// A closed lane: a paler surface and a barricade across its entrance.
+void BuildBarricade(World& world, GameObject* barricade) {
+    AddShape(world, barricade, "Closed Road", {-20.0f, 0.105f, 0}, {150.0f, 0.02f, kRoadWidth - 0.6f},
+             palette::kAsphaltLocked);
+    for (int i = 0; i < 4; ++i) {
+        const float z = (static_cast<float>(i) - 1.5f) * 1.45f;
+        AddShape(world, barricade, "Board", {-16.0f, 1.1f, z}, {0.3f, 0.5f, 1.4f},
+                 i % 2 == 0 ? palette::kStopRed : palette::kArmWhite);
+    }
+    AddShape(world, barricade, "Leg L", {-16.0f, 0.5f, -2.6f}, {0.3f, 1.0f, 0.3f}, palette::kConcrete);
+    AddShape(world, barricade, "Leg R", {-16.0f, 0.5f, 2.6f}, {0.3f, 1.0f, 0.3f}, palette::kConcrete);
+}
+
+// The closure of the lane to the right of `lane`: a barricade across its entrance, a stop sign at
+// its gate and a closed-road surface, plus a taper of cones along the boundary. The map shows the
+// closure of the last open lane and of every locked lane, so every locked lane is closed off (the
+// last lane's closure stands on the verge), and the cones only in front of the first locked lane.
+GameObject* BuildBarrier(World& world, GameObject* lane, bool besideLastLane) {
+    GameObject* root = AddNode(world, lane, "Barrier", {0, 0, -kLaneSpacing});
     auto* holder = root->AddComponent<BarrierReferenceHolder>();
-    const float rightEdge = -kRoadWidth * 0.5f;
-    holder->barrier = AddNode(world, root, "Barrier Wall");
-    for (int i = 0; i < 6; ++i)
-        AddShape(world, holder->barrier, "Block", {-34.0f + static_cast<float>(i) * 6.0f, 0.6f, rightEdge},
-                 {5.6f, 1.2f, 0.7f}, i % 2 == 0 ? palette::kConcrete : palette::kStopRed);
-    holder->stopSign = AddNode(world, root, "Stop Sign", {-6.0f, 0, rightEdge + 0.6f});
+    holder->barrier = AddNode(world, root, "Barricade");
+    if (!besideLastLane) BuildBarricade(world, holder->barrier);
+    holder->stopSign = AddNode(world, root, "Stop Sign", {-3.0f, 0, 0});
     AddShape(world, holder->stopSign, "Pole", {0, 1.4f, 0}, {0.2f, 2.8f, 0.2f}, palette::kConcrete);
-    AddShape(world, holder->stopSign, "Plate", {0, 3.1f, 0}, {0.15f, 1.3f, 1.3f}, palette::kStopRed,
+    AddShape(world, holder->stopSign, "Plate", {0, 3.1f, 0}, {0.15f, 1.4f, 1.4f}, palette::kStopRed,
              MeshShape::Cylinder);
     holder->kukalar = AddNode(world, root, "Cones");
-    for (int i = 0; i < 5; ++i)
-        AddShape(world, holder->kukalar, "Cone", {-70.0f + static_cast<float>(i) * 7.0f, 0.5f, rightEdge},
-                 {0.7f, 1.0f, 0.7f}, palette::kCone, MeshShape::Wedge);
+    for (int i = 0; i < 6; ++i) {
+        // A taper that leads from the lane boundary into the closed lane.
+        const float t = static_cast<float>(i) / 5.0f;
+        AddShape(world, holder->kukalar, "Cone", {-60.0f + t * 40.0f, 0.5f, kLaneSpacing * 0.5f - t * 2.4f},
+                 {0.8f, 1.0f, 0.8f}, palette::kCone, MeshShape::Wedge);
+    }
     return root;
 }
 
@@ -110,14 +127,28 @@ void BuildScenery(World& world, GameObject* mapRoot, const MapLayout& map) {
              {340.0f, 0.08f, 3.0f}, palette::kConcrete);
     // A canopy over the whole plaza.
     const float canopyCentre = -lanesWidth * 0.5f + kLaneSpacing * 0.5f;
-    AddShape(world, scenery, "Canopy", {kGateX, 7.2f, canopyCentre}, {6.0f, 0.5f, lanesWidth + 3.0f},
+    // Just beyond the gates, so that the booths stay in sight below it.
+    const float canopyX = kGateX + 5.0f;
+    AddShape(world, scenery, "Canopy", {canopyX, 8.2f, canopyCentre}, {3.0f, 0.6f, lanesWidth + 3.0f},
              Color::FromHex(0xF8F9FA));
-    AddShape(world, scenery, "Canopy Trim", {kGateX, 6.8f, canopyCentre}, {6.2f, 0.3f, lanesWidth + 3.2f},
+    AddShape(world, scenery, "Canopy Trim", {canopyX, 7.7f, canopyCentre}, {3.2f, 0.4f, lanesWidth + 3.2f},
              map.roofAccent);
-    AddShape(world, scenery, "Canopy Pillar L", {kGateX, 3.5f, kLaneSpacing * 0.5f + 1.2f}, {0.8f, 7.0f, 0.8f},
+    AddShape(world, scenery, "Canopy Pillar L", {canopyX, 4.0f, kLaneSpacing * 0.5f + 1.2f}, {0.8f, 8.0f, 0.8f},
              palette::kConcrete);
-    AddShape(world, scenery, "Canopy Pillar R", {kGateX, 3.5f, -lanesWidth + kLaneSpacing * 0.5f - 1.2f},
-             {0.8f, 7.0f, 0.8f}, palette::kConcrete);
+    AddShape(world, scenery, "Canopy Pillar R", {canopyX, 4.0f, -lanesWidth + kLaneSpacing * 0.5f - 1.2f},
+             {0.8f, 8.0f, 0.8f}, palette::kConcrete);
+    // The city: a few blocks of houses and towers on the sand, roofs in the map's colour.
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            const int seed = (row * 9 + col) * 7 + static_cast<int>(lanesWidth);
+            const float height = 4.0f + static_cast<float>(seed % 5) * 3.0f + (row == 1 ? 6.0f : 0.0f);
+            const float x = -120.0f + static_cast<float>(col) * 30.0f + static_cast<float>(seed % 3) * 2.0f;
+            const float z = 22.0f + static_cast<float>(row) * 22.0f;
+            const Color wall = (seed % 2 == 0) ? Color::FromHex(0xF4EBD9) : Color::FromHex(0xDCE3EA);
+            AddShape(world, scenery, "Building", {x, height * 0.5f, z}, {14.0f, height, 12.0f}, wall);
+            AddShape(world, scenery, "Roof", {x, height + 0.4f, z}, {14.6f, 0.8f, 12.6f}, map.roofAccent);
+        }
+    }
     // A few trees along the verges.
     for (int i = 0; i < 10; ++i) {
         const float x = -120.0f + static_cast<float>(i) * 30.0f;
@@ -127,7 +158,7 @@ void BuildScenery(World& world, GameObject* mapRoot, const MapLayout& map) {
     }
 }
 
-LaneManager* BuildLane(World& world, GameObject* mapRoot, int mapIndex, int laneNo, GameObject* laneLabels,
+LaneManager* BuildLane(World& world, GameObject* mapRoot, int mapIndex, int laneNo, int laneCount, GameObject* laneLabels,
                        std::vector<GameObject*>& barriers) {
     const std::string label = "Map " + std::to_string(mapIndex) + " Lane " + std::to_string(laneNo + 1);
     GameObject* lane = AddNode(world, mapRoot, "Lane " + std::to_string(laneNo + 1),
@@ -142,7 +173,7 @@ LaneManager* BuildLane(World& world, GameObject* mapRoot, int mapIndex, int lane
     auto* toll = tollObject->AddComponent<Toll>();
     for (int i = 0; i < kGateModels; ++i) toll->tollModels.push_back(BuildGateModel(world, tollObject, i));
     toll->toll = &toll->tollModels[0].tollMovingPart->transform;
-    barriers.push_back(BuildBarrier(world, lane));
+    barriers.push_back(BuildBarrier(world, lane, laneNo + 1 == laneCount));
 
     auto* manager = lane->AddComponent<LaneManager>();
     manager->laneNo = laneNo;
@@ -170,7 +201,7 @@ Scene_Manager* BuildMap(World& world, GameObject* parent, int mapIndex, const Ma
     auto* barriers = root->AddComponent<LaneBarrierManager>();
     auto* scene = root->AddComponent<Scene_Manager>();
     for (int lane = 0; lane < map.laneCount; ++lane)
-        scene->laneManagerList.push_back(BuildLane(world, root, mapIndex, lane, laneLabels, barriers->barriers));
+        scene->laneManagerList.push_back(BuildLane(world, root, mapIndex, lane, map.laneCount, laneLabels, barriers->barriers));
     // One anchor for every open-lane count: the group stays put and lanes open to its right,
     // so locked lanes, which are never moved, always line up with the open ones.
     scene->lanePosition.assign(static_cast<std::size_t>(map.laneCount), glm::vec3(0.0f));

@@ -34,7 +34,7 @@ inline constexpr std::array<MapLayout, 3> kMaps{{
 }};
 
 // The camera looks down the road from behind the queue; screen up is world +x, screen right −z.
-inline constexpr float kCameraPitch = 50.0f;
+inline constexpr float kCameraPitch = 42.0f;
 inline constexpr float kCameraYaw = 90.0f;
 inline constexpr float kCameraLookX = -25.0f;
 inline constexpr float kCameraLookZ = -14.0f;
