@@ -20,6 +20,11 @@
 #include "platform/Settings.h"
 #include "platform/SqlitePreferenceStore.h"
 
+#if TK_HAS_WINDOW
+#include "app/window/Screenshot.h"
+#include "app/window/WindowApp.h"
+#endif
+
 namespace tk {
 
 namespace {
@@ -57,9 +62,42 @@ Settings LoadProgramSettings(const std::filesystem::path& dataDir, const Program
     return settings;
 }
 
-// The window build sets its hooks here once it has a renderer to draw pictures with; until then a
-// run that asks for a picture is refused before it starts.
-void ConnectRunnerHooks(HeadlessRunner&) {}
+// Without the window build there is nothing to draw pictures with, and a run that asks for one is
+// refused before it starts.
+void ConnectRunnerHooks([[maybe_unused]] HeadlessRunner& runner) {
+#if TK_HAS_WINDOW
+    InstallScreenshotHook(runner);
+#endif
+}
+
+#if TK_HAS_WINDOW
+// The real local time, shifted so that it reads --clock at the start when one is given.
+class WallClock : public Clock {
+public:
+    explicit WallClock(const std::optional<LocalDateTime>& start)
+        : offset_(start ? *start - SystemLocalNow() : TimeSpan{}) {}
+    LocalDateTime Now() const override { return SystemLocalNow() + offset_; }
+
+private:
+    TimeSpan offset_;
+};
+
+int RunInWindow(const ProgramOptions& options, const Settings& settings, PreferenceStore& store,
+                const std::filesystem::path& dataDir) {
+    WallClock clock(options.clock);
+    GameServices services;
+    services.store = &store;
+    services.clock = &clock;
+    services.settings = settings;
+    services.seed = options.seed;
+    Game game(services);
+    WindowOptions window;
+    if (options.screenshotFile) window.screenshotFile = options.screenshotFile->string();
+    window.seconds = options.seconds.value_or(0);
+    window.dataDir = dataDir;
+    return RunWindow(game, window);
+}
+#endif
 
 int RunHeadless(const ProgramOptions& options, const Script& script, const Settings& settings,
                 PreferenceStore& store, double seconds) {
@@ -123,8 +161,15 @@ int Run(const ProgramOptions& options) {
     }
 
     if (!options.headless) {
-        // The window comes with its own engineer's RunWindow(); until it is here the game runs headless.
-        Complain("the window is not built yet; running headless");
+#if TK_HAS_WINDOW
+        if (options.scriptFile) {
+            Complain("--script: scripts run in the simulator; add --headless");
+            return kUsageExitStatus;
+        }
+        return RunInWindow(options, settings, *store, dataDir);
+#else
+        Complain("this build has no window; running headless");
+#endif
     }
     return RunHeadless(options, *script, settings, *store, options.seconds.value_or(kDefaultRunSeconds));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -161,12 +162,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedScript{"1 advert finish", ":2: adverts are not available in this build"},
         RefusedScript{"1 debug AddMoney", ":2: debug options are not available in this build"}));
 
+#if TK_HAS_WINDOW
+TEST_F(ProgramTest, TheSimulatorTakesAScreenshotWithoutADisplay) {
+    const ProgramRun run =
+        Tollkeeper("d", {"--headless", "--seconds", "1", "--screenshot", scratch / "shot.png"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::ifstream png(scratch / "shot.png", std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+#else
 TEST_F(ProgramTest, AScreenshotNeedsTheWindowBuild) {
     const ProgramRun run =
         Tollkeeper("d", {"--headless", "--seconds", "1", "--screenshot", scratch / "shot.png"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("screenshots need the window build"), std::string::npos) << run.err;
 }
+#endif
 
 }  // namespace
 }  // namespace tk

@@ -82,15 +82,15 @@ void ParseRichText(std::string_view source, bool rich, const TextStyle& base, st
         const std::size_t close = source.find('>', i);
         if (close == std::string_view::npos) break;
         const std::string_view tag = source.substr(i + 1, close - i - 1);
-        bool known = true;
-        // The style changes only after the text before the tag has been cut off in the old style.
+        const bool known = tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag.starts_with("color=") ||
+                           tag == "/color" || tag.starts_with("size=") || tag == "/size";
+        if (!known) continue;  // read literally, as part of the run
+        // The text before the tag is cut off in the old style first.
         flush(i);
         if (tag == "b") {
             bold.Push(true);
         } else if (tag == "/b") {
             bold.Pop();
-        } else if (tag == "i" || tag == "/i") {
-            // No italic face is loaded: the text stays upright.
         } else if (tag.starts_with("color=")) {
             Color parsed = color.top();
             ParseHexColor(tag.substr(6), parsed);
@@ -103,13 +103,10 @@ void ParseRichText(std::string_view source, bool rich, const TextStyle& base, st
             size.Push(parsed);
         } else if (tag == "/size") {
             size.Pop();
-        } else {
-            known = false;
         }
-        if (known) {
-            runStart = close + 1;
-            i = close;
-        }
+        // <i> and </i>: no italic face is loaded, the text stays upright.
+        runStart = close + 1;
+        i = close;
     }
     flush(source.size());
 }

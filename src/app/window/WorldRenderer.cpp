@@ -92,6 +92,31 @@ glm::vec3 OnAxis(glm::vec3 p, int axis) {
     return p;
 }
 
+// Rasterisers leave hairline gaps between polygons that share an edge (the ground shows through
+// between two lanes' roads). Pushing every edge out by half a pixel closes them; the overlap is
+// painted over by whichever face is nearer, as it should be.
+void GrowByHalfAPixel(glm::vec2* p, int n) {
+    constexpr float kGrow = 0.5f;
+    float area = 0;
+    for (int i = 0; i < n; ++i) area += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
+    if (std::abs(area) < 1e-4f) return;
+    const float outward = area > 0 ? 1.0f : -1.0f;
+    std::array<glm::vec2, 16> moved{};
+    for (int i = 0; i < n && i < 16; ++i) {
+        auto edgeNormal = [outward](glm::vec2 a, glm::vec2 b) {
+            const glm::vec2 d = b - a;
+            const float len = glm::length(d);
+            return len < 1e-6f ? glm::vec2(0.0f) : glm::vec2(d.y, -d.x) * (outward / len);
+        };
+        glm::vec2 normal = edgeNormal(p[(i + n - 1) % n], p[i]) + edgeNormal(p[i], p[(i + 1) % n]);
+        const float len2 = glm::dot(normal, normal);
+        // The mitre of two unit normals, capped so that needle-thin corners do not shoot out.
+        if (len2 > 1e-6f) normal *= std::min(2.0f / len2, 3.0f);
+        moved[static_cast<std::size_t>(i)] = p[i] + normal * kGrow;
+    }
+    for (int i = 0; i < n && i < 16; ++i) p[i] = moved[static_cast<std::size_t>(i)];
+}
+
 uint32_t Hash(uint32_t x) {
     x ^= x >> 16;
     x *= 0x7feb352dU;
@@ -271,6 +296,7 @@ void WorldRenderer::AddFace(const glm::vec3* corners, const uint8_t* indices, in
         face.key = std::max(face.key, p.z);
         points_.push_back(ToPixel(p));
     }
+    GrowByHalfAPixel(&points_[face.first], count);
     faces_.push_back(face);
 }
 

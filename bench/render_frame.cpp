@@ -1,0 +1,93 @@
+// Drawing one frame of a busy map: map 2 with all 12 lanes open and full of traffic, world and
+// interface, into the offscreen software target that screenshots use.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/window/FrameComposer.h"
+#include "app/window/Letterbox.h"
+#include "app/window/OffscreenRenderer.h"
+#include "content/Game.h"
+#include "core/GameManager.h"
+#include "core/SceneData.h"
+#include "engine/World.h"
+#include "platform/Clock.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "traffic/Car.h"
+
+namespace {
+
+using namespace tk;
+
+// A game on map 2 with 12 lanes open, spawning as fast as the traffic upgrade allows, stepped
+// until the queues have filled.
+struct BusyGame {
+    MemoryPreferenceStore store;
+    ManualClock clock{MakeLocalDateTime(2026, 5, 1, 12, 0, 0)};
+    std::unique_ptr<Game> game;
+
+    BusyGame() {
+        GameServices services;
+        services.store = &store;
+        services.clock = &clock;
+        services.seed = 7;
+        game = std::make_unique<Game>(services);
+        SceneData& map = game->gameManager().SceneDatas()[2];
+        map.isUnlocked = true;
+        map.unlockedLaneCount = 12;
+        map.carSpawnRateLevel = 80;
+        game->gameManager().SwitchScene(2);
+        for (int frame = 0; frame < 90 * 60; ++frame) game->Step(1.0f / 60);
+    }
+
+    int ActiveCars() const {
+        int cars = 0;
+        for (const auto& o : game->world().objects())
+            if (o->activeInHierarchy() && o->GetComponent<Car>()) ++cars;
+        return cars;
+    }
+};
+
+BusyGame& Busy() {
+    static BusyGame busy;
+    return busy;
+}
+
+// What the player's machine pays per frame in our code: walking the scene, projecting, sorting and
+// building the draw list (no rasterising).
+void BM_ComposeBusyFrame(benchmark::State& state) {
+    BusyGame& busy = Busy();
+    OffscreenRenderer target;
+    if (!target.ok()) {
+        state.SkipWithError(target.error().c_str());
+        return;
+    }
+    const Letterbox box = Letterbox::Reference();
+    for (auto _ : state) {
+        target.composer().Compose(busy.game->world(), &busy.game->canvas(), box);
+        benchmark::DoNotOptimize(target.composer().list().vertices().data());
+    }
+    const auto& stats = target.composer().worldStats();
+    state.counters["cars"] = busy.ActiveCars();
+    state.counters["meshes"] = stats.objects;
+    state.counters["faces"] = stats.faces;
+    state.counters["triangles"] = static_cast<double>(target.composer().list().triangleCount());
+}
+BENCHMARK(BM_ComposeBusyFrame)->Unit(benchmark::kMillisecond);
+
+// The whole frame in the software renderer, as a screenshot draws it.
+void BM_RenderBusyFrameSoftware(benchmark::State& state) {
+    BusyGame& busy = Busy();
+    OffscreenRenderer target;
+    if (!target.ok()) {
+        state.SkipWithError(target.error().c_str());
+        return;
+    }
+    for (auto _ : state) target.RenderFrame(busy.game->world(), &busy.game->canvas());
+    state.counters["cars"] = busy.ActiveCars();
+}
+BENCHMARK(BM_RenderBusyFrameSoftware)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,38 @@
+#include "app/window/FrameComposer.h"
+
+#include "app/window/Letterbox.h"
+#include "app/window/Painter.h"
+#include "app/window/RenderBackend.h"
+#include "content/Palette.h"
+#include "engine/GameObject.h"
+
+namespace tk {
+
+FrameComposer::FrameComposer(RenderBackend& backend, TextRasterizer& rasterizer)
+    : backend_(backend), texts_(backend, rasterizer), interface_(texts_) {}
+
+void FrameComposer::Compose(const World& world, const GameObject* canvas, const Letterbox& box) {
+    list_.Clear();
+    const ClipRect viewport = box.viewport();
+    list_.SetClip(viewport);
+    // Whatever the camera does not cover reads as more countryside, not as a hole.
+    const float x0 = static_cast<float>(viewport.x), y0 = static_cast<float>(viewport.y);
+    const float x1 = x0 + static_cast<float>(viewport.w), y1 = y0 + static_cast<float>(viewport.h);
+    const glm::vec2 background[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    list_.AddConvex(background, 4, ToRgba8(palette::kGrass));
+
+    world_.Draw(world, box, list_, canvas);
+    if (canvas) {
+        Painter painter(list_, box);
+        interface_.Draw(*canvas, painter);
+    }
+    list_.SetClip({});
+    list_.SetTexture(kNoTexture);
+}
+
+void FrameComposer::Render() {
+    backend_.Render(list_, kBars);
+    texts_.EndFrame();
+}
+
+}  // namespace tk

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/window/DrawList.h"
+#include "app/window/InterfaceRenderer.h"
+#include "app/window/TextCache.h"
+#include "app/window/WorldRenderer.h"
+
+namespace tk {
+
+class GameObject;
+class Letterbox;
+class RenderBackend;
+class TextRasterizer;
+class World;
+
+// One frame of the game as a draw list: the world through its camera, the interface on top, both
+// clipped to the letterboxed reference screen. The window, screenshots and the benchmark all draw
+// through this, so what a screenshot shows is what the player sees.
+class FrameComposer {
+public:
+    // The colour of the bars beside a letterboxed screen.
+    static constexpr Rgba8 kBars{14, 17, 24, 255};
+
+    FrameComposer(RenderBackend& backend, TextRasterizer& rasterizer);
+
+    // `canvas` may be null (a world without an interface); it is drawn over the world, not in it.
+    void Compose(const World& world, const GameObject* canvas, const Letterbox& box);
+    // Draws the list composed last (plus whatever was appended to it) and ends the frame.
+    void Render();
+
+    DrawList& list() { return list_; }
+    TextCache& texts() { return texts_; }
+    const WorldRenderer::Stats& worldStats() const { return world_.stats(); }
+
+private:
+    RenderBackend& backend_;
+    TextCache texts_;
+    WorldRenderer world_;
+    InterfaceRenderer interface_;
+    DrawList list_;
+};
+
+}  // namespace tk

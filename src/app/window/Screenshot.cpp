@@ -1,0 +1,95 @@
+#include "app/window/Screenshot.h"
+
+#include <SDL.h>
+
+#include "app/window/FrameComposer.h"
+#include "app/window/Letterbox.h"
+#include "app/window/OffscreenRenderer.h"
+#include "content/Game.h"
+#include "engine/Camera.h"
+#include "platform/Log.h"
+
+namespace tk {
+
+namespace {
+
+constexpr int kWidth = static_cast<int>(Camera::kScreenWidth);
+constexpr int kHeight = static_cast<int>(Camera::kScreenHeight);
+
+struct WindowTarget {
+    SDL_Renderer* renderer = nullptr;
+    FrameComposer* composer = nullptr;
+};
+WindowTarget g_window;
+
+// Renders into a texture of the reference size and reads it back; false when this renderer cannot
+// render into textures (the caller then falls back to the software path).
+bool SaveFromWindow(const World& world, const GameObject* canvas, const std::string& file, std::string* error,
+                    bool& tried) {
+    tried = false;
+    SDL_Renderer* renderer = g_window.renderer;
+    if (!SDL_RenderTargetSupported(renderer)) return false;
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+    if (!target) return false;
+    tried = true;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, target);
+    g_window.composer->Compose(world, canvas, Letterbox::Reference());
+    g_window.composer->Render();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = false;
+    if (!surface) {
+        if (error) *error = std::string("cannot make a picture surface: ") + SDL_GetError();
+    } else if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+        if (error) *error = std::string("cannot read the picture back: ") + SDL_GetError();
+    } else {
+        ok = WritePng(surface, file, error);
+    }
+    SDL_SetRenderTarget(renderer, previous);
+    if (surface) SDL_FreeSurface(surface);
+    SDL_DestroyTexture(target);
+    return ok;
+}
+
+}  // namespace
+
+void AttachWindowScreenshotTarget(SDL_Renderer* renderer, FrameComposer* composer) {
+    g_window = {renderer, composer};
+}
+
+void DetachWindowScreenshotTarget() { g_window = {}; }
+
+bool SaveScreenshot(const World& world, const GameObject* canvas, const std::string& pngFile, std::string* error) {
+    if (pngFile.empty()) {
+        if (error) *error = "no file name for the screenshot";
+        return false;
+    }
+    if (g_window.renderer && g_window.composer) {
+        bool tried = false;
+        const bool ok = SaveFromWindow(world, canvas, pngFile, error, tried);
+        if (tried) return ok;
+    }
+    OffscreenRenderer offscreen;
+    if (!offscreen.ok()) {
+        if (error) *error = offscreen.error();
+        return false;
+    }
+    offscreen.RenderFrame(world, canvas);
+    return offscreen.SavePng(pngFile, error);
+}
+
+bool SaveScreenshot(Game& game, const std::string& pngFile, std::string* error) {
+    return SaveScreenshot(game.world(), &game.canvas(), pngFile, error);
+}
+
+void InstallScreenshotHook(HeadlessRunner& runner) {
+    runner.screenshotHook = [](Game& game, const std::string& file) {
+        std::string error;
+        const bool ok = SaveScreenshot(game, file, &error);
+        if (!ok) Log::Write("screenshot: " + error);
+        return ok;
+    };
+}
+
+}  // namespace tk

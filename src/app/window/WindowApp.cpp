@@ -1,0 +1,213 @@
+#include "app/window/WindowApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/window/DebugPanel.h"
+#include "app/window/FrameComposer.h"
+#include "app/window/Input.h"
+#include "app/window/Letterbox.h"
+#include "app/window/PauseState.h"
+#include "app/window/Screenshot.h"
+#include "app/window/SdlBackend.h"
+#include "app/window/TtfTextRasterizer.h"
+#include "content/Game.h"
+#include "platform/Log.h"
+
+namespace tk {
+
+namespace {
+
+constexpr float kLongestFrame = 0.1f;
+constexpr double kFallbackRefresh = 60.0;
+
+// SDL objects of one window run, released in the right order whatever way the run ends.
+struct SdlSession {
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    ~SdlSession() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+// A phone freezes the app right after these arrive, so they are acted on inside the event watch,
+// not when the loop next polls. SDL calls the watch on the thread that raised the event, which on
+// the desktop and on iOS is the main thread, the game's only thread.
+struct LifecycleWatch {
+    PauseState* pause;
+    Game* game;
+    bool terminating = false;
+};
+
+int SDLCALL WatchLifecycle(void* data, SDL_Event* event) {
+    auto* watch = static_cast<LifecycleWatch*>(data);
+    switch (event->type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            watch->pause->SetBackground(true);
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            watch->pause->SetBackground(false);
+            break;
+        case SDL_APP_TERMINATING:
+            watch->terminating = true;
+            watch->game->Quit();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+bool OpenWindow(SdlSession& s, const WindowOptions& options) {
+    // Naming a render driver turns batching off unless asked for; and scaled text wants smoothing.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Write(std::string("window: SDL video did not start: ") + SDL_GetError());
+        return false;
+    }
+    s.videoStarted = true;
+    s.window = SDL_CreateWindow("Tollkeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, options.width), std::max(1, options.height),
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!s.window) {
+        Log::Write(std::string("window: cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    const Uint32 accelerated =
+        static_cast<Uint32>(SDL_RENDERER_ACCELERATED) | (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+    s.renderer = SDL_CreateRenderer(s.window, -1, accelerated);
+    if (!s.renderer) {
+        Log::Write(std::string("window: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!s.renderer) {
+        Log::Write(std::string("window: cannot create a renderer: ") + SDL_GetError());
+        return false;
+    }
+    // We scale ourselves (the letterbox works in output pixels), so SDL must not scale too.
+    SDL_RenderSetScale(s.renderer, 1.0f, 1.0f);
+    return true;
+}
+
+// The shortest frame we allow. Real vsync paces us already and this never bites; Xvfb, the dummy
+// driver and some drivers claim vsync without waiting, and would otherwise spin at thousands of fps.
+double ShortestFrame(SDL_Window* window, SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    double refresh = kFallbackRefresh;
+    SDL_DisplayMode mode{};
+    if ((info.flags & SDL_RENDERER_PRESENTVSYNC) &&
+        SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0)
+        refresh = mode.refresh_rate;
+    return 1.0 / refresh;
+}
+
+Letterbox CurrentLetterbox(SDL_Window* window, SDL_Renderer* renderer) {
+    int outW = 0, outH = 0, winW = 0, winH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    SDL_GetWindowSize(window, &winW, &winH);
+    return Letterbox::Fit({outW, outH}, {winW, winH});
+}
+
+}  // namespace
+
+int RunWindow(Game& game, const WindowOptions& options) {
+    SdlSession session;
+    if (!OpenWindow(session, options)) return 1;
+    const double shortestFrame = ShortestFrame(session.window, session.renderer);
+    bool screenshotFailed = false;
+    {
+        SdlBackend backend(session.renderer);
+        TtfTextRasterizer text;
+        FrameComposer composer(backend, text);
+        DebugPanel panel(session.window, backend, options.dataDir);
+        Input input;
+        PauseState pause([&game](bool paused) { game.Pause(paused); });
+        LifecycleWatch watch{&pause, &game};
+        SDL_AddEventWatch(WatchLifecycle, &watch);
+        AttachWindowScreenshotTarget(session.renderer, &composer);
+
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        double elapsed = 0;
+        bool quit = false;
+        bool wasPaused = false;
+        while (!quit) {
+            const Letterbox box = CurrentLetterbox(session.window, session.renderer);
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                panel.ProcessEvent(event);
+                // The watch has seen these already if it was installed when they came; going
+                // through it again changes nothing, and catches those queued before the run.
+                WatchLifecycle(&watch, &event);
+                if (event.type == SDL_QUIT) quit = true;
+                if (event.type == SDL_WINDOWEVENT) {
+                    switch (event.window.event) {
+                        case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+                        case SDL_WINDOWEVENT_MINIMIZED: pause.SetMinimized(true); break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_MAXIMIZED: pause.SetMinimized(false); break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: pause.SetFocused(false); break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: pause.SetFocused(true); break;
+                        default: break;
+                    }
+                }
+                const InputResult result =
+                    input.Handle(event, box, game.canvas(), panel.takesPointer(), panel.takesKeys());
+                if (result.toggleDebugPanel) panel.Toggle();
+                if (result.closeDebugPanel) panel.Close();
+            }
+            if (quit || watch.terminating) break;
+
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            if (wasPaused && !pause.paused()) last = frameStart;  // time away is not a frame
+            wasPaused = pause.paused();
+            const double dt = static_cast<double>(frameStart - last) / frequency;
+            last = frameStart;
+            elapsed += dt;
+            if (!pause.paused()) game.Step(std::clamp(static_cast<float>(dt), 0.0f, kLongestFrame));
+            if (game.QuitRequested()) break;
+
+            const Letterbox drawBox = CurrentLetterbox(session.window, session.renderer);
+            if (drawBox.outputPixels().x > 0 && drawBox.outputPixels().y > 0) {
+                composer.Compose(game.world(), &game.canvas(), drawBox);
+                panel.Draw(game.world(), composer.list(), drawBox.pixelsPerPoint());
+                composer.Render();
+                SDL_RenderPresent(session.renderer);
+            }
+            if (options.seconds > 0 && elapsed >= options.seconds) break;
+
+            if (pause.paused()) {
+                // Nothing moves while paused: wait for the window to come back instead of spinning.
+                SDL_WaitEventTimeout(nullptr, 100);
+            } else {
+                const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+                if (spent < shortestFrame) SDL_Delay(static_cast<Uint32>((shortestFrame - spent) * 1000.0));
+            }
+        }
+
+        if (!options.screenshotFile.empty()) {
+            std::string error;
+            if (!SaveScreenshot(game, options.screenshotFile, &error)) {
+                Log::Write("screenshot: " + error);
+                screenshotFailed = true;
+            }
+        }
+        // Once only, however the run ended: the game saves on it.
+        game.Quit();
+        DetachWindowScreenshotTarget();
+        SDL_DelEventWatch(WatchLifecycle, &watch);
+    }
+    return screenshotFailed ? 1 : 0;
+}
+
+}  // namespace tk
