@@ -41,7 +41,7 @@ UpgradeWidgets MainUpgradeButton(UiBuilder& ui, GameObject* panel, const std::st
     Text* level = ui.Label(o, levelName, kCentre, {0, -22}, {124, 28}, "Lvl 0", 21, palette::kTextDark);
     GameObject* priceRow = ui.Panel(o, "Price", kBottom, {0, 30}, {118, 44}, palette::kPanel);
     ui.Icon(priceRow, "Coin", {0, 0.5f}, {20, 0}, {28, 28}, "coin", palette::kGold);
-    Text* price = ui.Label(priceRow, priceName, kCentre, {12, 0}, {86, 40}, "10", 26, palette::kText,
+    Text* price = ui.Label(priceRow, priceName, kCentre, {17, 0}, {78, 40}, "10", 26, palette::kText,
                            TextAlign::Center, true);
     GameObject* badge = ui.Panel(o, badgeName, kBottom, {0, 30}, {118, 44}, palette::kButtonPurple);
     ui.Icon(badge, "Ad", {0, 0.5f}, {22, 0}, {30, 30}, "ad", palette::kText);
@@ -147,12 +147,12 @@ void BuildUpgradePanel(UiBuilder& ui, GameObject* canvas, Interface& out) {
     out.upgradeUI = upgrades;
 
     // The side panel of the three city upgrades, opened and closed by its own button.
-    GameObject* cityPanel = ui.Panel(canvas, "CityPanel", {0, 0}, {250, 560}, {470, 400}, palette::kPanelLight);
+    GameObject* cityPanel = ui.Panel(canvas, "CityPanel", {0, 0}, {250, 612}, {470, 420}, palette::kPanelLight);
     ui.Label(cityPanel, "Title", kTop, {0, -30}, {440, 44}, "CITY", 32, palette::kText, TextAlign::Center, true);
-    const auto growth = CityUpgradeButton(ui, cityPanel, "cityGrowth", 60, "City Growth", "city", "cityGrowth");
+    const auto growth = CityUpgradeButton(ui, cityPanel, "cityGrowth", 70, "City Growth", "city", "cityGrowth");
     const auto buildings =
-        CityUpgradeButton(ui, cityPanel, "cityBuildings", -52, "Buildings", "buildings", "cityBuildings");
-    const auto ship = CityUpgradeButton(ui, cityPanel, "ship", -164, "Ship", "ship", "ship");
+        CityUpgradeButton(ui, cityPanel, "cityBuildings", -42, "Buildings", "buildings", "cityBuildings");
+    const auto ship = CityUpgradeButton(ui, cityPanel, "ship", -154, "Ship", "ship", "ship");
     upgrades->cityGrowth = growth.button;
     upgrades->cityGrowthUpgradePriceTxt = growth.price;
     upgrades->cityGrowthLevelTxt = growth.level;

@@ -186,7 +186,7 @@ LaneManager* BuildLane(World& world, GameObject* mapRoot, int mapIndex, int lane
     animator->clip = "rise";
     manager->profitUI = incomeText->gameObject().AddComponent<ProfitUI>();
 
-    Slider* slider = ui.Bar(laneLabels, label + " Slider", {0, 0}, {0, 0}, {120, 22}, palette::kXpFill);
+    Slider* slider = ui.Bar(laneLabels, label + " Slider", {0, 0}, {0, 0}, {50, 14}, palette::kXpFill);  // one gate wide
     manager->_tollSlider = slider->gameObject().AddComponent<TollSliderLaneUI>();
     manager->_tollSlider->_slider = slider;
     slider->gameObject().SetActive(false);  // shown only while its gate's arm rises

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Renders the pictures of README.md into docs/ with the simulator (no display needed).
+# Usage: scripts/screenshots.sh [path/to/tollkeeper]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=${1:-build/release/tollkeeper}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+clock=2026-05-01T12:00:00
+
+shot() {  # name, save file or "", seconds, extra arguments...
+  local name=$1 save=$2 seconds=$3
+  shift 3
+  rm -rf "$work/$name"
+  [ -n "$save" ] && "$bin" --data-dir "$work/$name" --import-save "$save"
+  "$bin" --headless --data-dir "$work/$name" --seed 7 --clock "$clock" --seconds "$seconds" \
+    --screenshot "docs/$name.png" "$@" 2>/dev/null
+  echo "docs/$name.png"
+}
+
+shot start "" 25
+shot busy docs/saves/busy.json 45
+shot panel docs/saves/panel.json 21 --script docs/saves/panel.script
