@@ -133,7 +133,7 @@ class Checker {
 void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
     app.add_option("--data-dir", raw.dataDir, "Folder of the saved game and settings.json")->type_name("DIR");
     app.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
-    app.add_option("--seconds", raw.seconds, "Seconds of game time to run (default 60)")
+    app.add_option("--seconds", raw.seconds, "How long to run: headless, seconds of game time (default 60); in the window, seconds (default: until closed)")
         ->type_name("SECONDS");
     app.add_option("--seed", raw.seed, "Seed of the game's random numbers (default 0)")->type_name("N");
     app.add_option("--clock", raw.clock,

@@ -168,9 +168,16 @@ ScriptParseResult ParseScript(std::string_view text, std::string source) {
     while (!text.empty()) {
         ++lineNumber;
         const std::size_t newline = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, newline));
+        std::string_view line = Trim(text.substr(0, newline));
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
         if (line.empty() || line.front() == '#') continue;
+        // A '#' after a blank starts a comment to the end of the line: "0 tap  # the tap button".
+        for (std::size_t hash = line.find('#'); hash != std::string_view::npos; hash = line.find('#', hash + 1)) {
+            if (line[hash - 1] == ' ' || line[hash - 1] == '\t') {
+                line = Trim(line.substr(0, hash));
+                break;
+            }
+        }
 
         std::string why;
         std::optional<ScriptAction> action = LineReader(lineNumber, line).Read(why);
