@@ -78,13 +78,17 @@ struct BusyGame {
     }
 };
 
+// The measured steps live in functions of their own, so that an instruction count can be taken of
+// exactly them: valgrind --tool=callgrind --toggle-collect='tk::MeasuredFrame*' ...
+[[gnu::noinline]] void MeasuredFrame(Game& game) { game.Step(kFrame); }
+
 void RunGameFrames(benchmark::State& state, int lanes) {
     BusyGame busy(lanes);
     const long before = gAllocations.load();
     long frames = 0;
     gMeasuring = true;
     for (auto _ : state) {
-        busy.game->Step(kFrame);
+        MeasuredFrame(*busy.game);
         ++frames;
     }
     gMeasuring = false;
@@ -102,33 +106,38 @@ struct BareCar {
     bool atToll, passed, shouldMove;
 };
 
+constexpr int kLanes = 12, kCars = 26;
+
+[[gnu::noinline]] void MeasuredBareFrame(std::vector<BareCar>& cars) {
+    const float step = 0.15f * 4.0f;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        BareCar* c = &cars[static_cast<std::size_t>(lane * kCars)];
+        for (int i = 0; i < kCars; ++i) {
+            BareCar& car = c[i];
+            if (car.atToll) continue;
+            const float s = car.passed ? step * 1.5f : step;
+            if (car.shouldMove) {
+                car.x += s;
+                car.front += s;
+                car.back += s;
+            }
+            if (i > 0) {
+                const BareCar& ahead = c[i - 1];
+                car.shouldMove = !(std::abs(car.front - ahead.back) < 3.0f || (!car.passed && car.front > ahead.back));
+            }
+        }
+    }
+}
+
 void BM_BareLoop_312Cars(benchmark::State& state) {
-    constexpr int kLanes = 12, kCars = 26;
     std::vector<BareCar> cars;
     for (int lane = 0; lane < kLanes; ++lane)
         for (int i = 0; i < kCars; ++i) {
             const float x = -8.0f * static_cast<float>(i);
             cars.push_back({x, x + 2.3f, x - 2.3f, i == 0, false, true});
         }
-    const float step = 0.15f * 4.0f;
     for (auto _ : state) {
-        for (int lane = 0; lane < kLanes; ++lane) {
-            BareCar* c = &cars[static_cast<std::size_t>(lane * kCars)];
-            for (int i = 0; i < kCars; ++i) {
-                BareCar& car = c[i];
-                if (car.atToll) continue;
-                const float s = car.passed ? step * 1.5f : step;
-                if (car.shouldMove) {
-                    car.x += s;
-                    car.front += s;
-                    car.back += s;
-                }
-                if (i > 0) {
-                    const BareCar& ahead = c[i - 1];
-                    car.shouldMove = !(std::abs(car.front - ahead.back) < 3.0f || (!car.passed && car.front > ahead.back));
-                }
-            }
-        }
+        MeasuredBareFrame(cars);
         benchmark::DoNotOptimize(cars.data());
         benchmark::ClobberMemory();
     }
