@@ -62,6 +62,16 @@ Settings LoadProgramSettings(const std::filesystem::path& dataDir, const Program
     return settings;
 }
 
+GameServices ServicesFor(const ProgramOptions& options, const Settings& settings, PreferenceStore& store,
+                         Clock& clock) {
+    GameServices services;
+    services.store = &store;
+    services.clock = &clock;
+    services.settings = settings;
+    services.seed = options.seed;
+    return services;
+}
+
 // Without the window build there is nothing to draw pictures with, and a run that asks for one is
 // refused before it starts.
 void ConnectRunnerHooks([[maybe_unused]] HeadlessRunner& runner) {
@@ -85,12 +95,7 @@ private:
 int RunInWindow(const ProgramOptions& options, const Settings& settings, PreferenceStore& store,
                 const std::filesystem::path& dataDir) {
     WallClock clock(options.clock);
-    GameServices services;
-    services.store = &store;
-    services.clock = &clock;
-    services.settings = settings;
-    services.seed = options.seed;
-    Game game(services);
+    Game game(ServicesFor(options, settings, store, clock));
     WindowOptions window;
     if (options.screenshotFile) window.screenshotFile = options.screenshotFile->string();
     window.seconds = options.seconds.value_or(0);
@@ -102,12 +107,7 @@ int RunInWindow(const ProgramOptions& options, const Settings& settings, Prefere
 int RunHeadless(const ProgramOptions& options, const Script& script, const Settings& settings,
                 PreferenceStore& store, double seconds) {
     ManualClock clock(SimulatedClockStart(options.clock));
-    GameServices services;
-    services.store = &store;
-    services.clock = &clock;
-    services.settings = settings;
-    services.seed = options.seed;
-    Game game(services);
+    Game game(ServicesFor(options, settings, store, clock));
 
     HeadlessRunner runner(game, clock);
     ConnectRunnerHooks(runner);

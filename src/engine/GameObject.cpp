@@ -13,14 +13,19 @@ void GameObject::Attach(std::unique_ptr<Component> owned, bool updates, bool lat
     c->object_ = this;
     components_.push_back(std::move(owned));
     world_->RegisterUpdates(c, updates, lateUpdates);
-    if (activeInHierarchy_) {
+    if (activeInHierarchy_) WakeAndEnable(c);
+}
+
+// Awake once, then OnEnable if the object is still active (Awake may have changed that).
+void GameObject::WakeAndEnable(Component* c) {
+    if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
-        if (activeInHierarchy_ && c->enabledSelf_ && !c->enabledState_) {
-            c->enabledState_ = true;
-            world_->QueueStart(c);
-            c->OnEnable();
-        }
+    }
+    if (activeInHierarchy_ && c->enabledSelf_ && !c->enabledState_) {
+        c->enabledState_ = true;
+        world_->QueueStart(c);
+        c->OnEnable();
     }
 }
 
@@ -71,18 +76,7 @@ void GameObject::Transition(bool becomingActive) {
 }
 
 void GameObject::DeliverEnable() {
-    for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
-        Component* c = components_[i].get();
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->Awake();
-        }
-        if (activeInHierarchy_ && c->enabledSelf_ && !c->enabledState_) {
-            c->enabledState_ = true;
-            world_->QueueStart(c);
-            c->OnEnable();
-        }
-    }
+    for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) WakeAndEnable(components_[i].get());
 }
 
 void GameObject::DeliverDisable() {

@@ -98,6 +98,7 @@ private:
     void Transition(bool becomingActive);
     void CollectTransitions(bool becomingActive, std::vector<GameObject*>& out);
     void DeliverEnable();
+    void WakeAndEnable(Component* c);
     void DeliverDisable();
 
     World* world_;
