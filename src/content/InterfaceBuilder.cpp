@@ -201,9 +201,9 @@ void BuildOfflinePopUp(UiBuilder& ui, GameObject* canvas, Interface& out) {
     ui.Icon(window, "Coin", kCentre, {-150, 40}, {70, 70}, "coin", palette::kGold);
     popUpComponent->amountText =
         ui.Label(window, "amountText", kCentre, {30, 40}, {300, 84}, "0", 68, palette::kText, TextAlign::Center, true);
-    ui.Label(window, "AwayCaption", kCentre, {-70, -50}, {200, 40}, "Time away", 26, palette::kText, TextAlign::Right);
+    ui.Label(window, "AwayCaption", kCentre, {-92, -50}, {200, 40}, "Time away", 26, palette::kText, TextAlign::Right);
     popUpComponent->offlineAmountText =
-        ui.Label(window, "offlineAmountText", kCentre, {90, -50}, {160, 40}, "00:00:00", 30, palette::kText,
+        ui.Label(window, "offlineAmountText", kCentre, {100, -50}, {160, 40}, "00:00:00", 30, palette::kText,
                  TextAlign::Left, true);
     Button* collect = ui.ButtonObject(window, "offlineCollectButton", kBottom, {-140, 70}, {250, 96},
                                       palette::kButtonGreen);
