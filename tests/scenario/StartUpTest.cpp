@@ -26,5 +26,16 @@ TEST_F(StartUpTest, TheFirstCarPaysTenMoneyAndTenExperienceOnMapZero) {
     EXPECT_DOUBLE_EQ(Player().currentXP, 10.0);
 }
 
+TEST_F(StartUpTest, InterfaceObjectsAreFoundByNameOrByPathWhereANameStandsTwice) {
+    Start();
+    EXPECT_NE(game->FindInterfaceObject("carUpgradeButton"), nullptr);
+    EXPECT_NE(game->FindInterfaceObject("popUp"), nullptr);  // hidden ones too
+    EXPECT_EQ(game->FindInterfaceObject("Label"), nullptr);  // one per lane: ambiguous
+    GameObject* label = game->FindInterfaceObject("Map 0 Lane 1 Income/Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parent()->name, "Map 0 Lane 1 Income");
+    EXPECT_EQ(game->FindInterfaceObject("nothing by this name"), nullptr);
+    EXPECT_EQ(game->FindInterfaceObject("Map 0 Lane 1 Income/Nope"), nullptr);
+}
 }  // namespace
 }  // namespace tk::testing
