@@ -37,5 +37,6 @@ TEST_F(StartUpTest, InterfaceObjectsAreFoundByNameOrByPathWhereANameStandsTwice)
     EXPECT_EQ(game->FindInterfaceObject("nothing by this name"), nullptr);
     EXPECT_EQ(game->FindInterfaceObject("Map 0 Lane 1 Income/Nope"), nullptr);
 }
+
 }  // namespace
 }  // namespace tk::testing
