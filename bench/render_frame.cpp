@@ -4,9 +4,13 @@
 
 #include <memory>
 
+#include "app/window/DrawList.h"
 #include "app/window/FrameComposer.h"
+#include "app/window/InterfaceRenderer.h"
 #include "app/window/Letterbox.h"
 #include "app/window/OffscreenRenderer.h"
+#include "app/window/Painter.h"
+#include "app/window/WorldRenderer.h"
 #include "content/Game.h"
 #include "core/GameManager.h"
 #include "core/SceneData.h"
@@ -74,6 +78,42 @@ void BM_ComposeBusyFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(target.composer().list().triangleCount());
 }
 BENCHMARK(BM_ComposeBusyFrame)->Unit(benchmark::kMillisecond);
+
+// The two halves of composing on their own: the world through the camera, then the interface.
+void BM_DrawBusyWorld(benchmark::State& state) {
+    BusyGame& busy = Busy();
+    WorldRenderer renderer;
+    DrawList list;
+    const Letterbox box = Letterbox::Reference();
+    for (auto _ : state) {
+        list.Clear();
+        renderer.Draw(busy.game->world(), box, list, &busy.game->canvas());
+        benchmark::DoNotOptimize(list.vertices().data());
+    }
+    state.counters["culled"] = renderer.stats().culled;
+}
+BENCHMARK(BM_DrawBusyWorld)->Unit(benchmark::kMillisecond);
+
+void BM_DrawBusyInterface(benchmark::State& state) {
+    BusyGame& busy = Busy();
+    OffscreenRenderer target;
+    if (!target.ok()) {
+        state.SkipWithError(target.error().c_str());
+        return;
+    }
+    InterfaceRenderer renderer(target.composer().texts());
+    Painter::Scratch scratch;
+    DrawList list;
+    const Letterbox box = Letterbox::Reference();
+    for (auto _ : state) {
+        list.Clear();
+        Painter painter(list, box, &scratch);
+        renderer.Draw(busy.game->canvas(), painter);
+        benchmark::DoNotOptimize(list.vertices().data());
+    }
+    state.counters["triangles"] = static_cast<double>(list.triangleCount());
+}
+BENCHMARK(BM_DrawBusyInterface)->Unit(benchmark::kMillisecond);
 
 // The whole frame in the software renderer, as a screenshot draws it.
 void BM_RenderBusyFrameSoftware(benchmark::State& state) {

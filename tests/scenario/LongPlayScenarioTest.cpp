@@ -44,9 +44,10 @@ TEST_F(LongPlayScenarioTest, TwentyMinutesOfPlayKeepEveryLaneEarning) {
     for (int lane = 1; lane <= map.unlockedLaneCount; ++lane)
         EXPECT_GT(Payments(lane), paymentsBefore[static_cast<std::size_t>(lane - 1)]) << "lane " << lane << " stopped";
 
+    const int32_t lanesPlayed = map.unlockedLaneCount;
     game->Pause(true);
-    Start();  // the next start reads back what was played
-    EXPECT_EQ(Map(0).unlockedLaneCount, map.unlockedLaneCount);
+    Start();  // the next start reads back what was played (and drops the records above)
+    EXPECT_EQ(Map(0).unlockedLaneCount, lanesPlayed);
     EXPECT_GT(Player().level, 3);
 }
 

@@ -25,6 +25,14 @@ __attribute__((weak)) void operator delete(void* p) noexcept {
 __attribute__((weak)) void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+// The nothrow forms too (std::stable_sort's buffer uses them), so every pair matches.
+__attribute__((weak)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (countingAllocations) ++allocations;
+    return std::malloc(size ? size : 1);
+}
+__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace tk::traffic_test {
 namespace {

@@ -1,19 +1,6 @@
 #include "app/window/DrawList.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace tk {
-
-namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-}  // namespace
-
-Rgba8 ToRgba8(const Color& c) {
-    // NaN colours (a broken fade) come out black and transparent rather than as garbage.
-    auto safe = [](float v) { return std::isnan(v) ? 0.0f : v; };
-    return {ToByte(safe(c.r)), ToByte(safe(c.g)), ToByte(safe(c.b)), ToByte(safe(c.a))};
-}
 
 void DrawList::Clear() {
     vertices_.clear();
@@ -21,14 +8,25 @@ void DrawList::Clear() {
     commands_.clear();
     texture_ = kNoTexture;
     clip_ = {};
+    commandOpen_ = false;
 }
 
-void DrawList::AddIndex(uint32_t index) {
+void DrawList::OpenCommand() {
     if (commands_.empty() || commands_.back().texture != texture_ || !(commands_.back().clip == clip_)) {
         commands_.push_back({texture_, clip_, static_cast<uint32_t>(indices_.size()), 0});
     }
-    indices_.push_back(index);
-    ++commands_.back().indexCount;
+    commandOpen_ = true;
+}
+
+DrawList::Room DrawList::Append(std::size_t vertexCount, std::size_t indexCount) {
+    // Nothing to add starts no command, as with the other ways in.
+    if (indexCount > 0 && !commandOpen_) OpenCommand();
+    const std::size_t firstVertex = vertices_.size();
+    const std::size_t firstIndex = indices_.size();
+    vertices_.resize(firstVertex + vertexCount);
+    indices_.resize(firstIndex + indexCount);
+    if (indexCount > 0) commands_.back().indexCount += static_cast<uint32_t>(indexCount);
+    return {vertices_.data() + firstVertex, indices_.data() + firstIndex, static_cast<uint32_t>(firstVertex)};
 }
 
 void DrawList::AddTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 color) {
@@ -40,24 +38,29 @@ void DrawList::AddTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 color) {
 
 void DrawList::AddConvex(const glm::vec2* points, int count, Rgba8 color) {
     if (count < 3) return;
-    const uint32_t first = AddVertex(points[0], color);
-    for (int i = 1; i < count; ++i) AddVertex(points[i], color);
-    for (int i = 1; i + 1 < count; ++i)
-        AddTriangleIndices(first, first + static_cast<uint32_t>(i), first + static_cast<uint32_t>(i) + 1);
+    if (!commandOpen_) OpenCommand();
+    const auto first = static_cast<uint32_t>(vertices_.size());
+    for (int i = 0; i < count; ++i) vertices_.push_back({points[i], color, {0.0f, 0.0f}});
+    for (uint32_t i = 1; i + 1 < static_cast<uint32_t>(count); ++i) {
+        indices_.push_back(first);
+        indices_.push_back(first + i);
+        indices_.push_back(first + i + 1);
+    }
+    commands_.back().indexCount += 3 * static_cast<uint32_t>(count - 2);
 }
 
 void DrawList::AddImage(TextureId texture, glm::vec2 topLeft, glm::vec2 bottomRight, Rgba8 color,
                         glm::vec2 uvTopLeft, glm::vec2 uvBottomRight) {
     if (texture == kNoTexture) return;
     const TextureId previous = texture_;
-    texture_ = texture;
+    SetTexture(texture);
     const uint32_t i = AddVertex(topLeft, color, uvTopLeft);
     AddVertex({bottomRight.x, topLeft.y}, color, {uvBottomRight.x, uvTopLeft.y});
     AddVertex(bottomRight, color, uvBottomRight);
     AddVertex({topLeft.x, bottomRight.y}, color, {uvTopLeft.x, uvBottomRight.y});
     AddTriangleIndices(i, i + 1, i + 2);
     AddTriangleIndices(i, i + 2, i + 3);
-    texture_ = previous;
+    SetTexture(previous);
 }
 
 }  // namespace tk

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "app/window/NoZeroAllocator.h"
 #include "engine/Color.h"
 
 namespace tk {
@@ -18,7 +20,17 @@ struct Rgba8 {
     friend constexpr bool operator==(const Rgba8&, const Rgba8&) = default;
 };
 
-Rgba8 ToRgba8(const Color& c);
+// Rounds half away from zero, as std::lround does, without the library call (a frame converts
+// thousands of colours): for x in [0, 255] the fraction x - trunc(x) is exact.
+// NaN comes out as 0.
+inline uint8_t ToByte(float v) {
+    const float x = std::min(1.0f, std::max(0.0f, v)) * 255.0f;
+    const int whole = static_cast<int>(x);
+    return static_cast<uint8_t>(whole + (x - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
+// NaN channels (a broken fade) come out as 0: black and transparent rather than garbage.
+inline Rgba8 ToRgba8(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 // Laid out like SDL_Vertex on purpose, so the SDL backend hands the buffer over without a copy;
 // any other backend reads the fields.
@@ -50,8 +62,14 @@ public:
     void Clear();
 
     // State for the indices added from now on; a change starts a new command.
-    void SetTexture(TextureId texture) { texture_ = texture; }
-    void SetClip(const ClipRect& clip) { clip_ = clip; }
+    void SetTexture(TextureId texture) {
+        if (texture != texture_) commandOpen_ = false;
+        texture_ = texture;
+    }
+    void SetClip(const ClipRect& clip) {
+        if (!(clip == clip_)) commandOpen_ = false;
+        clip_ = clip;
+    }
     TextureId texture() const { return texture_; }
     const ClipRect& clip() const { return clip_; }
 
@@ -59,12 +77,28 @@ public:
         vertices_.push_back({position, color, uv});
         return static_cast<uint32_t>(vertices_.size() - 1);
     }
-    void AddIndex(uint32_t index);
-    void AddTriangleIndices(uint32_t a, uint32_t b, uint32_t c) {
-        AddIndex(a);
-        AddIndex(b);
-        AddIndex(c);
+    void AddIndex(uint32_t index) {
+        if (!commandOpen_) OpenCommand();
+        indices_.push_back(index);
+        ++commands_.back().indexCount;
     }
+    void AddTriangleIndices(uint32_t a, uint32_t b, uint32_t c) {
+        if (!commandOpen_) OpenCommand();
+        indices_.push_back(a);
+        indices_.push_back(b);
+        indices_.push_back(c);
+        commands_.back().indexCount += 3;
+    }
+
+    // Room at the end for `vertexCount` vertices and `indexCount` indices (in the current command),
+    // written by the caller through the pointers, which stay valid until the list next grows. For a
+    // renderer handing over thousands of polygons at once: pushing them one by one costs more.
+    struct Room {
+        DrawVertex* vertices;
+        uint32_t* indices;
+        uint32_t firstVertex;  // the index of vertices[0]
+    };
+    Room Append(std::size_t vertexCount, std::size_t indexCount);
 
     void AddTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, Rgba8 color);
     // A convex polygon as a fan, corners in order (either winding).
@@ -73,17 +107,22 @@ public:
     void AddImage(TextureId texture, glm::vec2 topLeft, glm::vec2 bottomRight, Rgba8 color,
                   glm::vec2 uvTopLeft = {0, 0}, glm::vec2 uvBottomRight = {1, 1});
 
-    const std::vector<DrawVertex>& vertices() const { return vertices_; }
-    const std::vector<uint32_t>& indices() const { return indices_; }
+    const std::vector<DrawVertex, NoZeroAllocator<DrawVertex>>& vertices() const { return vertices_; }
+    const std::vector<uint32_t, NoZeroAllocator<uint32_t>>& indices() const { return indices_; }
     const std::vector<DrawCommand>& commands() const { return commands_; }
     std::size_t triangleCount() const { return indices_.size() / 3; }
 
 private:
-    std::vector<DrawVertex> vertices_;
-    std::vector<uint32_t> indices_;
+    // Continues the last command when it already has the current state, else starts one.
+    void OpenCommand();
+
+    std::vector<DrawVertex, NoZeroAllocator<DrawVertex>> vertices_;
+    std::vector<uint32_t, NoZeroAllocator<uint32_t>> indices_;
     std::vector<DrawCommand> commands_;
     TextureId texture_ = kNoTexture;
     ClipRect clip_;
+    // Whether commands_.back() has the current state: checked once per state change, not per index.
+    bool commandOpen_ = false;
 };
 
 }  // namespace tk

@@ -23,7 +23,7 @@ void FrameComposer::Compose(const World& world, const GameObject* canvas, const 
 
     world_.Draw(world, box, list_, canvas);
     if (canvas) {
-        Painter painter(list_, box);
+        Painter painter(list_, box, &paintScratch_);
         interface_.Draw(*canvas, painter);
     }
     list_.SetClip({});

@@ -2,6 +2,7 @@
 
 #include "app/window/DrawList.h"
 #include "app/window/InterfaceRenderer.h"
+#include "app/window/Painter.h"
 #include "app/window/TextCache.h"
 #include "app/window/WorldRenderer.h"
 
@@ -37,6 +38,7 @@ private:
     TextCache texts_;
     WorldRenderer world_;
     InterfaceRenderer interface_;
+    Painter::Scratch paintScratch_;
     DrawList list_;
 };
 

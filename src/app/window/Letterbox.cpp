@@ -38,10 +38,6 @@ ClipRect Letterbox::viewport() const {
     return {x, y, std::max(0, right - x), std::max(0, bottom - y)};
 }
 
-glm::vec2 Letterbox::ReferenceToPixel(glm::vec2 r) const {
-    return {offset_.x + r.x * scale_, offset_.y + (kHeight - r.y) * scale_};
-}
-
 glm::vec2 Letterbox::PixelToReference(glm::vec2 p) const {
     return {(p.x - offset_.x) / scale_, kHeight - (p.y - offset_.y) / scale_};
 }

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "app/window/DrawList.h"
+#include "engine/Camera.h"
 
 namespace tk {
 
@@ -26,7 +27,10 @@ public:
     // The pixel rectangle the reference screen covers.
     ClipRect viewport() const;
 
-    glm::vec2 ReferenceToPixel(glm::vec2 reference) const;
+    // Inline: the interface converts every corner of every shape it draws.
+    glm::vec2 ReferenceToPixel(glm::vec2 r) const {
+        return {offset_.x + r.x * scale_, offset_.y + (Camera::kScreenHeight - r.y) * scale_};
+    }
     glm::vec2 PixelToReference(glm::vec2 pixel) const;
     glm::vec2 WindowPointToReference(glm::vec2 point) const { return PixelToReference(point * pixelsPerPoint_); }
     static bool InsideReference(glm::vec2 reference);

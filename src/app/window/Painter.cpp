@@ -5,6 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "app/window/UnitCircle.h"
+
 namespace tk {
 
 namespace {
@@ -39,48 +41,42 @@ Rgba8 Painter::Shade(Color c) const {
 
 int Painter::SegmentsFor(float radius) const {
     const float px = radius * pixelScale();
-    return std::clamp(static_cast<int>(px * 0.6f), 3, 24);
+    return std::clamp(static_cast<int>(px * 0.6f), UnitCircle::kMinSegments, UnitCircle::kMaxSegments);
 }
 
 void Painter::FillPixels(const std::vector<glm::vec2>& p, Rgba8 color) {
     const int n = static_cast<int>(p.size());
     if (n < 3 || color.a == 0) return;
-    // Winding decides which side is outside.
-    float area = 0;
-    for (int i = 0; i < n; ++i) {
-        const glm::vec2 a = p[static_cast<std::size_t>(i)];
-        const glm::vec2 b = p[static_cast<std::size_t>((i + 1) % n)];
-        area += a.x * b.y - b.x * a.y;
-    }
-    if (std::abs(area) < 1e-6f) return;
-    const float outward = area > 0 ? 1.0f : -1.0f;
+    // The fringe runs from half a pixel inside each edge to half a pixel outside; winding decides
+    // which side is out.
+    if (!fringe_.Compute(p.data(), n, 1e-6f, 4.0f)) return;
     Rgba8 clear = color;
     clear.a = 0;
-    const uint32_t base = static_cast<uint32_t>(list_.vertices().size());
+    const auto count = static_cast<uint32_t>(n);
+    // The inside as a fan, then two triangles per edge for the fringe.
+    DrawList::Room room = list_.Append(2 * count, 3 * (count - 2) + 6 * count);
+    const uint32_t base = room.firstVertex;
     for (int i = 0; i < n; ++i) {
-        const glm::vec2 prev = p[static_cast<std::size_t>((i + n - 1) % n)];
         const glm::vec2 cur = p[static_cast<std::size_t>(i)];
-        const glm::vec2 next = p[static_cast<std::size_t>((i + 1) % n)];
-        auto edgeNormal = [outward](glm::vec2 a, glm::vec2 b) {
-            const glm::vec2 d = b - a;
-            const float len = glm::length(d);
-            if (len < 1e-6f) return glm::vec2(0.0f);
-            return glm::vec2(d.y, -d.x) * (outward / len);
-        };
-        glm::vec2 normal = edgeNormal(prev, cur) + edgeNormal(cur, next);
-        const float len2 = glm::dot(normal, normal);
-        // Average of the two edge normals, lengthened at sharp corners (capped, or spikes appear).
-        if (len2 > 1e-6f) normal *= std::min(2.0f / len2, 4.0f);
-        list_.AddVertex(cur - normal * (kFringe * 0.5f), color);
-        list_.AddVertex(cur + normal * (kFringe * 0.5f), clear);
+        const glm::vec2 offset = fringe_[i] * (kFringe * 0.5f);
+        room.vertices[2 * i] = {cur - offset, color, {0.0f, 0.0f}};
+        room.vertices[2 * i + 1] = {cur + offset, clear, {0.0f, 0.0f}};
     }
-    for (int i = 1; i + 1 < n; ++i)
-        list_.AddTriangleIndices(base, base + 2 * static_cast<uint32_t>(i), base + 2 * static_cast<uint32_t>(i + 1));
-    for (int i = 0; i < n; ++i) {
-        const uint32_t in0 = base + 2 * static_cast<uint32_t>(i);
-        const uint32_t in1 = base + 2 * static_cast<uint32_t>((i + 1) % n);
-        list_.AddTriangleIndices(in0, in0 + 1, in1 + 1);
-        list_.AddTriangleIndices(in0, in1 + 1, in1);
+    uint32_t* index = room.indices;
+    for (uint32_t i = 1; i + 1 < count; ++i) {
+        *index++ = base;
+        *index++ = base + 2 * i;
+        *index++ = base + 2 * (i + 1);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t in0 = base + 2 * i;
+        const uint32_t in1 = base + 2 * ((i + 1) % count);
+        *index++ = in0;
+        *index++ = in0 + 1;
+        *index++ = in1 + 1;
+        *index++ = in0;
+        *index++ = in1 + 1;
+        *index++ = in1;
     }
 }
 
@@ -104,25 +100,19 @@ void Painter::RoundedRect(const glm::vec4& r, float radius, Color c) {
                                   {r.x + r.z - radius, r.y + r.w - radius},
                                   {r.x + radius, r.y + r.w - radius},
                                   {r.x + radius, r.y + radius}};
+    const glm::vec2* direction = UnitCircle::Get().Corners(segments);
     scratch_.clear();
-    for (int corner = 0; corner < 4; ++corner) {
-        const float start = glm::half_pi<float>() * static_cast<float>(corner - 1);
-        for (int s = 0; s <= segments; ++s) {
-            const float a = start + glm::half_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
-            scratch_.push_back(ToPixel(centres[corner] + glm::vec2(std::cos(a), std::sin(a)) * radius));
-        }
-    }
+    for (int corner = 0; corner < 4; ++corner)
+        for (int s = 0; s <= segments; ++s) scratch_.push_back(ToPixel(centres[corner] + *direction++ * radius));
     FillPixels(scratch_, Shade(c));
 }
 
 void Painter::Circle(glm::vec2 centre, float radius, Color c) {
     if (radius <= 0) return;
-    const int segments = SegmentsFor(radius) * 4;
+    const int segments = SegmentsFor(radius);
+    const glm::vec2* direction = UnitCircle::Get().Turn(segments);
     scratch_.clear();
-    for (int s = 0; s < segments; ++s) {
-        const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
-        scratch_.push_back(ToPixel(centre + glm::vec2(std::cos(a), std::sin(a)) * radius));
-    }
+    for (int s = 0; s < 4 * segments; ++s) scratch_.push_back(ToPixel(centre + direction[s] * radius));
     FillPixels(scratch_, Shade(c));
 }
 

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "app/window/DrawList.h"
+#include "app/window/EdgeOffsets.h"
 #include "app/window/Letterbox.h"
 #include "engine/Color.h"
 
@@ -27,7 +28,15 @@ struct PaintEffect {
 // badges do not look jagged at any window size.
 class Painter {
 public:
-    Painter(DrawList& list, const Letterbox& box) : list_(list), box_(box) {}
+    // The buffers a painter works in. Whoever paints every frame keeps one and lends it to each
+    // frame's painter, so that a steady frame allocates nothing.
+    struct Scratch {
+        std::vector<glm::vec2> points;
+        EdgeOffsets fringe;
+    };
+
+    Painter(DrawList& list, const Letterbox& box, Scratch* reuse = nullptr)
+        : list_(list), box_(box), scratch_(reuse ? reuse->points : own_.points), fringe_(reuse ? reuse->fringe : own_.fringe) {}
 
     void SetEffect(const PaintEffect& effect) { effect_ = effect; }
     const PaintEffect& effect() const { return effect_; }
@@ -59,7 +68,9 @@ private:
     DrawList& list_;
     const Letterbox& box_;
     PaintEffect effect_;
-    std::vector<glm::vec2> scratch_;
+    Scratch own_;
+    std::vector<glm::vec2>& scratch_;
+    EdgeOffsets& fringe_;
 };
 
 }  // namespace tk

@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "app/window/DrawList.h"
+#include "app/window/DrawableKinds.h"
+#include "app/window/FaceList.h"
 #include "engine/Color.h"
 
 namespace tk {
@@ -14,6 +16,7 @@ class Camera;
 class GameObject;
 class Letterbox;
 class World;
+struct UnitShapes;
 
 // Draws the scene through the world's main camera: every visible MeshRenderer as a flat-shaded
 // low-poly shape, sprites as flat shapes, playing particle systems as bursts of sparks.
@@ -29,6 +32,10 @@ class World;
 //   Cylinder  12 sides; its axis is the one of the three extents that stands out from the other two
 //             (thin x for a wheel or a sign plate, tall y for a pillar); y when all three agree
 //   Quad      a flat square in the x-z plane facing up, seen from both sides
+//
+// A busy map draws some 3,500 meshes a frame, on phones too: objects whose bounds lie off screen are
+// skipped, components are told apart by a look-up per type rather than casts per object, and the
+// faces themselves go through FaceList.
 class WorldRenderer {
 public:
     struct Stats {
@@ -42,13 +49,6 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
-    struct Face {
-        float key;        // camera-space depth of the farthest corner
-        uint32_t order;   // emission order, for stable ties
-        uint32_t first;   // into points_
-        uint32_t count;
-        Rgba8 color;
-    };
     struct Burst {
         glm::vec2 pixel;
         float progress;
@@ -57,10 +57,7 @@ private:
     };
 
     void Visit(const GameObject& object, const glm::mat4& parentWorld);
-    void EmitMesh(const glm::mat4& toCamera, int shape, Color color, float glow, bool twoSided);
-    void EmitDisc(const glm::mat4& toCamera, Color color);
-    bool OnScreen(const glm::mat4& toCamera) const;
-    void AddFace(const glm::vec3* corners, const uint8_t* indices, int count, Color color, float glow, bool twoSided);
+    bool Cull(const glm::mat4& toCamera);
     glm::vec2 ToPixel(const glm::vec3& cameraSpace) const {
         return {cameraSpace.x * ax_ + bx_, cameraSpace.y * ay_ + by_};
     }
@@ -68,13 +65,13 @@ private:
 
     const GameObject* skip_ = nullptr;
     glm::mat4 view_{1.0f};
-    float halfWidth_ = 1, halfHeight_ = 1;
+    glm::vec2 screenHalf_{1.0f};   // half the screen in camera units, and a little more
     float ax_ = 1, bx_ = 0, ay_ = 1, by_ = 0;
     float pixelsPerUnit_ = 1;
-    std::vector<glm::vec2> points_;
-    std::vector<Face> faces_;
+    const UnitShapes* shapes_ = nullptr;
+    DrawableKinds kinds_;
+    FaceList faces_;
     std::vector<Burst> bursts_;
-    std::vector<glm::vec3> corners_;
     Stats stats_;
 };
 
