@@ -8,23 +8,12 @@
 #include "app/window/DebugPanel.h"
 #include "app/window/DrawList.h"
 #include "app/window/RenderBackend.h"
+#include "render/RecordingBackend.h"
 #include "engine/World.h"
 #include "platform/DebugOptionSet.h"
 
 namespace tk {
 namespace {
-
-class RecordingBackend : public RenderBackend {
-public:
-    TextureId CreateTexture(int, int, const uint32_t*) override {
-        live.insert(next);
-        return next++;
-    }
-    void DestroyTexture(TextureId id) override { live.erase(id); }
-    void Render(const DrawList&, Rgba8) override {}
-    std::set<TextureId> live;
-    TextureId next = 1;
-};
 
 class FixedOptions : public DebugOptionSet {
 public:

@@ -5,22 +5,11 @@
 #include <vector>
 
 #include "app/window/RenderBackend.h"
+#include "render/RecordingBackend.h"
 #include "app/window/TextCache.h"
 
 namespace tk {
 namespace {
-
-class FakeBackend : public RenderBackend {
-public:
-    TextureId CreateTexture(int, int, const uint32_t*) override {
-        live.insert(next);
-        return next++;
-    }
-    void DestroyTexture(TextureId id) override { live.erase(id); }
-    void Render(const DrawList&, Rgba8) override {}
-    std::set<TextureId> live;
-    TextureId next = 1;
-};
 
 // Renders every string as a 10 × 12 block per character, and keeps a log of what it was asked for.
 class CountingRasterizer : public TextRasterizer {
@@ -40,7 +29,7 @@ public:
 
 class TextCacheTest : public ::testing::Test {
 protected:
-    FakeBackend backend;
+    RecordingBackend backend;
     CountingRasterizer rasterizer;
     TextCache cache{backend, rasterizer, 60};
 
@@ -104,7 +93,7 @@ TEST_F(TextCacheTest, AbsurdSizesAreClampedRatherThanPassedOn) {
 }
 
 TEST(TextCacheLifetimeTest, DestroyingTheCacheDestroysItsTextures) {
-    FakeBackend backend;
+    RecordingBackend backend;
     CountingRasterizer rasterizer;
     {
         TextCache cache(backend, rasterizer);
