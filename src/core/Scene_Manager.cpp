@@ -75,13 +75,14 @@ void Scene_Manager::SettleOfflineGains() {
     Log::Write("LO:" + sceneData->lastOnline);
     if (sceneData->lastOnline == "0" || sceneData->lastOnline.empty()) return;
     if (sceneData->lastOnline == FormatDateTime(LocalDateTime{})) return;
+    // An unreadable time owes nothing (Init says why in the log); the map starts counting afresh.
     OfflineGains gains;
-    if (!gains.Init(*sceneData, world().GetService<Clock>()->Now())) {
-        // Unreadable: nothing is owed, and the map starts counting afresh.
-    } else if (isFirstInitThisSession)
-        gains.ShowPopUp();
-    else
-        gains.GiveMoney();
+    if (gains.Init(*sceneData, world().GetService<Clock>()->Now())) {
+        if (isFirstInitThisSession)
+            gains.ShowPopUp();
+        else
+            gains.GiveMoney();
+    }
     sceneData->lastOnline = "0";
 }
 
