@@ -146,6 +146,7 @@ StateDumpSource StateDumpSourceOf(Game& game, double time, int64_t frame) {
     source.playerData = &game.gameManager().GetPlayerData();
     source.world = &game.world();
     source.canvas = &game.canvas();
+    source.sections = &game.dumpSections();
     return source;
 }
 
@@ -160,8 +161,14 @@ ordered_json BuildStateDump(const StateDumpSource& source) {
     dump["scenes"] = std::move(scenes);
     dump["playerData"] = source.playerData ? RecordObject(*source.playerData) : ordered_json::object();
     dump["multipliers"] = Multipliers(source.world);
-    // Running boosters join here once the game has them.
-    dump["boosters"] = ordered_json::array();
+    bool boosters = false;
+    if (source.sections) {
+        for (const DumpSection& section : *source.sections) {
+            dump[section.name] = section.state();
+            boosters = boosters || section.name == "boosters";
+        }
+    }
+    if (!boosters) dump["boosters"] = ordered_json::array();
     dump["interface"] = Interface(source.canvas);
     return dump;
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/GameScene.h"
 #include "core/PlayerData.h"
 #include "core/SceneData.h"
 
@@ -25,12 +26,14 @@ struct StateDumpSource {
     PlayerData* playerData = nullptr;
     const World* world = nullptr;        // where the multipliers component lives
     const GameObject* canvas = nullptr;  // the root of the interface
+    const std::vector<DumpSection>* sections = nullptr;  // what the features add
 };
 
 StateDumpSource StateDumpSourceOf(Game& game, double time, int64_t frame);
 
 // The state as one object with its members in a fixed order: "time", "frame", "shownScene",
-// "scenes", "playerData", "multipliers", "boosters", "interface". Nothing in it depends on
+// "scenes", "playerData", "multipliers", then the features' sections in the order they were built
+// ("boosters" always among them, empty when no feature fills it), and "interface" last. Nothing in it depends on
 // addresses, the real clock or hash order, so equal runs give equal dumps byte for byte.
 nlohmann::ordered_json BuildStateDump(const StateDumpSource& source);
 

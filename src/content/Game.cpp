@@ -1,34 +1,26 @@
 #include "content/Game.h"
 
 #include "content/CarTemplates.h"
-#include "content/InterfaceBuilder.h"
+#include "content/ClickerBuilder.h"
+#include "content/GameScene.h"
+#include "content/GameStatics.h"
 #include "content/MapBuilder.h"
 #include "content/MapLayout.h"
-#include "core/EventManager.h"
+#include "content/OfflinePopUpBuilder.h"
+#include "content/TopBarBuilder.h"
+#include "content/UpgradePanelBuilder.h"
 #include "core/GameManager.h"
-#include "core/Scene_Manager.h"
-#include "economy/BonusMultipliers.h"
 #include "economy/CurrencyManager.h"
-#include "economy/CurrencyStringConverter.h"
 #include "economy/PlayerLevelManager.h"
 #include "economy/UpgradeShop.h"
-#include "economy/UpgradeUI.h"
 #include "engine/Camera.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 
 namespace tk {
 
 namespace {
-
-// Every game-wide static back to its start value, as a fresh start of the app would leave it.
-void ResetGameStatics() {
-    EventManager::ResetStatics();
-    BonusMultipliers::ResetStatics();
-    CurrencyStringConverter::ResetStatics();
-    GameManager::ResetStatics();
-}
 
 GameObject* BuildCamera(World& world) {
     GameObject* o = world.CreateObject("Main Camera");
@@ -38,6 +30,22 @@ GameObject* BuildCamera(World& world) {
     o->transform.localRotation = rotation;
     o->transform.localPosition = lookAt - rotation * glm::vec3(0, 0, 1) * 400.0f;
     o->AddComponent<Camera>()->orthographicSize = layout::kCameraTollSize;
+    return o;
+}
+
+GameObject* BuildCanvas(World& world) {
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->SetActive(false);
+    auto* rect = canvas->AddComponent<RectTransform>();
+    rect->size = {720, 1280};
+    rect->pivot = {0, 0};
+    rect->anchor = {0, 0};
+    return canvas;
+}
+
+GameObject* InactiveRoot(World& world, std::string name) {
+    GameObject* o = world.CreateObject(std::move(name));
+    o->SetActive(false);
     return o;
 }
 
@@ -54,38 +62,32 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
     // Roots are built inactive and woken in this order, so that everything the game manager's
     // start-up reaches has finished its own creation step (it is woken last).
     GameObject* camera = BuildCamera(world_);
-    Interface ui = BuildInterface(world_);
-    canvas_ = ui.canvas;
-
-    GameObject* maps = world_.CreateObject("Maps");
-    maps->SetActive(false);
-    std::vector<Scene_Manager*> scenes;
-    for (std::size_t i = 0; i < layout::kMaps.size(); ++i)
-        scenes.push_back(BuildMap(world_, maps, static_cast<int>(i), layout::kMaps[i], ui.laneLabels));
-
-    GameObject* boosters = world_.CreateObject("BoosterManager");
-    boosters->SetActive(false);
-    auto* multipliers = boosters->AddComponent<BonusMultipliers>();
-    ui.clickerButton->AddListener([multipliers] { multipliers->OnClick(); });
-
-    GameObject* manager = world_.CreateObject("Manager");
-    manager->SetActive(false);
+    GameObject* manager = InactiveRoot(world_, "Manager");
     gameManager_ = manager->AddComponent<GameManager>();
-    gameManager_->sceneList = scenes;
     gameManager_->currencyManager = manager->AddComponent<CurrencyManager>();
     gameManager_->upgradeShop = manager->AddComponent<UpgradeShop>();
     gameManager_->playerLevelManager = manager->AddComponent<PlayerLevelManager>();
-    gameManager_->upgradeUI = ui.upgradeUI;
-    gameManager_->playerLevelUI = ui.playerLevelUI;
-    gameManager_->currencyUI = ui.currencyUI;
-    gameManager_->dudUpgradeButtonManager = ui.dudUpgradeButtonManager;
-    gameManager_->dudUpgradeUIManager = ui.dudUpgradeUIManager;
-    ui.upgradeUI->upgradeShop = gameManager_->upgradeShop;
+
+    canvas_ = BuildCanvas(world_);
+    GameScene scene{.world = world_, .ui = UiBuilder(world_), .camera = camera, .canvas = canvas_};
+    scene.gameManager = gameManager_;
+    scene.dumpSections = &dumpSections_;
+    // Lane labels first, so every panel draws over them.
+    scene.laneLabels = scene.ui.Node(canvas_, "Lane Labels", {0, 0}, {0, 0}, {720, 1280}, {0, 0});
+    scene.boosters = InactiveRoot(world_, "BoosterManager");
+    scene.maps = InactiveRoot(world_, "Maps");
+
+    // One line a feature; the interface draws in this order.
+    BuildTopBar(scene);
+    BuildClicker(scene);
+    BuildUpgradePanel(scene);
+    BuildOfflinePopUp(scene);
+    BuildMaps(scene);
 
     camera->SetActive(true);
     canvas_->SetActive(true);
-    maps->SetActive(true);
-    boosters->SetActive(true);
+    scene.maps->SetActive(true);
+    scene.boosters->SetActive(true);
     manager->SetActive(true);
 }
 

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
+
+#include "content/GameScene.h"
 
 #include "engine/World.h"
 #include "platform/AppLifecycle.h"
@@ -50,12 +53,16 @@ public:
     // nullptr when there is none or the name is ambiguous.
     GameObject* FindInterfaceObject(std::string_view nameOrPath) const;
 
+    // The parts of the state dump that features add, in the order they were built.
+    const std::vector<DumpSection>& dumpSections() const { return dumpSections_; }
+
 private:
     GameServices services_;
     World world_;
     AppLifecycle lifecycle_;
     GameObject* canvas_ = nullptr;
     GameManager* gameManager_ = nullptr;
+    std::vector<DumpSection> dumpSections_;
 };
 
 }  // namespace tk

@@ -1,10 +1,13 @@
 #include "content/MapBuilder.h"
 
 #include <string>
+#include <vector>
 
+#include "content/GameScene.h"
 #include "content/Palette.h"
 #include "content/Shapes.h"
 #include "content/UiBuilder.h"
+#include "core/GameManager.h"
 #include "core/Scene_Manager.h"
 #include "economy/ProfitUI.h"
 #include "engine/World.h"
@@ -206,6 +209,12 @@ Scene_Manager* BuildMap(World& world, GameObject* parent, int mapIndex, const Ma
     // so locked lanes, which are never moved, always line up with the open ones.
     scene->lanePosition.assign(static_cast<std::size_t>(map.laneCount), glm::vec3(0.0f));
     return scene;
+}
+
+void BuildMaps(GameScene& scene) {
+    std::vector<Scene_Manager*>& maps = scene.gameManager->sceneList;
+    for (std::size_t i = 0; i < kMaps.size(); ++i)
+        maps.push_back(BuildMap(scene.world, scene.maps, static_cast<int>(i), kMaps[i], scene.laneLabels));
 }
 
 }  // namespace tk

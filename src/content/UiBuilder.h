@@ -16,6 +16,11 @@ class RectTransform;
 class Slider;
 class World;
 
+// Anchors and pivots used all over the interface.
+inline constexpr glm::vec2 kCentre{0.5f, 0.5f};
+inline constexpr glm::vec2 kTop{0.5f, 1.0f};
+inline constexpr glm::vec2 kBottom{0.5f, 0.0f};
+
 // Small helpers that lay out interface objects the way an editor would: each object is placed by
 // an anchor in its parent's rectangle, an offset from it and a size.
 class UiBuilder {

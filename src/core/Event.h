@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/Subscription.h"
+
 namespace tk {
 
 // One multicast event of the bus. A subscription is an (object, member function) pair; the same
@@ -13,11 +15,20 @@ namespace tk {
 // The list is copy-on-write: a raise holds the list as it was when the raise began, so handlers
 // that subscribe or unsubscribe change only later raises, and raising never allocates.
 template <class... Args>
-class Event {
+class Event final : public EventBase {
 public:
+    // A subscription that ends when the returned object is reset or destroyed.
+    template <auto Method, class T>
+    [[nodiscard]] Subscription Connect(T* object) {
+        const uint64_t token = NextToken();
+        Writable().push_back(Entry{object, &KeyOf<Method>, &Call<Method, T>, token});
+        return Subscription(this, token);
+    }
+
+    // A subscription for as long as the bus lives; Unsubscribe ends it.
     template <auto Method, class T>
     void Subscribe(T* object) {
-        Writable().push_back(Subscription{object, &KeyOf<Method>, &Call<Method, T>});
+        Writable().push_back(Entry{object, &KeyOf<Method>, &Call<Method, T>, 0});
     }
 
     // Removes the last subscription of that very pair; nothing when there is none.
@@ -26,29 +37,43 @@ public:
         if (!list_) return;
         for (auto it = list_->rbegin(); it != list_->rend(); ++it) {
             if (it->object == object && it->key == &KeyOf<Method>) {
-                const auto index = static_cast<std::size_t>(std::distance(it, list_->rend()) - 1);
-                std::vector<Subscription>& list = Writable();
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+                Erase(static_cast<std::size_t>(std::distance(it, list_->rend()) - 1));
+                return;
+            }
+        }
+    }
+
+    void Disconnect(uint64_t token) override {
+        if (!list_ || token == 0) return;
+        for (std::size_t i = 0; i < list_->size(); ++i) {
+            if ((*list_)[i].token == token) {
+                Erase(i);
                 return;
             }
         }
     }
 
     void Raise(Args... args) const {
-        const std::shared_ptr<const std::vector<Subscription>> held = list_;  // keeps this raise's list
+        const std::shared_ptr<const std::vector<Entry>> held = list_;  // keeps this raise's list
         if (!held) return;
-        for (const Subscription& s : *held) s.call(s.object, args...);
+        for (const Entry& s : *held) s.call(s.object, args...);
     }
 
     std::size_t Count() const { return list_ ? list_->size() : 0; }
     void Clear() { list_.reset(); }
 
 private:
-    struct Subscription {
+    struct Entry {
         void* object;
         char* key;
         void (*call)(void*, Args...);
+        uint64_t token;  // 0 for a subscription without an owner object
     };
+
+    void Erase(std::size_t index) {
+        std::vector<Entry>& list = Writable();
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    }
 
     template <auto Method>
     static inline char KeyOf = 0;  // mutable, so no two keys can share an address
@@ -61,16 +86,16 @@ private:
     // The list to change: the current one when no raise holds it, else a fresh copy, so that a
     // raise in progress keeps the list it began with. Components that subscribe at every enable
     // therefore cost no allocation once the list has grown to its size.
-    std::vector<Subscription>& Writable() {
+    std::vector<Entry>& Writable() {
         if (!list_) {
-            list_ = std::make_shared<std::vector<Subscription>>();
+            list_ = std::make_shared<std::vector<Entry>>();
         } else if (list_.use_count() > 1) {
-            list_ = std::make_shared<std::vector<Subscription>>(*list_);
+            list_ = std::make_shared<std::vector<Entry>>(*list_);
         }
         return *list_;
     }
 
-    std::shared_ptr<std::vector<Subscription>> list_;
+    std::shared_ptr<std::vector<Entry>> list_;
 };
 
 }  // namespace tk

@@ -77,6 +77,8 @@ public:
     static void ProvidePlayerData(PlayerData& data) { providePlayerData.Raise(data); }
 
     static void ResetStatics();
+    // Every subscription on every event: 0 once a game is gone.
+    static std::size_t SubscriptionCount();
 };
 
 }  // namespace tk

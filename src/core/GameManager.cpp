@@ -22,7 +22,7 @@ namespace tk {
 
 // Start-up: each step relies on the ones before it.
 void GameManager::Awake() {
-    EventManager::requestPlayerData.Subscribe<&GameManager::RequestPlayerData>(this);
+    requestPlayerDataSub_ = EventManager::requestPlayerData.Connect<&GameManager::RequestPlayerData>(this);
 
     PreferenceStore& store = *world().GetService<PreferenceStore>();
     // The records are handed out by reference from here on, so the list never grows again.

@@ -4,6 +4,7 @@
 
 #include "core/PlayerData.h"
 #include "core/SceneData.h"
+#include "core/Subscription.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -66,6 +67,7 @@ private:
     tk::PlayerData playerData;
     bool isReset = false;
     int shownScene_ = -1;
+    Subscription requestPlayerDataSub_;  // for the whole run, from the first start-up step
 };
 
 }  // namespace tk

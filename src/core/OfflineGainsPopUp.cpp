@@ -7,9 +7,9 @@
 
 namespace tk {
 
-void OfflineGainsPopUp::OnEnable() { EventManager::showOfflineGainPopUp.Subscribe<&OfflineGainsPopUp::Init>(this); }
+void OfflineGainsPopUp::OnEnable() { showOfflineGainPopUpSub_ = EventManager::showOfflineGainPopUp.Connect<&OfflineGainsPopUp::Init>(this); }
 
-void OfflineGainsPopUp::OnDisable() { EventManager::showOfflineGainPopUp.Unsubscribe<&OfflineGainsPopUp::Init>(this); }
+void OfflineGainsPopUp::OnDisable() { showOfflineGainPopUpSub_.Reset(); }
 
 void OfflineGainsPopUp::Init(double amountIn, TimeSpan time) {
     amount = amountIn;

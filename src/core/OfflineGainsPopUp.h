@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Subscription.h"
 #include "engine/Component.h"
 #include "platform/DateTime.h"
 
@@ -30,6 +31,7 @@ public:
 
 private:
     double amount = 0;
+    Subscription showOfflineGainPopUpSub_;
 };
 
 }  // namespace tk

@@ -27,13 +27,13 @@ Scene_Manager::~Scene_Manager() = default;
 void Scene_Manager::Awake() { laneBarrierManager = gameObject().GetComponent<LaneBarrierManager>(); }
 
 void Scene_Manager::OnEnable() {
-    EventManager::upgradeBought.Subscribe<&Scene_Manager::UpgradeBoughtCompleted>(this);
-    EventManager::addBonusMoney.Subscribe<&Scene_Manager::AddBonusCurrency>(this);
+    upgradeBoughtSub_ = EventManager::upgradeBought.Connect<&Scene_Manager::UpgradeBoughtCompleted>(this);
+    addBonusMoneySub_ = EventManager::addBonusMoney.Connect<&Scene_Manager::AddBonusCurrency>(this);
 }
 
 void Scene_Manager::OnDisable() {
-    EventManager::upgradeBought.Unsubscribe<&Scene_Manager::UpgradeBoughtCompleted>(this);
-    EventManager::addBonusMoney.Unsubscribe<&Scene_Manager::AddBonusCurrency>(this);
+    upgradeBoughtSub_.Reset();
+    addBonusMoneySub_.Reset();
     if (const Clock* clock = world().GetService<Clock>()) sceneData->lastOnline = FormatDateTime(clock->Now());
 }
 

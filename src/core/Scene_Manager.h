@@ -7,6 +7,7 @@
 
 #include "core/SceneData.h"
 #include "economy/UpgradeType.h"
+#include "core/Subscription.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -62,6 +63,8 @@ private:
     PlayerLevelManager* playerLevelManager = nullptr;
     LaneBarrierManager* laneBarrierManager = nullptr;
     bool isFirstInitThisSession = true;
+    Subscription upgradeBoughtSub_;
+    Subscription addBonusMoneySub_;
 };
 
 }  // namespace tk

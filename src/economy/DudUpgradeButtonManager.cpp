@@ -13,14 +13,8 @@ void DudUpgradeButtonManager::Awake() {
 
 // An object still hidden at Init has not woken yet; it must hear the map changes all the same.
 void DudUpgradeButtonManager::SubscribeOnce() {
-    if (subscribed_) return;
-    subscribed_ = true;
-    EventManager::sceneChanged.Subscribe<&DudUpgradeButtonManager::OnSceneChanged>(this);
-}
-
-// The bus would otherwise keep calling a destroyed component.
-DudUpgradeButtonManager::~DudUpgradeButtonManager() {
-    if (subscribed_) EventManager::sceneChanged.Unsubscribe<&DudUpgradeButtonManager::OnSceneChanged>(this);
+    if (sceneChangedSub_.Connected()) return;
+    sceneChangedSub_ = EventManager::sceneChanged.Connect<&DudUpgradeButtonManager::OnSceneChanged>(this);
 }
 
 // Hiding ends the check routine; after Init it is picked up again when shown.

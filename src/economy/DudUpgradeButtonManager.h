@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SceneData.h"
+#include "core/Subscription.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -12,8 +13,6 @@ class UpgradeShop;
 class DudUpgradeButtonManager : public Component {
 public:
     GameObject* NotificationIndicator = nullptr;  // set by the scene
-
-    ~DudUpgradeButtonManager() override;
     void Awake() override;
     void OnEnable() override;
 
@@ -30,7 +29,7 @@ private:
     UpgradeShop* _upgradeShop = nullptr;
     SceneData* activeSceneData = nullptr;  // not owned; null until Init
     RoutineHandle checkRoutine_;
-    bool subscribed_ = false;
+    Subscription sceneChangedSub_;  // for the whole run, from the first Init
 };
 
 }  // namespace tk

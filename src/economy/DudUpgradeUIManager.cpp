@@ -21,14 +21,8 @@ void DudUpgradeUIManager::Awake() {
 
 // An object still hidden at Init has not woken yet; it must hear the map changes all the same.
 void DudUpgradeUIManager::SubscribeOnce() {
-    if (subscribed_) return;
-    subscribed_ = true;
-    EventManager::sceneChanged.Subscribe<&DudUpgradeUIManager::OnSceneChanged>(this);
-}
-
-// The bus would otherwise keep calling a destroyed component.
-DudUpgradeUIManager::~DudUpgradeUIManager() {
-    if (subscribed_) EventManager::sceneChanged.Unsubscribe<&DudUpgradeUIManager::OnSceneChanged>(this);
+    if (sceneChangedSub_.Connected()) return;
+    sceneChangedSub_ = EventManager::sceneChanged.Connect<&DudUpgradeUIManager::OnSceneChanged>(this);
 }
 
 // Closing the side panel ends the check routine; after Init it is picked up again when reopened.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SceneData.h"
+#include "core/Subscription.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -16,8 +17,6 @@ public:
     GameObject* NotificationIndicatorForCityGrowth = nullptr;
     GameObject* NotificationIndicatorForCityBuildings = nullptr;
     GameObject* NotificationIndicatorForShip = nullptr;
-
-    ~DudUpgradeUIManager() override;
     void Awake() override;
     void OnEnable() override;
 
@@ -34,7 +33,7 @@ private:
     UpgradeShop* _upgradeShop = nullptr;
     SceneData* activeSceneData = nullptr;  // not owned; null until Init
     RoutineHandle checkRoutine_;
-    bool subscribed_ = false;
+    Subscription sceneChangedSub_;  // for the whole run, from the first Init
 };
 
 }  // namespace tk

@@ -13,11 +13,11 @@
 namespace tk {
 
 void PlayerLevelManager::OnEnable() {
-    EventManager::levelUpButtonClicked.Subscribe<&PlayerLevelManager::LevelUp>(this);
+    levelUpButtonClickedSub_ = EventManager::levelUpButtonClicked.Connect<&PlayerLevelManager::LevelUp>(this);
 }
 
 void PlayerLevelManager::OnDisable() {
-    EventManager::levelUpButtonClicked.Unsubscribe<&PlayerLevelManager::LevelUp>(this);
+    levelUpButtonClickedSub_.Reset();
 }
 
 void PlayerLevelManager::Init(PlayerData& record) {

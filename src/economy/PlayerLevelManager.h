@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PlayerData.h"
+#include "core/Subscription.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -25,6 +26,7 @@ private:
     PlayerData defaultRecord_;  // what the manager works on until Init hands over the loaded record
     PlayerData* playerData = &defaultRecord_;
     bool isXpMaxed = false;
+    Subscription levelUpButtonClickedSub_;
 };
 
 }  // namespace tk

@@ -27,13 +27,13 @@ float BarValue(const PlayerData& p) {
 }  // namespace
 
 void PlayerLevelUI::OnEnable() {
-    EventManager::levelUp.Subscribe<&PlayerLevelUI::LevelUpAction>(this);
+    levelUpSub_ = EventManager::levelUp.Connect<&PlayerLevelUI::LevelUpAction>(this);
     // Hiding the bar ends its routine; once initialised it picks it up again when shown.
     if (initialised_) StartBar();
 }
 
 void PlayerLevelUI::OnDisable() {
-    EventManager::levelUp.Unsubscribe<&PlayerLevelUI::LevelUpAction>(this);
+    levelUpSub_.Reset();
 }
 
 void PlayerLevelUI::Init(PlayerData& record) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PlayerData.h"
+#include "core/Subscription.h"
 #include "engine/Component.h"
 #include "engine/tween/TweenRef.h"
 
@@ -42,6 +43,7 @@ private:
     bool initialised_ = false;
     RoutineHandle barRoutine_;
     TweenRef slideTween_;
+    Subscription levelUpSub_;
 };
 
 }  // namespace tk

@@ -49,11 +49,6 @@ void SetExplanation(Text* label, const char* what, int32_t level) {
 
 }  // namespace
 
-// The advert subscription outlives every map switch; it must not outlive the panel.
-UpgradeUI::~UpgradeUI() {
-    if (subscribed_) EventManager::rewardedWatchComplete.Unsubscribe<&UpgradeUI::RewardedWatched>(this);
-}
-
 // Hiding the panel ends its refresh routine; once bound it picks it up again when shown.
 void UpgradeUI::OnEnable() {
     if (sceneManager) StartRefresh();
@@ -63,10 +58,8 @@ void UpgradeUI::Init(Scene_Manager* scene_Manager) {
     sceneManager = scene_Manager;
     // Once for the whole run: one subscription per map switch would let one watched advert run the
     // grant again for every map shown so far, and the extra runs reset the purchase count.
-    if (!subscribed_) {
-        EventManager::rewardedWatchComplete.Subscribe<&UpgradeUI::RewardedWatched>(this);
-        subscribed_ = true;
-    }
+    if (!rewardedWatchCompleteSub_.Connected())
+        rewardedWatchCompleteSub_ = EventManager::rewardedWatchComplete.Connect<&UpgradeUI::RewardedWatched>(this);
     SetUpgradeTexts();
     SetButtonInteractables();
     SetButtonActions();

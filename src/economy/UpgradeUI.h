@@ -4,6 +4,7 @@
 
 #include "boosters/RewardedAdType.h"
 #include "economy/UpgradeType.h"
+#include "core/Subscription.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -68,8 +69,6 @@ public:
     static constexpr int kMaxShipLevel = 3;       // the button stays usable below this
     static constexpr int kShipPriceMaxLevel = 2;  // the price reads "Max" from here on
     static constexpr int kPaidPurchasesBeforeOffer = 10;
-
-    ~UpgradeUI() override;
     void OnEnable() override;
 
     // Runs at every map switch: binds the panel to that map and refreshes it at once.
@@ -119,7 +118,7 @@ private:
     bool isRewardedUpgradeActive = false;
     UpgradeType activeRewardedUpgradeType = UpgradeType::empty;
 
-    bool subscribed_ = false;
+    Subscription rewardedWatchCompleteSub_;  // for the whole run, from the first Init
     RoutineHandle refreshRoutine_;
     std::array<Listener, 8> listeners_{};
 };

@@ -17,11 +17,11 @@ void Show(GameObject* part, bool shown) {
 }  // namespace
 
 void LaneBarrierManager::OnEnable() {
-    EventManager::laneBought.Subscribe<&LaneBarrierManager::OnNewLaneBought>(this);
+    laneBoughtSub_ = EventManager::laneBought.Connect<&LaneBarrierManager::OnNewLaneBought>(this);
 }
 
 void LaneBarrierManager::OnDisable() {
-    EventManager::laneBought.Unsubscribe<&LaneBarrierManager::OnNewLaneBought>(this);
+    laneBoughtSub_.Reset();
 }
 
 void LaneBarrierManager::Init(SceneData& sceneDataIn) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Subscription.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -25,6 +26,7 @@ class LaneBarrierManager : public Component {
 
   private:
     SceneData* sceneData = nullptr;
+    Subscription laneBoughtSub_;
 };
 
 }  // namespace tk

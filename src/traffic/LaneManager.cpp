@@ -27,13 +27,13 @@ void LaneManager::Awake() {
 }
 
 void LaneManager::OnEnable() {
-    EventManager::upgradeBought.Subscribe<&LaneManager::OnUpgradeBought>(this);
-    EventManager::laneBought.Subscribe<&LaneManager::SetLanePosition>(this);
+    upgradeBoughtSub_ = EventManager::upgradeBought.Connect<&LaneManager::OnUpgradeBought>(this);
+    laneBoughtSub_ = EventManager::laneBought.Connect<&LaneManager::SetLanePosition>(this);
 }
 
 void LaneManager::OnDisable() {
-    EventManager::upgradeBought.Unsubscribe<&LaneManager::OnUpgradeBought>(this);
-    EventManager::laneBought.Unsubscribe<&LaneManager::SetLanePosition>(this);
+    upgradeBoughtSub_.Reset();
+    laneBoughtSub_.Reset();
 }
 
 void LaneManager::Init(CurrencyManager* currencyManagerIn, SceneData& sceneDataIn,

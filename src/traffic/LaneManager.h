@@ -4,6 +4,7 @@
 
 #include "core/SceneData.h"
 #include "economy/UpgradeType.h"
+#include "core/Subscription.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -55,6 +56,8 @@ private:
     SceneData* sceneData = &defaultRecord_;
     Scene_Manager* sceneManager = nullptr;
     bool isActive = false;
+    Subscription upgradeBoughtSub_;
+    Subscription laneBoughtSub_;
 };
 
 }  // namespace tk

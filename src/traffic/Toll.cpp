@@ -27,7 +27,7 @@ void Toll::Awake() {
 }
 
 void Toll::OnEnable() {
-    EventManager::upgradeBought.Subscribe<&Toll::OnUpgradeToll>(this);
+    upgradeBoughtSub_ = EventManager::upgradeBought.Connect<&Toll::OnUpgradeToll>(this);
     if (!tween.IsActive()) return;
     if (!tween.IsComplete()) {
         tween.Play();
@@ -39,7 +39,7 @@ void Toll::OnEnable() {
 }
 
 void Toll::OnDisable() {
-    EventManager::upgradeBought.Unsubscribe<&Toll::OnUpgradeToll>(this);
+    upgradeBoughtSub_.Reset();
     if (tween.IsPlaying()) tween.Pause();
 }
 

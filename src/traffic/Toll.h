@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "economy/UpgradeType.h"
+#include "core/Subscription.h"
 #include "engine/Component.h"
 #include "engine/tween/TweenRef.h"
 #include "traffic/TollModel.h"
@@ -60,6 +61,7 @@ private:
     bool tweenIsLowering_ = false;  // which of the two arm animations `tween` holds
     TweenRef raise_;                // the raise the bar follows, even once `tween` holds the lowering
     int shownModel_ = -1;
+    Subscription upgradeBoughtSub_;
 };
 
 }  // namespace tk

@@ -14,11 +14,11 @@ void TollSliderLaneUI::Awake() {
 }
 
 void TollSliderLaneUI::OnEnable() {
-    EventManager::upgradeBought.Subscribe<&TollSliderLaneUI::OnUpgradeBought>(this);
+    upgradeBoughtSub_ = EventManager::upgradeBought.Connect<&TollSliderLaneUI::OnUpgradeBought>(this);
 }
 
 void TollSliderLaneUI::OnDisable() {
-    EventManager::upgradeBought.Unsubscribe<&TollSliderLaneUI::OnUpgradeBought>(this);
+    upgradeBoughtSub_.Reset();
 }
 
 void TollSliderLaneUI::Init(GameObject* callerIn) {

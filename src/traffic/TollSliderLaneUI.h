@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "economy/UpgradeType.h"
+#include "core/Subscription.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -42,6 +43,7 @@ class TollSliderLaneUI : public Component {
     glm::vec3 offset{0.0f};
     float _sliderValue = 0.0f;
     GameObject* caller = nullptr;
+    Subscription upgradeBoughtSub_;
 };
 
 }  // namespace tk

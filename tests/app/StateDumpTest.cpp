@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameStatics.h"
 #include "app/StateDump.h"
 #include "core/EventManager.h"
 #include "economy/BonusMultipliers.h"
@@ -31,10 +32,9 @@ class StateDumpTest : public ::testing::Test {
     PlayerData player;
 
     void SetUp() override {
-        EventManager::ResetStatics();
-        BonusMultipliers::ResetStatics();
+        ResetGameStatics();
     }
-    void TearDown() override { BonusMultipliers::ResetStatics(); }
+    void TearDown() override { ResetGameStatics(); }
 
     GameObject* Widget(const std::string& name, GameObject* parent) {
         return world.CreateObject(name, parent ? parent : canvas);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameStatics.h"
 #include "core/EventManager.h"
 
 namespace tk {
@@ -34,8 +35,8 @@ public:
 
 class EventManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { EventManager::ResetStatics(); }
-    void TearDown() override { EventManager::ResetStatics(); }
+    void SetUp() override { ResetGameStatics(); }
+    void TearDown() override { ResetGameStatics(); }
     Journal journal;
 };
 
@@ -103,10 +104,59 @@ TEST_F(EventManagerTest, ResetEmptiesEveryEvent) {
     Listener a(journal, "a");
     EventManager::levelUp.Subscribe<&Listener::LevelUp>(&a);
     EventManager::laneBought.Subscribe<&Listener::Lane>(&a);
-    EventManager::ResetStatics();
+    ResetGameStatics();
     EventManager::LevelUp();
     EventManager::LaneBought();
     EXPECT_TRUE(journal.lines.empty());
+}
+
+TEST_F(EventManagerTest, AScopedSubscriptionEndsWhenResetOrDestroyedAndOnlyItsOwnEntry) {
+    Listener a(journal, "a"), b(journal, "b");
+    Subscription first = EventManager::levelUp.Connect<&Listener::LevelUp>(&a);
+    {
+        Subscription inner = EventManager::levelUp.Connect<&Listener::LevelUp>(&b);
+        Subscription second = EventManager::levelUp.Connect<&Listener::LevelUp>(&a);
+        EventManager::LevelUp();
+        second.Reset();
+        EXPECT_FALSE(second.Connected());
+        EventManager::LevelUp();
+    }
+    EventManager::LevelUp();
+    // The first of two subscriptions of the same pair stays where it was: ahead of b.
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a level", "b level", "a level", "a level", "b level",
+                                                       "a level"}));
+    Subscription moved = std::move(first);
+    EXPECT_FALSE(first.Connected());
+    EXPECT_EQ(EventManager::levelUp.Count(), 1u);
+    moved = Subscription();
+    EXPECT_EQ(EventManager::SubscriptionCount(), 0u);
+}
+
+TEST_F(EventManagerTest, AScopedSubscriptionEndingInsideARaiseChangesOnlyLaterRaises) {
+    struct Once {
+        Journal* journal;
+        Subscription self;
+        void On() {
+            journal->lines.push_back("once");
+            self.Reset();
+        }
+    } once{&journal, {}};
+    Listener after(journal, "after");
+    once.self = EventManager::levelUp.Connect<&Once::On>(&once);
+    Subscription tail = EventManager::levelUp.Connect<&Listener::LevelUp>(&after);
+    EventManager::LevelUp();
+    EventManager::LevelUp();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"once", "after level", "after level"}));
+}
+
+TEST_F(EventManagerTest, ASubscriptionOutlivingABusResetEndsNothingOfTheNextGame) {
+    Listener a(journal, "a"), b(journal, "b");
+    Subscription stale = EventManager::levelUp.Connect<&Listener::LevelUp>(&a);
+    ResetGameStatics();
+    Subscription fresh = EventManager::levelUp.Connect<&Listener::LevelUp>(&b);
+    stale.Reset();
+    EventManager::LevelUp();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"b level"}));
 }
 
 }  // namespace

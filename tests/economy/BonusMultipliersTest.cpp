@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "content/GameStatics.h"
 #include "core/EventManager.h"
 #include "economy/BonusMultipliers.h"
 #include "engine/World.h"
@@ -22,12 +23,10 @@ public:
 class BonusMultipliersTest : public ::testing::Test {
 protected:
     BonusMultipliersTest() {
-        EventManager::ResetStatics();
-        BonusMultipliers::ResetStatics();
+        ResetGameStatics();
     }
     ~BonusMultipliersTest() override {
-        EventManager::ResetStatics();
-        BonusMultipliers::ResetStatics();
+        ResetGameStatics();
     }
 
     void Create() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameStatics.h"
 #include "economy/CurrencyStringConverter.h"
 
 namespace tk {
@@ -64,8 +65,8 @@ const std::vector<MoneyText>& Table() {
 
 class CurrencyStringConverterTest : public ::testing::Test {
 protected:
-    void SetUp() override { CurrencyStringConverter::ResetStatics(); }
-    void TearDown() override { CurrencyStringConverter::ResetStatics(); }
+    void SetUp() override { ResetGameStatics(); }
+    void TearDown() override { ResetGameStatics(); }
 };
 
 TEST_F(CurrencyStringConverterTest, MoneyTexts) {
@@ -100,7 +101,7 @@ TEST_F(CurrencyStringConverterTest, TextNeverDependsOnThePreviousConversion) {
 TEST_F(CurrencyStringConverterTest, ResetForgetsTheLastText) {
     CurrencyStringConverter::ConvertCurrencyToString(1500);
     EXPECT_EQ(CurrencyStringConverter::number_txt, "1.5K");
-    CurrencyStringConverter::ResetStatics();
+    ResetGameStatics();
     EXPECT_EQ(CurrencyStringConverter::number_txt, "");
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/GameStatics.h"
 #include "core/EventManager.h"
 #include "core/SceneData.h"
 #include "economy/BonusMultipliers.h"
@@ -18,8 +19,7 @@ namespace tk::testing {
 class LedgerFixture : public ::testing::Test {
 protected:
     LedgerFixture() {
-        EventManager::ResetStatics();
-        BonusMultipliers::ResetStatics();
+        ResetGameStatics();
         GameObject* managers = world.CreateObject("Managers");
         currencyManager = managers->AddComponent<CurrencyManager>();
         shop = managers->AddComponent<UpgradeShop>();
@@ -27,8 +27,7 @@ protected:
         Show(map);
     }
     ~LedgerFixture() override {
-        EventManager::ResetStatics();
-        BonusMultipliers::ResetStatics();
+        ResetGameStatics();
     }
 
     // What the map controller does when it shows a map: a fresh accessor handed to the ledger.

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "content/GameStatics.h"
 #include "core/EventManager.h"
 #include "core/PlayerData.h"
 #include "economy/BonusMultipliers.h"
@@ -23,16 +24,14 @@ public:
 class PlayerLevelManagerTest : public ::testing::Test {
 protected:
     PlayerLevelManagerTest() {
-        EventManager::ResetStatics();
-        BonusMultipliers::ResetStatics();
+        ResetGameStatics();
         GameObject* o = world.CreateObject("Level");
         manager = o->AddComponent<PlayerLevelManager>();
         levelUps = o->AddComponent<LevelUps>();
         manager->Init(player);
     }
     ~PlayerLevelManagerTest() override {
-        EventManager::ResetStatics();
-        BonusMultipliers::ResetStatics();
+        ResetGameStatics();
     }
 
     World world;

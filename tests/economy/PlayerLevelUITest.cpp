@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/GameStatics.h"
 #include "core/EventManager.h"
 #include "core/PlayerData.h"
 #include "economy/BonusMultipliers.h"
@@ -29,8 +30,7 @@ public:
 class PlayerLevelUITest : public ::testing::Test {
 protected:
     PlayerLevelUITest() {
-        EventManager::ResetStatics();
-        BonusMultipliers::ResetStatics();
+        ResetGameStatics();
         GameObject* canvas = world.CreateObject("Canvas");
         canvas->AddComponent<RectTransform>();
         manager = world.CreateObject("PlayerLevelManager")->AddComponent<PlayerLevelManager>();
@@ -49,8 +49,7 @@ protected:
         ui->levelUpButton->SetActive(false);
     }
     ~PlayerLevelUITest() override {
-        EventManager::ResetStatics();
-        BonusMultipliers::ResetStatics();
+        ResetGameStatics();
     }
 
     void Start() {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "content/GameStatics.h"
 #include "core/SceneData.h"
 #include "economy/BonusMultipliers.h"
 #include "economy/UpgradeManager.h"
@@ -19,8 +20,8 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class UpgradeFormulasTest : public ::testing::Test {
 protected:
-    void SetUp() override { BonusMultipliers::ResetStatics(); }
-    void TearDown() override { BonusMultipliers::ResetStatics(); }
+    void SetUp() override { ResetGameStatics(); }
+    void TearDown() override { ResetGameStatics(); }
 
     // Every level at `level`, three lanes open so the traffic level counts, no city levels.
     static SceneData MapAt(int32_t level) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameStatics.h"
 #include "LedgerFixture.h"
 #include "core/EventManager.h"
 #include "economy/UpgradePrices.h"
@@ -166,7 +167,7 @@ TEST_F(UpgradeShopTest, AffordabilityComparesWithTheShownMapsMoney) {
 }
 
 TEST(UpgradeShopUnboundTest, WithoutALedgerNothingIsAffordableAndNothingIsSoldForFree) {
-    EventManager::ResetStatics();
+    ResetGameStatics();
     World world;
     auto* shop = world.CreateObject("Shop")->AddComponent<UpgradeShop>();
     SceneData map;

@@ -1,3 +1,4 @@
+#include "core/EventManager.h"
 #include "scenario/GameFixture.h"
 
 namespace tk::testing {
@@ -39,4 +40,14 @@ TEST_F(StartUpTest, InterfaceObjectsAreFoundByNameOrByPathWhereANameStandsTwice)
 }
 
 }  // namespace
+TEST_F(StartUpTest, AGameGoneLeavesNoSubscriberOnAnyEvent) {
+    Start();
+    Run(3);
+    Press("cityPanelButton");
+    Run(1);
+    EXPECT_GT(EventManager::SubscriptionCount(), 0u);
+    game.reset();
+    EXPECT_EQ(EventManager::SubscriptionCount(), 0u);
+}
+
 }  // namespace tk::testing

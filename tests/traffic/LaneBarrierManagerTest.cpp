@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameStatics.h"
 #include "core/EventManager.h"
 #include "core/SceneData.h"
 #include "engine/GameObject.h"
@@ -30,7 +31,7 @@ constexpr Shown kEdge{true, true, true};
 class TrafficBarriers : public ::testing::Test {
   protected:
     TrafficBarriers() {
-        EventManager::ResetStatics();
+        ResetGameStatics();
         GameObject* map = world.CreateObject("Map");
         manager = map->AddComponent<LaneBarrierManager>();
         for (int i = 0; i < 4; ++i) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "content/GameStatics.h"
 #include "core/EventManager.h"
 #include "core/SceneData.h"
 #include "economy/BonusMultipliers.h"
@@ -108,8 +109,7 @@ class TrafficLaneTest : public ::testing::Test {
     ~TrafficLaneTest() override { ResetStatics(); }
 
     static void ResetStatics() {
-        EventManager::ResetStatics();
-        BonusMultipliers::ResetStatics();
+        ResetGameStatics();
     }
 
     // What the map controller does when it shows the map; no controller, so nobody is billed.

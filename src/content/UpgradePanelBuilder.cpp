@@ -1,27 +1,19 @@
-#include "content/InterfaceBuilder.h"
+#include "content/UpgradePanelBuilder.h"
 
 #include <string>
 
+#include "content/GameScene.h"
 #include "content/Palette.h"
-#include "content/UiBuilder.h"
-#include "core/OfflineGainsPopUp.h"
-#include "economy/CurrencyUI.h"
+#include "core/GameManager.h"
 #include "economy/DudUpgradeButtonManager.h"
 #include "economy/DudUpgradeUIManager.h"
-#include "economy/PlayerLevelUI.h"
 #include "economy/UpgradeUI.h"
-#include "engine/World.h"
+#include "engine/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
 
 namespace tk {
 
 namespace {
-
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
 
 struct UpgradeWidgets {
     Button* button;
@@ -78,39 +70,11 @@ CityWidgets CityUpgradeButton(UiBuilder& ui, GameObject* panel, const std::strin
     return {button, price, level, explanation, mark};
 }
 
-void BuildTopBar(UiBuilder& ui, GameObject* canvas, Interface& out) {
-    ui.Panel(canvas, "TopBar", kTop, {0, -50}, {720, 100}, palette::kPanel, ImageShape::Rect);
+}  // namespace
 
-    GameObject* badge = ui.Panel(canvas, "LevelBadge", {0, 1}, {60, -50}, {84, 84}, palette::kGold, ImageShape::Circle);
-    Text* levelTxt = ui.Label(badge, "levelTxt", kCentre, {0, 0}, {84, 84}, "1", 40, palette::kTextDark,
-                              TextAlign::Center, true);
-
-    // The bar's parent is the rectangle that slides down out of the way when the bar is full.
-    GameObject* bar = ui.Node(canvas, "LevelBar", kTop, {-40, 10}, {300, 100}, {0.5f, 1.0f});
-    Slider* levelSlider = ui.Bar(bar, "levelSlider", kBottom, {0, 40}, {290, 34}, palette::kXpFill);
-    ui.Label(&levelSlider->gameObject(), "Caption", kCentre, {0, 0}, {280, 30}, "XP", 20, palette::kText,
-             TextAlign::Center, true);
-
-    Button* levelUp = ui.ButtonObject(canvas, "levelUpButton", kTop, {-40, -50}, {300, 76}, palette::kButtonGreen);
-    ui.Label(&levelUp->gameObject(), "Text", kCentre, {0, 0}, {290, 70}, "LEVEL UP!", 34, palette::kText,
-             TextAlign::Center, true);
-    levelUp->gameObject().SetActive(false);
-
-    GameObject* money = ui.Panel(canvas, "MoneyPanel", {1, 1}, {-118, -50}, {212, 72}, palette::kPanelLight);
-    ui.Icon(money, "Coin", {0, 0.5f}, {34, 0}, {46, 46}, "coin", palette::kGold);
-    Text* moneyText = ui.Label(money, "moneyLabel", kCentre, {22, 0}, {150, 64}, "0", 40, palette::kText,
-                               TextAlign::Center, true);
-    out.currencyUI = moneyText->gameObject().AddComponent<CurrencyUI>();
-
-    auto* level = bar->AddComponent<PlayerLevelUI>();
-    level->levelTxt = levelTxt;
-    level->levelSlider = levelSlider;
-    level->levelUpButton = &levelUp->gameObject();
-    levelUp->AddListener([level] { level->OnClickLevelUp(); });
-    out.playerLevelUI = level;
-}
-
-void BuildUpgradePanel(UiBuilder& ui, GameObject* canvas, Interface& out) {
+void BuildUpgradePanel(GameScene& scene) {
+    UiBuilder& ui = scene.ui;
+    GameObject* canvas = scene.canvas;
     GameObject* panel = ui.Panel(canvas, "UpgradePanel", kBottom, {0, 120}, {720, 240}, palette::kPanel,
                                  ImageShape::Rect);
     auto* upgrades = panel->AddComponent<UpgradeUI>();
@@ -144,7 +108,7 @@ void BuildUpgradePanel(UiBuilder& ui, GameObject* canvas, Interface& out) {
     upgrades->laneUpgradePriceTxt = lane.price;
     upgrades->laneUpgradeLevelTxt = lane.level;
     upgrades->laneUpgradeRewardedImg = lane.badge;
-    out.upgradeUI = upgrades;
+    scene.gameManager->upgradeUI = upgrades;
 
     // The side panel of the three city upgrades, opened and closed by its own button.
     GameObject* cityPanel = ui.Panel(canvas, "CityPanel", {0, 0}, {250, 612}, {470, 420}, palette::kPanelLight);
@@ -183,71 +147,9 @@ void BuildUpgradePanel(UiBuilder& ui, GameObject* canvas, Interface& out) {
     panelMarks->NotificationIndicatorForCityGrowth = growth.mark;
     panelMarks->NotificationIndicatorForCityBuildings = buildings.mark;
     panelMarks->NotificationIndicatorForShip = ship.mark;
-    out.dudUpgradeButtonManager = buttonMark;
-    out.dudUpgradeUIManager = panelMarks;
-}
-
-void BuildOfflinePopUp(UiBuilder& ui, GameObject* canvas, Interface& out) {
-    GameObject* holder = ui.Node(canvas, "OfflineGainsPopUp", kCentre, {0, 0}, {720, 1280});
-    auto* popUpComponent = holder->AddComponent<OfflineGainsPopUp>();
-    GameObject* popUp = ui.Node(holder, "popUp", kCentre, {0, 0}, {720, 1280});
-    ui.Panel(popUp, "Dimmer", kCentre, {0, 0}, {720, 1280}, palette::kDimmer, ImageShape::Rect)
-        ->GetComponent<Image>()
-        ->raycastTarget = true;
-    GameObject* window = ui.Panel(popUp, "Window", kCentre, {0, 40}, {600, 580}, palette::kPanelLight);
-    ui.Label(window, "Title", kTop, {0, -56}, {560, 60}, "Welcome Back!", 46, palette::kGold, TextAlign::Center, true);
-    ui.Label(window, "Message", kTop, {0, -126}, {540, 70}, "Your toll plaza kept earning while you were away", 26,
-             palette::kText);
-    ui.Icon(window, "Coin", kCentre, {-150, 40}, {70, 70}, "coin", palette::kGold);
-    popUpComponent->amountText =
-        ui.Label(window, "amountText", kCentre, {30, 40}, {300, 84}, "0", 68, palette::kText, TextAlign::Center, true);
-    ui.Label(window, "AwayCaption", kCentre, {-92, -50}, {200, 40}, "Time away", 26, palette::kText, TextAlign::Right);
-    popUpComponent->offlineAmountText =
-        ui.Label(window, "offlineAmountText", kCentre, {100, -50}, {160, 40}, "00:00:00", 30, palette::kText,
-                 TextAlign::Left, true);
-    Button* collect = ui.ButtonObject(window, "offlineCollectButton", kBottom, {-140, 70}, {250, 96},
-                                      palette::kButtonGreen);
-    ui.Label(&collect->gameObject(), "Text", kCentre, {0, 0}, {240, 80}, "COLLECT", 34, palette::kText,
-             TextAlign::Center, true);
-    Button* rewarded = ui.ButtonObject(window, "offlineRewardedButton", kBottom, {140, 70}, {250, 96},
-                                       palette::kButtonPurple);
-    ui.Icon(&rewarded->gameObject(), "Ad", {0, 0.5f}, {48, 0}, {50, 50}, "ad", palette::kText);
-    ui.Label(&rewarded->gameObject(), "Text", kCentre, {28, 0}, {160, 80}, "x5", 40, palette::kText,
-             TextAlign::Center, true);
-    popUpComponent->popUp = popUp;
-    collect->AddListener([popUpComponent] { popUpComponent->Close(); });
-    rewarded->AddListener([popUpComponent] { popUpComponent->Rewarded(); });
-    popUp->SetActive(false);
-    out.offlineGainsPopUp = popUpComponent;
-}
-
-}  // namespace
-
-Interface BuildInterface(World& world) {
-    Interface out;
-    GameObject* canvas = world.CreateObject("Canvas");
-    canvas->SetActive(false);
-    auto* rect = canvas->AddComponent<RectTransform>();
-    rect->size = {720, 1280};
-    rect->pivot = {0, 0};
-    rect->anchor = {0, 0};
-    out.canvas = canvas;
-
-    UiBuilder ui(world);
-    // Lane labels first, so every panel draws over them.
-    out.laneLabels = ui.Node(canvas, "Lane Labels", {0, 0}, {0, 0}, {720, 1280}, {0, 0});
-    BuildTopBar(ui, canvas, out);
-
-    Button* clicker = ui.ButtonObject(canvas, "clickerButton", {1, 0}, {-96, 340}, {164, 164}, palette::kButton,
-                                      ImageShape::Circle);
-    ui.Icon(&clicker->gameObject(), "Icon", kCentre, {0, 12}, {84, 84}, "tap", palette::kTextDark);
-    ui.Label(&clicker->gameObject(), "Text", kBottom, {0, 28}, {150, 34}, "TAP!", 30, palette::kTextDark,
-             TextAlign::Center, true);
-    out.clickerButton = clicker;
-
-    BuildUpgradePanel(ui, canvas, out);
-    BuildOfflinePopUp(ui, canvas, out);
-    return out;
+    scene.gameManager->dudUpgradeButtonManager = buttonMark;
+    scene.gameManager->dudUpgradeUIManager = panelMarks;
+    upgrades->upgradeShop = scene.gameManager->upgradeShop;
 }
 
 }  // namespace tk

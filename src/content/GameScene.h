@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/UiBuilder.h"
+
+namespace tk {
+
+class GameManager;
+class GameObject;
+class World;
+
+// One named part of the state dump, written by the feature that owns that state.
+struct DumpSection {
+    std::string name;
+    std::function<nlohmann::ordered_json()> state;
+};
+
+// What every feature builder reaches while the scene is put together. The roots are still
+// inactive: a builder adds objects and components and wires them to the game manager, and the game
+// wakes everything once every feature is built.
+struct GameScene {
+    World& world;
+    UiBuilder ui;
+    GameObject* camera = nullptr;
+    GameObject* canvas = nullptr;      // the interface root, laid out on the 720 x 1280 screen
+    GameObject* laneLabels = nullptr;  // each lane's income label and gate slider; drawn under every panel
+    GameObject* maps = nullptr;        // the map controllers' parent
+    GameObject* boosters = nullptr;    // the game-wide multipliers and what switches them
+    GameManager* gameManager = nullptr;
+    std::vector<DumpSection>* dumpSections = nullptr;
+
+    void AddDumpSection(std::string name, std::function<nlohmann::ordered_json()> state) {
+        dumpSections->push_back({std::move(name), std::move(state)});
+    }
+};
+
+}  // namespace tk
