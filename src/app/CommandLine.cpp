@@ -28,7 +28,7 @@ constexpr const char* kFooter =
 // so every value is read here, with a message that names its flag.
 struct RawOptions {
     std::string dataDir, seconds, seed, clock, script, dumpState, exportSave, importSave, screenshot,
-        adGameId;
+        adGameId, events;
 };
 
 class Checker {
@@ -154,6 +154,10 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
     app.add_flag("--always-x2", options.alwaysX2, "Double the money of every car");
     app.add_option("--ad-game-id", raw.adGameId, "Game id of the advertising service (7 digits)")
         ->type_name("ID");
+    app.add_option("--events", raw.events,
+                   "Where the analytics and app events go, one JSON line each: a file, - for stdout, "
+                   "or off (default: events.jsonl in the data folder)")
+        ->type_name("FILE|-|off");
 }
 
 CommandLineResult Stop(int status, std::string error) {
@@ -198,6 +202,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (check.Given("--screenshot"))
         options.screenshotFile = check.OutputTarget("--screenshot", raw.screenshot, false);
     if (check.Given("--ad-game-id")) options.adGameId = check.AdGameId(raw.adGameId);
+    if (check.Given("--events"))
+        options.eventsTarget = raw.events == "off" ? raw.events : check.OutputTarget("--events", raw.events, true);
     if (options.reset && options.importSaveFile) {
         // Either order would throw one of the two away: surely not what was meant.
         check.Fail("--reset cannot be combined with --import-save");

@@ -30,6 +30,7 @@ struct ProgramOptions {
     bool noAds = false;
     bool alwaysX2 = false;
     std::optional<std::string> adGameId;
+    std::optional<std::string> eventsTarget;  // a file, kStandardOutput or "off"; absent: the data directory's
 
     // --import-save, --export-save and --reset act on the store and end the program.
     bool HasSaveCommand() const { return importSaveFile || exportSaveTarget || reset; }

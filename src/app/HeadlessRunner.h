@@ -65,6 +65,9 @@ class BasicHeadlessRunner {
     ScreenshotHook screenshotHook;
     ActionHandler advertHandler;
     ActionHandler debugHandler;
+    // Why a `debug` line cannot run in this game, asked before the first frame; unset: any line goes.
+    using ActionCheck = std::function<std::optional<std::string>(G& game, const ScriptAction& action)>;
+    ActionCheck debugCheck;
 
     // `clock` is the one the game reads; it moves only through this runner from now on.
     BasicHeadlessRunner(G& game, ManualClock& clock) : game_(game), clock_(clock), clockStart_(clock.Now()) {}
@@ -92,6 +95,8 @@ class BasicHeadlessRunner {
                     summary.quitByScript = true;
                     break;
                 }
+                // After a wipe nothing more may touch the game: a purchase would save again.
+                if (game_.QuitRequested()) break;
             }
             if (summary.quitByScript) break;
             if (game_.QuitRequested()) break;
@@ -130,6 +135,7 @@ class BasicHeadlessRunner {
                 break;
             case ScriptActionKind::Debug:
                 if (!debugHandler) return std::string("debug options are not available in this build");
+                if (debugCheck) return debugCheck(game_, action);
                 break;
             case ScriptActionKind::Screenshot:
                 if (!screenshotHook) return std::string(kNoScreenshots);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DebugActions.h"
+#include "app/EventOutput.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveCommands.h"
 #include "app/Script.h"
@@ -16,6 +18,7 @@
 #include "app/TextOutput.h"
 #include "content/Game.h"
 #include "platform/Clock.h"
+#include "platform/DebugOptionSet.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/SqlitePreferenceStore.h"
@@ -63,8 +66,9 @@ Settings LoadProgramSettings(const std::filesystem::path& dataDir, const Program
 }
 
 GameServices ServicesFor(const ProgramOptions& options, const Settings& settings, PreferenceStore& store,
-                         Clock& clock) {
+                         Clock& clock, const EventOutput& events) {
     GameServices services;
+    events.AttachTo(services);
     services.store = &store;
     services.clock = &clock;
     services.settings = settings;
@@ -75,6 +79,12 @@ GameServices ServicesFor(const ProgramOptions& options, const Settings& settings
 // Without the window build there is nothing to draw pictures with, and a run that asks for one is
 // refused before it starts.
 void ConnectRunnerHooks([[maybe_unused]] HeadlessRunner& runner) {
+    runner.debugCheck = [](Game& game, const ScriptAction& action) {
+        return DebugActionProblem(game.world().GetService<DebugOptionSet>(), action);
+    };
+    runner.debugHandler = [](Game& game, const ScriptAction& action) {
+        if (DebugOptionSet* options = game.world().GetService<DebugOptionSet>()) ApplyDebugAction(*options, action);
+    };
 #if TK_HAS_WINDOW
     InstallScreenshotHook(runner);
 #endif
@@ -95,7 +105,8 @@ private:
 int RunInWindow(const ProgramOptions& options, const Settings& settings, PreferenceStore& store,
                 const std::filesystem::path& dataDir) {
     WallClock clock(options.clock);
-    Game game(ServicesFor(options, settings, store, clock));
+    const EventOutput events = OpenEventOutput(options.eventsTarget, dataDir, clock);
+    Game game(ServicesFor(options, settings, store, clock, events));
     WindowOptions window;
     if (options.screenshotFile) window.screenshotFile = options.screenshotFile->string();
     window.seconds = options.seconds.value_or(0);
@@ -105,9 +116,10 @@ int RunInWindow(const ProgramOptions& options, const Settings& settings, Prefere
 #endif
 
 int RunHeadless(const ProgramOptions& options, const Script& script, const Settings& settings,
-                PreferenceStore& store, double seconds) {
+                PreferenceStore& store, const std::filesystem::path& dataDir, double seconds) {
     ManualClock clock(SimulatedClockStart(options.clock));
-    Game game(ServicesFor(options, settings, store, clock));
+    const EventOutput events = OpenEventOutput(options.eventsTarget, dataDir, clock);
+    Game game(ServicesFor(options, settings, store, clock, events));
 
     HeadlessRunner runner(game, clock);
     ConnectRunnerHooks(runner);
@@ -171,7 +183,7 @@ int Run(const ProgramOptions& options) {
         Complain("this build has no window; running headless");
 #endif
     }
-    return RunHeadless(options, *script, settings, *store, options.seconds.value_or(kDefaultRunSeconds));
+    return RunHeadless(options, *script, settings, *store, dataDir, options.seconds.value_or(kDefaultRunSeconds));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "content/Game.h"
 
+#include "content/AnalyticsBuilder.h"
 #include "content/CarTemplates.h"
 #include "content/ClickerBuilder.h"
+#include "content/DebugOptionsBuilder.h"
 #include "content/GameScene.h"
 #include "content/GameStatics.h"
 #include "content/MapBuilder.h"
@@ -15,7 +17,10 @@
 #include "economy/UpgradeShop.h"
 #include "engine/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/AnalyticsService.h"
+#include "platform/AppEventService.h"
 #include "platform/Clock.h"
+#include "platform/EventLog.h"
 #include "platform/PreferenceStore.h"
 
 namespace tk {
@@ -57,6 +62,9 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
     world_.SetService<Clock>(services_.clock);
     world_.SetService<Settings>(&services_.settings);
     world_.SetService<AppLifecycle>(&lifecycle_);
+    world_.SetService<AnalyticsService>(services_.analytics);
+    world_.SetService<AppEventService>(services_.appEvents);
+    world_.SetService<EventLog>(services_.eventLog);
     RegisterCarTemplates(world_);
 
     // Roots are built inactive and woken in this order, so that everything the game manager's
@@ -83,6 +91,8 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
     BuildUpgradePanel(scene);
     BuildOfflinePopUp(scene);
     BuildMaps(scene);
+    BuildAnalytics(scene);
+    BuildDebugOptions(scene);
 
     camera->SetActive(true);
     canvas_->SetActive(true);

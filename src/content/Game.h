@@ -13,7 +13,10 @@
 
 namespace tk {
 
+class AnalyticsService;
+class AppEventService;
 class Clock;
+class EventLog;
 class GameManager;
 class GameObject;
 class PreferenceStore;
@@ -24,6 +27,11 @@ struct GameServices {
     Clock* clock = nullptr;
     Settings settings;
     uint64_t seed = 0;
+    // The outside services of analytics and app events; none: nothing is reported. `eventLog` is set
+    // when they write into a local log, which the game then flushes at pause, quit and every few seconds.
+    AnalyticsService* analytics = nullptr;
+    AppEventService* appEvents = nullptr;
+    EventLog* eventLog = nullptr;
 };
 
 // One running game: builds the main scene, resets every game-wide static first (as a fresh start

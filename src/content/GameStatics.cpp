@@ -1,6 +1,8 @@
 #include "content/GameStatics.h"
 
+#include "analytics/AnalyticsManager.h"
 #include "core/EventManager.h"
+#include "debug/DebugOptions.h"
 #include "core/GameManager.h"
 #include "economy/BonusMultipliers.h"
 #include "economy/CurrencyStringConverter.h"
@@ -12,6 +14,8 @@ void ResetGameStatics() {
     BonusMultipliers::ResetStatics();
     CurrencyStringConverter::ResetStatics();
     GameManager::ResetStatics();
+    AnalyticsManager::ResetStatics();
+    DebugOptions::ResetStatics();
 }
 
 }  // namespace tk

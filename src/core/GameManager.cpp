@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include "analytics/AnalyticsManager.h"
+#include "analytics/AppEventsManager.h"
 #include "core/EventManager.h"
 #include "core/SaveManager.h"
 #include "core/Scene_Manager.h"
@@ -23,6 +25,7 @@ namespace tk {
 // Start-up: each step relies on the ones before it.
 void GameManager::Awake() {
     requestPlayerDataSub_ = EventManager::requestPlayerData.Connect<&GameManager::RequestPlayerData>(this);
+    if (appEventsManager) appEventsManager->Init();
 
     PreferenceStore& store = *world().GetService<PreferenceStore>();
     // The records are handed out by reference from here on, so the list never grows again.
@@ -39,6 +42,8 @@ void GameManager::Awake() {
     if (upgradeShop) upgradeShop->Init(currencyManager);
 
     if (!sceneList.empty()) SwitchScene(0);
+
+    if (analyticsManager) analyticsManager->Init();
 
     if (!sceneList.empty()) {
         SceneData& first = sceneList[0]->GetSceneData();

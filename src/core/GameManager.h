@@ -10,6 +10,8 @@
 namespace tk {
 
 class AdManager;
+class AnalyticsManager;
+class AppEventsManager;
 class BonusMoneyManager;
 class CurrencyManager;
 class CurrencyUI;
@@ -35,6 +37,8 @@ public:
     CurrencyUI* currencyUI = nullptr;
     DudUpgradeButtonManager* dudUpgradeButtonManager = nullptr;
     DudUpgradeUIManager* dudUpgradeUIManager = nullptr;
+    AnalyticsManager* analyticsManager = nullptr;
+    AppEventsManager* appEventsManager = nullptr;
 
     // The loaded player record, for components that hold no reference to the game manager.
     static inline tk::PlayerData* PlayerData = nullptr;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "analytics/AnalyticsManager.h"
 #include "core/EventManager.h"
 #include "economy/BonusMultipliers.h"
 #include "economy/PlayerLevelRules.h"
@@ -43,6 +44,7 @@ void PlayerLevelManager::LevelUp() {
     playerData->requiredXP = PlayerLevelRules::CalculateRequiredXp(playerData->level);
     EventManager::LevelUp();
     isXpMaxed = false;
+    if (AnalyticsManager::Instance) AnalyticsManager::Instance->LogLevelUp(playerData->level);
 }
 
 void PlayerLevelManager::XpMaxed() {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "analytics/AnalyticsManager.h"
 #include "core/EventManager.h"
 #include "economy/CurrencyManager.h"
 #include "economy/UpgradePrices.h"
@@ -75,7 +76,7 @@ bool UpgradeShop::IsMoneyEnoughForShipUpgrade(const SceneData& sceneData) const 
     return IsEnoughMoney(GetShipUpgradePrice(sceneData));
 }
 
-void UpgradeShop::Buy(UpgradeType type, double price, bool isFree, bool countsForOffer, int32_t* level) {
+void UpgradeShop::Buy(SceneData& sceneData, UpgradeType type, double price, bool isFree, bool countsForOffer, int32_t* level) {
     if (!isFree) {
         // Without a ledger a paid purchase would turn into a free one.
         if (!currencyManager) return;
@@ -86,33 +87,36 @@ void UpgradeShop::Buy(UpgradeType type, double price, bool isFree, bool countsFo
     EventManager::UpgradeBought(type);
     if (countsForOffer) Increment(upgradesBoughtCount);
     if (level) Increment(*level);
+    // The level after the purchase; a lane reports the lanes now open.
+    if (AnalyticsManager::Instance)
+        AnalyticsManager::Instance->LogUpgrade(type, level ? *level : sceneData.unlockedLaneCount, sceneData.sceneNumber);
 }
 
 void UpgradeShop::BuyCarUpgrade(SceneData& sceneData, bool isFree) {
-    Buy(UpgradeType::CarSpeed, GetCarUpgradePrice(sceneData), isFree, true, &sceneData.carSpeedLevel);
+    Buy(sceneData, UpgradeType::CarSpeed, GetCarUpgradePrice(sceneData), isFree, true, &sceneData.carSpeedLevel);
 }
 void UpgradeShop::BuyTrafficUpgrade(SceneData& sceneData, bool isFree) {
-    Buy(UpgradeType::CarSpawn, GetCarSpawnUpgradePrice(sceneData), isFree, true,
+    Buy(sceneData, UpgradeType::CarSpawn, GetCarSpawnUpgradePrice(sceneData), isFree, true,
         &sceneData.carSpawnRateLevel);
 }
 void UpgradeShop::BuyGateUpgrade(SceneData& sceneData, bool isFree) {
-    Buy(UpgradeType::TollSpeed, GetGateUpgradePrice(sceneData), isFree, true, &sceneData.tollSpeedLevel);
+    Buy(sceneData, UpgradeType::TollSpeed, GetGateUpgradePrice(sceneData), isFree, true, &sceneData.tollSpeedLevel);
 }
 void UpgradeShop::BuyMoneyUpgrade(SceneData& sceneData, bool isFree) {
-    Buy(UpgradeType::Money, GetMoneyUpgradePrice(sceneData), isFree, true, &sceneData.moneyLevel);
+    Buy(sceneData, UpgradeType::Money, GetMoneyUpgradePrice(sceneData), isFree, true, &sceneData.moneyLevel);
 }
 void UpgradeShop::BuyLane(SceneData& sceneData, bool isFree) {
-    Buy(UpgradeType::Lane, GetLaneBuyPrice(sceneData), isFree, true, nullptr);
+    Buy(sceneData, UpgradeType::Lane, GetLaneBuyPrice(sceneData), isFree, true, nullptr);
 }
 void UpgradeShop::BuyCityGrowth(SceneData& sceneData) {
-    Buy(UpgradeType::Growth, GetCityGrowthUpgradePrice(sceneData), false, false, &sceneData.cityGrowthLevel);
+    Buy(sceneData, UpgradeType::Growth, GetCityGrowthUpgradePrice(sceneData), false, false, &sceneData.cityGrowthLevel);
 }
 void UpgradeShop::BuyCityBuildings(SceneData& sceneData) {
-    Buy(UpgradeType::Buildings, GetCityBuildingsUpgradePrice(sceneData), false, false,
+    Buy(sceneData, UpgradeType::Buildings, GetCityBuildingsUpgradePrice(sceneData), false, false,
         &sceneData.cityBuildingsLevel);
 }
 void UpgradeShop::BuyShip(SceneData& sceneData) {
-    Buy(UpgradeType::Ship, GetShipUpgradePrice(sceneData), false, false, &sceneData.shipLevel);
+    Buy(sceneData, UpgradeType::Ship, GetShipUpgradePrice(sceneData), false, false, &sceneData.shipLevel);
 }
 
 }  // namespace tk

@@ -53,7 +53,7 @@ public:
 private:
     bool IsEnoughMoney(double price) const;
     // Null `level` for the lane, whose count the map controller raises.
-    void Buy(UpgradeType type, double price, bool isFree, bool countsForOffer, int32_t* level);
+    void Buy(SceneData& sceneData, UpgradeType type, double price, bool isFree, bool countsForOffer, int32_t* level);
 
     CurrencyManager* currencyManager = nullptr;
 };

@@ -184,6 +184,8 @@ int RunWindow(Game& game, const WindowOptions& options) {
                 composer.Render();
                 SDL_RenderPresent(session.renderer);
             }
+            // The panel's reset wipes the save and asks to quit: no further input may reach the game.
+            if (game.QuitRequested()) break;
             if (options.seconds > 0 && elapsed >= options.seconds) break;
 
             if (pause.paused()) {
