@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "content/Game.h"
+#include "engine/World.h"
 #include "platform/DebugOptionSet.h"
 
 namespace tk {
@@ -77,6 +79,15 @@ void ApplyDebugAction(DebugOptionSet& options, const ScriptAction& action) {
             if (option->invoke) option->invoke();
             break;
     }
+}
+
+void InstallDebugActions(HeadlessRunner& runner) {
+    runner.debugCheck = [](Game& game, const ScriptAction& action) {
+        return DebugActionProblem(game.world().GetService<DebugOptionSet>(), action);
+    };
+    runner.debugHandler = [](Game& game, const ScriptAction& action) {
+        if (DebugOptionSet* options = game.world().GetService<DebugOptionSet>()) ApplyDebugAction(*options, action);
+    };
 }
 
 }  // namespace tk

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/HeadlessRunner.h"
 #include "app/Script.h"
 
 namespace tk {
@@ -16,5 +17,8 @@ std::optional<std::string> DebugActionProblem(DebugOptionSet* options, const Scr
 // Carries out a checked `debug` action as the panel would: writes the number or the switch, or runs
 // the operation.
 void ApplyDebugAction(DebugOptionSet& options, const ScriptAction& action);
+
+// Lets the runner's `debug` lines reach the game's options: checked before the run, applied in it.
+void InstallDebugActions(HeadlessRunner& runner);
 
 }  // namespace tk

@@ -18,7 +18,6 @@
 #include "app/TextOutput.h"
 #include "content/Game.h"
 #include "platform/Clock.h"
-#include "platform/DebugOptionSet.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/SqlitePreferenceStore.h"
@@ -79,12 +78,7 @@ GameServices ServicesFor(const ProgramOptions& options, const Settings& settings
 // Without the window build there is nothing to draw pictures with, and a run that asks for one is
 // refused before it starts.
 void ConnectRunnerHooks([[maybe_unused]] HeadlessRunner& runner) {
-    runner.debugCheck = [](Game& game, const ScriptAction& action) {
-        return DebugActionProblem(game.world().GetService<DebugOptionSet>(), action);
-    };
-    runner.debugHandler = [](Game& game, const ScriptAction& action) {
-        if (DebugOptionSet* options = game.world().GetService<DebugOptionSet>()) ApplyDebugAction(*options, action);
-    };
+    InstallDebugActions(runner);
 #if TK_HAS_WINDOW
     InstallScreenshotHook(runner);
 #endif

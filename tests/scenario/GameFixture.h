@@ -25,6 +25,10 @@ protected:
     ManualClock clock{MakeLocalDateTime(2026, 5, 1, 12, 0, 0)};
     Settings settings;
     uint64_t seed = 7;
+    // The analytics and app-event services a game reports to; none by default.
+    AnalyticsService* analytics = nullptr;
+    AppEventService* appEvents = nullptr;
+    EventLog* eventLog = nullptr;
     std::unique_ptr<Game> game;
 
     Game& Start() {
@@ -34,6 +38,9 @@ protected:
         services.clock = &clock;
         services.settings = settings;
         services.seed = seed;
+        services.analytics = analytics;
+        services.appEvents = appEvents;
+        services.eventLog = eventLog;
         game = std::make_unique<Game>(services);
         return *game;
     }
