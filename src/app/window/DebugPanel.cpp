@@ -34,14 +34,29 @@ private:
     ImGuiContext* previous_;
 };
 
+constexpr float kFontSize = 14.0f;
+constexpr float kMargin = 8.0f;
+constexpr float kMaxWidthShare = 2.0f / 3.0f;
+constexpr float kMaxHeightShare = 1.0f / 3.0f;
+constexpr float kNumberFieldWidth = 96.0f;
+// Room for the five options at the font size above; the constraints below cut it down on a small window.
+constexpr float kDefaultWidth = 270.0f;
+constexpr float kDefaultHeight = 250.0f;
+
 void StylePanel() {
     ImGui::StyleColorsDark();
     ImGuiStyle& style = ImGui::GetStyle();
-    style.WindowRounding = 8.0f;
-    style.FrameRounding = 5.0f;
-    style.GrabRounding = 5.0f;
+    style.WindowRounding = 6.0f;
+    style.FrameRounding = 4.0f;
+    style.GrabRounding = 4.0f;
     style.WindowBorderSize = 0.0f;
-    style.Colors[ImGuiCol_WindowBg] = ImVec4(0.118f, 0.145f, 0.2f, 0.95f);
+    // Tight, so that five options fit in a third of a phone-shaped window.
+    style.WindowPadding = ImVec2(6, 5);
+    style.FramePadding = ImVec2(5, 2);
+    style.ItemSpacing = ImVec2(5, 3);
+    style.ItemInnerSpacing = ImVec2(4, 3);
+    // See-through enough to watch the plaza behind it.
+    style.Colors[ImGuiCol_WindowBg] = ImVec4(0.118f, 0.145f, 0.2f, 0.85f);
     style.Colors[ImGuiCol_TitleBg] = ImVec4(0.18f, 0.227f, 0.314f, 1.0f);
     style.Colors[ImGuiCol_TitleBgActive] = ImVec4(0.18f, 0.227f, 0.314f, 1.0f);
     style.Colors[ImGuiCol_Header] = ImVec4(1.0f, 0.71f, 0.15f, 0.45f);
@@ -71,7 +86,7 @@ DebugPanel::DebugPanel(SDL_Window* window, RenderBackend& backend, const std::fi
 
     const std::string font = TtfTextRasterizer::DefaultFontPath();
     std::error_code ec;
-    if (std::filesystem::exists(font, ec)) io.Fonts->AddFontFromFileTTF(font.c_str(), 17.0f);
+    if (std::filesystem::exists(font, ec)) io.Fonts->AddFontFromFileTTF(font.c_str(), kFontSize);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -123,10 +138,23 @@ void DebugPanel::Draw(World& world, DrawList& out, float pixelsPerPoint) {
     io.DisplayFramebufferScale = ImVec2(pixelsPerPoint, pixelsPerPoint);
     if (io.DisplaySize.x <= 0 || io.DisplaySize.y <= 0) return;
     ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(360, 460), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(kMargin, kMargin), ImGuiCond_FirstUseEver);
+    // Every frame: a window made smaller, or a layout remembered from a larger one, still obeys.
+    const ImVec2 most(std::max(1.0f, io.DisplaySize.x * kMaxWidthShare), std::max(1.0f, io.DisplaySize.y * kMaxHeightShare));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(std::min(160.0f, most.x), 0), most);
+    layout_ = {};
+    layout_.displayWidth = io.DisplaySize.x;
+    layout_.displayHeight = io.DisplaySize.y;
     bool open = true;
-    if (ImGui::Begin("Debug options", &open)) DrawOptions(world);
+    ImGui::SetNextWindowSize(ImVec2(kDefaultWidth, kDefaultHeight), ImGuiCond_FirstUseEver);
+    const bool expanded = ImGui::Begin("Debug options", &open);
+    if (expanded) DrawOptions(world);
+    layout_.drawn = true;
+    layout_.collapsed = ImGui::IsWindowCollapsed();
+    layout_.x = ImGui::GetWindowPos().x;
+    layout_.y = ImGui::GetWindowPos().y;
+    layout_.width = ImGui::GetWindowSize().x;
+    layout_.height = ImGui::GetWindowSize().y;
     ImGui::End();
     if (!open) visible_ = false;
     ImGui::Render();
@@ -140,13 +168,20 @@ void DebugPanel::DrawOptions(World& world) {
         return;
     }
     std::vector<DebugOption>& options = set->Options();
+    auto record = [this](bool header, const std::string& text) {
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const ImVec2 max = ImGui::GetItemRectMax();
+        layout_.lines.push_back({header, text, min.x, min.y, max.x - min.x, max.y - min.y});
+    };
     std::vector<std::string_view> categories;
     for (const DebugOption& o : options)
         if (std::find(categories.begin(), categories.end(), o.category) == categories.end())
             categories.push_back(o.category);
     for (std::string_view category : categories) {
         const std::string title(category.empty() ? std::string_view("General") : category);
-        if (!ImGui::CollapsingHeader(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+        const bool shown = ImGui::CollapsingHeader(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
+        record(true, title);
+        if (!shown) continue;
         for (std::size_t i = 0; i < options.size(); ++i) {
             DebugOption& o = options[i];
             if (o.category != category) continue;
@@ -155,6 +190,7 @@ void DebugPanel::DrawOptions(World& world) {
                 case DebugOption::Kind::Integer: {
                     // ImGui keeps what is being typed to itself and hands it over on Enter (or a step button).
                     int value = o.getInt ? o.getInt() : 0;
+                    ImGui::SetNextItemWidth(kNumberFieldWidth);
                     if (ImGui::InputInt(o.name.c_str(), &value, 1, 10, ImGuiInputTextFlags_EnterReturnsTrue) && o.setInt)
                         o.setInt(value);
                     break;
@@ -168,6 +204,7 @@ void DebugPanel::DrawOptions(World& world) {
                     if (ImGui::Button(o.name.c_str()) && o.invoke) o.invoke();
                     break;
             }
+            record(false, o.name);
             ImGui::PopID();
         }
     }
