@@ -98,6 +98,10 @@ TEST_F(EventsProgramTest, AnEventsTargetThatCannotBeUsedIsRefusedBeforeTheRun) {
     const ProgramRun run = Headless("d", {"--events", scratch / "no/such/folder/events.jsonl"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--events: folder"), std::string::npos) << run.err;
+    const ProgramRun folder = Headless("d", {"--events", scratch.Path().string()});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find("is a folder, not a file"), std::string::npos) << folder.err;
+    EXPECT_FALSE(std::filesystem::exists(scratch / "d")) << "nothing ran";
 }
 
 TEST_F(EventsProgramTest, AnEventsFileThatCannotBeWrittenIsLoggedOnceAndTheGameAndItsSaveGoOn) {

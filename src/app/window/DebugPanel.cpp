@@ -191,7 +191,8 @@ void DebugPanel::DrawOptions(World& world) {
                     // ImGui keeps what is being typed to itself and hands it over on Enter (or a step button).
                     int value = o.getInt ? o.getInt() : 0;
                     ImGui::SetNextItemWidth(kNumberFieldWidth);
-                    if (ImGui::InputInt(o.name.c_str(), &value, 1, 10, ImGuiInputTextFlags_EnterReturnsTrue) && o.setInt)
+                    // No step buttons: one stray click on "+" would write a whole new value at once.
+                    if (ImGui::InputInt(o.name.c_str(), &value, 0, 0, ImGuiInputTextFlags_EnterReturnsTrue) && o.setInt)
                         o.setInt(value);
                     break;
                 }
