@@ -148,6 +148,41 @@ TEST_F(DebugPanelWindowTest, F1OpensACompactPanelListingTheFiveOptionsUnderTheir
         SDL_FreeSurface(surface);
     }
 
+    // A click on the arrow in its title bar folds it up to that bar; another opens it again.
+    const float arrowX = layout.x + 10, arrowY = layout.y + 9;
+    auto clickArrow = [&] {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window);
+        e.motion.x = static_cast<int>(arrowX);
+        e.motion.y = static_cast<int>(arrowY);
+        // The pointer itself too: a focused window reads it back from X, over the motion event.
+        SDL_WarpMouseInWindow(window, e.motion.x, e.motion.y);
+        Push(e);
+        Frame(composer, panel, input);
+        SDL_Event b{};
+        b.type = SDL_MOUSEBUTTONDOWN;
+        b.button.windowID = SDL_GetWindowID(window);
+        b.button.button = SDL_BUTTON_LEFT;
+        b.button.state = SDL_PRESSED;
+        b.button.x = e.motion.x;
+        b.button.y = e.motion.y;
+        Push(b);
+        Frame(composer, panel, input);
+        b.type = SDL_MOUSEBUTTONUP;
+        b.button.state = SDL_RELEASED;
+        Push(b);
+        Frame(composer, panel, input);
+        Frame(composer, panel, input);
+    };
+    const double moneyBefore = Map(0).money;
+    clickArrow();
+    EXPECT_TRUE(panel.layout().collapsed);
+    EXPECT_LT(panel.layout().height, 40.0f);
+    EXPECT_EQ(Map(0).money, moneyBefore) << "the click went to the panel, not to the game";
+    clickArrow();
+    EXPECT_FALSE(panel.layout().collapsed);
+
     // Escape closes it again.
     PushKey(SDLK_ESCAPE);
     const InputResult closed = [&] {
