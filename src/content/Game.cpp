@@ -1,11 +1,14 @@
 #include "content/Game.h"
 
+#include "content/CameraControllerBuilder.h"
 #include "content/CarTemplates.h"
+#include "content/CityBuilder.h"
 #include "content/ClickerBuilder.h"
 #include "content/GameScene.h"
 #include "content/GameStatics.h"
 #include "content/MapBuilder.h"
 #include "content/MapLayout.h"
+#include "content/MapSelectionBuilder.h"
 #include "content/OfflinePopUpBuilder.h"
 #include "content/TopBarBuilder.h"
 #include "content/UpgradePanelBuilder.h"
@@ -81,8 +84,11 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
     BuildTopBar(scene);
     BuildClicker(scene);
     BuildUpgradePanel(scene);
+    BuildCameraController(scene);
+    BuildMapSelection(scene);
     BuildOfflinePopUp(scene);
     BuildMaps(scene);
+    BuildCity(scene);
 
     camera->SetActive(true);
     canvas_->SetActive(true);

@@ -17,6 +17,8 @@
 #include "platform/DateTime.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "world/CameraController.h"
+#include "world/SceneButtonsManager.h"
 
 namespace tk {
 
@@ -39,6 +41,8 @@ void GameManager::Awake() {
     if (upgradeShop) upgradeShop->Init(currencyManager);
 
     if (!sceneList.empty()) SwitchScene(0);
+    if (sceneButtonsManager) sceneButtonsManager->Init(playerData, this);
+    if (cameraController && !sceneDatas.empty()) cameraController->Init(sceneDatas[0]);
 
     if (!sceneList.empty()) {
         SceneData& first = sceneList[0]->GetSceneData();
@@ -64,6 +68,10 @@ void GameManager::SwitchScene(int number) {
     sceneList[static_cast<std::size_t>(number)]->InitScene(currencyManager, upgradeShop, upgradeUI, playerLevelManager,
                                                            record, number, nullptr);
     if (currencyUI) currencyUI->Init(record);
+    if (cameraController) {
+        cameraController->SetCameraState(record.unlockedLaneCount);
+        cameraController->SceneChange(number);
+    }
     shownScene_ = number;
     StartCoroutine(RaiseSceneChangedLater(number));
 }
@@ -112,5 +120,9 @@ void GameManager::ResetGame() {
 }
 
 void GameManager::DebugAds(bool) {}
+
+void GameManager::SwitchCam() {
+    if (cameraController) cameraController->SwitchCamera();
+}
 
 }  // namespace tk

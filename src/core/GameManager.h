@@ -11,12 +11,14 @@ namespace tk {
 
 class AdManager;
 class BonusMoneyManager;
+class CameraController;
 class CurrencyManager;
 class CurrencyUI;
 class DudUpgradeButtonManager;
 class DudUpgradeUIManager;
 class PlayerLevelManager;
 class PlayerLevelUI;
+class SceneButtonsManager;
 class Scene_Manager;
 class UpgradeShop;
 class UpgradeUI;
@@ -35,6 +37,8 @@ public:
     CurrencyUI* currencyUI = nullptr;
     DudUpgradeButtonManager* dudUpgradeButtonManager = nullptr;
     DudUpgradeUIManager* dudUpgradeUIManager = nullptr;
+    SceneButtonsManager* sceneButtonsManager = nullptr;
+    CameraController* cameraController = nullptr;
 
     // The loaded player record, for components that hold no reference to the game manager.
     static inline tk::PlayerData* PlayerData = nullptr;
@@ -49,6 +53,7 @@ public:
     void SetLastOnline();
     void ResetGame();
     void DebugAds(bool showAds);
+    void SwitchCam();
 
     void OnApplicationPause(bool paused);
     void OnApplicationQuit();
