@@ -11,6 +11,7 @@
 #include "content/MapSelectionBuilder.h"
 #include "content/OfflinePopUpBuilder.h"
 #include "content/TopBarBuilder.h"
+#include "content/TutorialBuilder.h"
 #include "content/UpgradePanelBuilder.h"
 #include "core/GameManager.h"
 #include "economy/CurrencyManager.h"
@@ -83,6 +84,7 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
     // One line a feature; the interface draws in this order.
     BuildTopBar(scene);
     BuildClicker(scene);
+    BuildTutorial(scene);
     BuildUpgradePanel(scene);
     BuildCameraController(scene);
     BuildMapSelection(scene);
