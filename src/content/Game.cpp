@@ -3,6 +3,7 @@
 #include "content/CameraControllerBuilder.h"
 #include "content/CarTemplates.h"
 #include "content/CityBuilder.h"
+#include "content/ClickAnimationsBuilder.h"
 #include "content/ClickerBuilder.h"
 #include "content/GameScene.h"
 #include "content/GameStatics.h"
@@ -91,6 +92,7 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
     BuildOfflinePopUp(scene);
     BuildMaps(scene);
     BuildCity(scene);
+    BuildClickAnimations(scene);
 
     camera->SetActive(true);
     canvas_->SetActive(true);
