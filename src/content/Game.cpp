@@ -13,6 +13,7 @@
 #include "content/OfflinePopUpBuilder.h"
 #include "content/TopBarBuilder.h"
 #include "content/TutorialBuilder.h"
+#include "content/UpgradeAnimationsBuilder.h"
 #include "content/UpgradePanelBuilder.h"
 #include "core/GameManager.h"
 #include "economy/CurrencyManager.h"
@@ -93,6 +94,7 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
     BuildMaps(scene);
     BuildCity(scene);
     BuildClickAnimations(scene);
+    BuildUpgradeAnimations(scene);
 
     camera->SetActive(true);
     canvas_->SetActive(true);
