@@ -1,5 +1,6 @@
 #include "content/Game.h"
 
+#include "content/AmbientTrafficBuilder.h"
 #include "content/CameraControllerBuilder.h"
 #include "content/CarTemplates.h"
 #include "content/CityBuilder.h"
@@ -95,6 +96,7 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
     BuildCity(scene);
     BuildClickAnimations(scene);
     BuildUpgradeAnimations(scene);
+    BuildAmbientTraffic(scene);
 
     camera->SetActive(true);
     canvas_->SetActive(true);

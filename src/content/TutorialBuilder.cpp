@@ -14,7 +14,7 @@ void BuildTutorial(GameScene& scene) {
     GameObject* tutorial = ui.Node(scene.canvas, "Tutorial", {1, 0}, {-96, 340}, {164, 164});
     GameObject* hint = ui.Node(tutorial, "tutorialHint", kCentre, {0, 0}, {164, 164});
     ui.Label(hint, "Caption", kTop, {-30, 54}, {260, 40}, "TAP HERE!", 30, palette::kGold, TextAlign::Center, true);
-    GameObject* ring = ui.Panel(hint, "Ring", kCentre, {0, 0}, {190, 190}, Color::FromHex(0xFFFFFF, 0.35f),
+    GameObject* ring = ui.Panel(hint, "Ring", kCentre, {0, 0}, {190, 190}, Color::FromHex(0xFFFFFF, 0.16f),
                                 ImageShape::Circle);
     ring->GetComponent<Image>()->raycastTarget = false;
     Image* hand = ui.Icon(hint, "Hand", kCentre, {44, -40}, {96, 96}, "tap", palette::kText);
