@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/tween/TweenRef.h"
 
 namespace tk {
 
@@ -12,6 +13,12 @@ public:
     float moveSpeed = 4.0f;  // seconds a leg, despite the name
 
     void Start() override;
+    // A hidden map's props hold still, and go on where they stopped when it is shown again.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    TweenRef tweens_[2];
 };
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/tween/TweenRef.h"
 
 namespace tk {
 
@@ -12,6 +13,12 @@ public:
     int direction = 1;  // +1 or −1
 
     void Start() override;
+    // A hidden map's props hold still, and go on where they stopped when it is shown again.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    TweenRef tweens_[1];
 };
 
 }  // namespace tk
