@@ -36,10 +36,10 @@ void BuildLaneAnimations(World& world, GameObject* lane, uint32_t seed) {
     GameObject* arrows = AddNode(world, root, "Speed Arrows", {-52.0f, 0.12f, 0});
     for (int i = 0; i < 2; ++i) {
         GameObject* chevron = AddNode(world, arrows, "Chevron", {static_cast<float>(i) * 3.0f, 0, 0});
-        chevron->transform.SetLocalEulerAngles({0, 35, 0});
+        chevron->transform.SetLocalEulerAngles({0, -35, 0});  // the two arms meet toward the gate
         AddShape(world, chevron, "Arm", {0, 0, 0.9f}, {0.5f, 0.02f, 2.2f}, kArrow);
         GameObject* other = AddNode(world, arrows, "Chevron", {static_cast<float>(i) * 3.0f, 0, 0});
-        other->transform.SetLocalEulerAngles({0, -35, 0});
+        other->transform.SetLocalEulerAngles({0, 35, 0});
         AddShape(world, other, "Arm", {0, 0, -0.9f}, {0.5f, 0.02f, 2.2f}, kArrow);
     }
     auto* speed = arrows->AddComponent<UpgradeAnimation_CarSpeed>();
