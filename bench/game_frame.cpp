@@ -13,6 +13,7 @@
 #include "core/Scene_Manager.h"
 #include "economy/BonusMultipliers.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "traffic/LaneCarManager.h"
@@ -57,11 +58,20 @@ struct BusyGame {
         SceneData& record = game->gameManager().SceneDatas()[2];
         record.unlockedLaneCount = lanes;
         record.carSpawnRateLevel = 80;
+        // The whole grown city in the city view: every plot built, walkers, side roads, portals.
+        record.cityGrowthLevel = 3;
+        record.cityBuildingsLevel = 2;
         game->gameManager().SwitchScene(2);
         map = game->gameManager().sceneList[2];
         game->world().FindObjectOfType<BonusMultipliers>()->SetRewardedSpeed(4.0f);
         for (int frame = 0; frame < 60 * 60 && !Full(lanes); ++frame) game->Step(kFrame);
-        for (int frame = 0; frame < 120; ++frame) game->Step(kFrame);  // settle into the steady state
+        for (int frame = 0; frame < 120; ++frame) Frame(frame);  // settle into the steady state
+    }
+
+    // A frame, with a tap every 18 frames as a player keeps tapping: lit cars, sparks over every gate.
+    void Frame(long frame) {
+        if (frame % 18 == 0) game->FindInterfaceObject("clickerButton")->GetComponent<Button>()->Press();
+        game->Step(kFrame);
     }
 
     bool Full(int lanes) const {
@@ -88,6 +98,7 @@ void RunGameFrames(benchmark::State& state, int lanes) {
     long frames = 0;
     gMeasuring = true;
     for (auto _ : state) {
+        if (frames % 18 == 0) busy.game->FindInterfaceObject("clickerButton")->GetComponent<Button>()->Press();
         MeasuredFrame(*busy.game);
         ++frames;
     }

@@ -12,9 +12,11 @@
 #include "app/window/Painter.h"
 #include "app/window/WorldRenderer.h"
 #include "content/Game.h"
+#include "engine/ui/Button.h"
 #include "core/GameManager.h"
 #include "core/SceneData.h"
 #include "engine/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "traffic/Car.h"
@@ -40,8 +42,22 @@ struct BusyGame {
         map.isUnlocked = true;
         map.unlockedLaneCount = 12;
         map.carSpawnRateLevel = 80;
+        // The whole grown city in the city view, and the player tapping: lit cars, sparks at every gate.
+        map.cityGrowthLevel = 3;
+        map.cityBuildingsLevel = 2;
         game->gameManager().SwitchScene(2);
-        for (int frame = 0; frame < 90 * 60; ++frame) game->Step(1.0f / 60);
+        Button* clicker = game->FindInterfaceObject("clickerButton")->GetComponent<Button>();
+        for (int frame = 0; frame < 90 * 60; ++frame) {
+            if (frame % 18 == 0) clicker->Press();
+            game->Step(1.0f / 60);
+        }
+    }
+
+    int Sparks() const {
+        int sparks = 0;
+        for (const auto& o : game->world().objects())
+            if (auto* p = o->GetComponent<ParticleSystem>(); p && o->activeInHierarchy()) sparks += p->aliveCount();
+        return sparks;
     }
 
     int ActiveCars() const {
@@ -73,6 +89,7 @@ void BM_ComposeBusyFrame(benchmark::State& state) {
     }
     const auto& stats = target.composer().worldStats();
     state.counters["cars"] = busy.ActiveCars();
+    state.counters["sparks"] = busy.Sparks();
     state.counters["meshes"] = stats.objects;
     state.counters["faces"] = stats.faces;
     state.counters["triangles"] = static_cast<double>(target.composer().list().triangleCount());

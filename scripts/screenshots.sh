@@ -19,5 +19,11 @@ shot() {  # name, save file or "", seconds, extra arguments...
 }
 
 shot start "" 25
-shot busy docs/saves/busy.json 45
+shot busy docs/saves/busy.json 45 --script docs/saves/busy.script
 shot panel docs/saves/panel.json 21 --script docs/saves/panel.script
+shot hint "" 12
+shot maps docs/saves/maps.json 20 --script docs/saves/maps.script
+shot taps docs/saves/busy.json 46 --script docs/saves/taps.script
+shot city0 docs/saves/grown.json 20
+shot city1 docs/saves/grown.json 20 --script docs/saves/city1.script
+shot city2 docs/saves/grown.json 20 --script docs/saves/city2.script

@@ -1,4 +1,5 @@
 #include "content/CarTemplates.h"
+#include "content/ClickAnimationsBuilder.h"
 
 #include <array>
 #include <string>
@@ -101,6 +102,7 @@ GameObject* BuildCar(World& world, int index) {
     AddNode(world, root, "Front", {0, 0, half * kCarScale});
     AddNode(world, root, "Back", {0, 0, -half * kCarScale});
     root->AddComponent<Car>();
+    AddClickGlow(world, root, c.length * kCarScale);
     return root;
 }
 

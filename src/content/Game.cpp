@@ -1,15 +1,22 @@
 #include "content/Game.h"
 
+#include "content/AmbientTrafficBuilder.h"
 #include "content/AnalyticsBuilder.h"
+#include "content/CameraControllerBuilder.h"
 #include "content/CarTemplates.h"
+#include "content/CityBuilder.h"
+#include "content/ClickAnimationsBuilder.h"
 #include "content/ClickerBuilder.h"
 #include "content/DebugOptionsBuilder.h"
 #include "content/GameScene.h"
 #include "content/GameStatics.h"
 #include "content/MapBuilder.h"
 #include "content/MapLayout.h"
+#include "content/MapSelectionBuilder.h"
 #include "content/OfflinePopUpBuilder.h"
 #include "content/TopBarBuilder.h"
+#include "content/TutorialBuilder.h"
+#include "content/UpgradeAnimationsBuilder.h"
 #include "content/UpgradePanelBuilder.h"
 #include "core/GameManager.h"
 #include "economy/CurrencyManager.h"
@@ -88,9 +95,16 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
     // One line a feature; the interface draws in this order.
     BuildTopBar(scene);
     BuildClicker(scene);
+    BuildTutorial(scene);
     BuildUpgradePanel(scene);
+    BuildCameraController(scene);
+    BuildMapSelection(scene);
     BuildOfflinePopUp(scene);
     BuildMaps(scene);
+    BuildCity(scene);
+    BuildClickAnimations(scene);
+    BuildUpgradeAnimations(scene);
+    BuildAmbientTraffic(scene);
     BuildAnalytics(scene);
     BuildDebugOptions(scene);
 

@@ -140,18 +140,7 @@ void BuildScenery(World& world, GameObject* mapRoot, const MapLayout& map) {
              palette::kConcrete);
     AddShape(world, scenery, "Canopy Pillar R", {canopyX, 4.0f, -lanesWidth + kLaneSpacing * 0.5f - 1.2f},
              {0.8f, 8.0f, 0.8f}, palette::kConcrete);
-    // The city: a few blocks of houses and towers on the sand, roofs in the map's colour.
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 9; ++col) {
-            const int seed = (row * 9 + col) * 7 + static_cast<int>(lanesWidth);
-            const float height = 4.0f + static_cast<float>(seed % 5) * 3.0f + (row == 1 ? 6.0f : 0.0f);
-            const float x = -120.0f + static_cast<float>(col) * 30.0f + static_cast<float>(seed % 3) * 2.0f;
-            const float z = 22.0f + static_cast<float>(row) * 22.0f;
-            const Color wall = (seed % 2 == 0) ? Color::FromHex(0xF4EBD9) : Color::FromHex(0xDCE3EA);
-            AddShape(world, scenery, "Building", {x, height * 0.5f, z}, {14.0f, height, 12.0f}, wall);
-            AddShape(world, scenery, "Roof", {x, height + 0.4f, z}, {14.6f, 0.8f, 12.6f}, map.roofAccent);
-        }
-    }
+    // The city itself is built with its growth views (CityBuilder).
     // A few trees along the verges.
     for (int i = 0; i < 10; ++i) {
         const float x = -120.0f + static_cast<float>(i) * 30.0f;

@@ -19,6 +19,8 @@
 #include "platform/DateTime.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "world/CameraController.h"
+#include "world/SceneButtonsManager.h"
 
 namespace tk {
 
@@ -42,6 +44,8 @@ void GameManager::Awake() {
     if (upgradeShop) upgradeShop->Init(currencyManager);
 
     if (!sceneList.empty()) SwitchScene(0);
+    if (sceneButtonsManager) sceneButtonsManager->Init(playerData, this);
+    if (cameraController && !sceneDatas.empty()) cameraController->Init(sceneDatas[0]);
 
     if (analyticsManager) analyticsManager->Init();
 
@@ -69,6 +73,10 @@ void GameManager::SwitchScene(int number) {
     sceneList[static_cast<std::size_t>(number)]->InitScene(currencyManager, upgradeShop, upgradeUI, playerLevelManager,
                                                            record, number, nullptr);
     if (currencyUI) currencyUI->Init(record);
+    if (cameraController) {
+        cameraController->SetCameraState(record.unlockedLaneCount);
+        cameraController->SceneChange(number);
+    }
     shownScene_ = number;
     StartCoroutine(RaiseSceneChangedLater(number));
 }
@@ -117,5 +125,9 @@ void GameManager::ResetGame() {
 }
 
 void GameManager::DebugAds(bool) {}
+
+void GameManager::SwitchCam() {
+    if (cameraController) cameraController->SwitchCamera();
+}
 
 }  // namespace tk

@@ -13,12 +13,14 @@ class AdManager;
 class AnalyticsManager;
 class AppEventsManager;
 class BonusMoneyManager;
+class CameraController;
 class CurrencyManager;
 class CurrencyUI;
 class DudUpgradeButtonManager;
 class DudUpgradeUIManager;
 class PlayerLevelManager;
 class PlayerLevelUI;
+class SceneButtonsManager;
 class Scene_Manager;
 class UpgradeShop;
 class UpgradeUI;
@@ -39,6 +41,8 @@ public:
     DudUpgradeUIManager* dudUpgradeUIManager = nullptr;
     AnalyticsManager* analyticsManager = nullptr;
     AppEventsManager* appEventsManager = nullptr;
+    SceneButtonsManager* sceneButtonsManager = nullptr;
+    CameraController* cameraController = nullptr;
 
     // The loaded player record, for components that hold no reference to the game manager.
     static inline tk::PlayerData* PlayerData = nullptr;
@@ -53,6 +57,7 @@ public:
     void SetLastOnline();
     void ResetGame();
     void DebugAds(bool showAds);
+    void SwitchCam();
 
     void OnApplicationPause(bool paused);
     void OnApplicationQuit();

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "traffic/LaneBarrierManager.h"
+#include "world/SceneBridgeAndEnvironmentManager.h"
 #include "traffic/LaneManager.h"
 
 namespace tk {
@@ -67,6 +68,7 @@ void Scene_Manager::InitScene(CurrencyManager* currencyManagerIn, UpgradeShop* u
     if (laneBarrierManager) laneBarrierManager->Init(*sceneData);
     SettleOfflineGains();
     isFirstInitThisSession = false;
+    if (auto* bridges = gameObject().GetComponent<SceneBridgeAndEnvironmentManager>()) bridges->Init(*sceneData);
 }
 
 // The time the map was away is offered in the pop-up on its first showing in a run, and paid

@@ -11,6 +11,7 @@
 #include "traffic/LaneCarManager.h"
 #include "traffic/Toll.h"
 #include "traffic/TollSliderLaneUI.h"
+#include "world/UpgradeAnimation_Base.h"
 
 namespace tk {
 
@@ -21,6 +22,8 @@ constexpr float kLabelBaseSpeed = 0.5f;
 }  // namespace
 
 void LaneManager::Awake() {
+    gameObject().GetComponentsInChildren(_animations);
+    for (UpgradeAnimation_Base* animation : _animations) animation->SetEnabled(false);
     laneCarManager = gameObject().GetComponent<LaneCarManager>();
     GameObject* tollObject = gameObject().FindChild("Toll");
     toll = tollObject ? tollObject->GetComponent<Toll>() : nullptr;
@@ -46,6 +49,7 @@ void LaneManager::Init(CurrencyManager* currencyManagerIn, SceneData& sceneDataI
         Log::Write("LaneManager " + std::to_string(laneNo) + ": missing " +
                    (laneCarManager ? "Toll" : "LaneCarManager"));
     if (toll) toll->SetIsGateActive(true);
+    for (UpgradeAnimation_Base* animation : _animations) animation->SetEnabled(true);
 
     currencyManager = currencyManagerIn;
     sceneData = &sceneDataIn;

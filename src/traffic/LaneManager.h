@@ -15,6 +15,7 @@ class ProfitUI;
 class Scene_Manager;
 class Toll;
 class TollSliderLaneUI;
+class UpgradeAnimation_Base;
 
 // The controller of one lane: wires the car flow to the gate, feeds both the values of the map's
 // upgrades, places the lane by the number of open lanes and bills each car the gate lets through.
@@ -49,6 +50,7 @@ private:
     void SetTollSpeed();
     GameObject* TollObject() const;
 
+    std::vector<UpgradeAnimation_Base*> _animations;  // under the lane; woken with it
     LaneCarManager* laneCarManager = nullptr;
     Toll* toll = nullptr;
     CurrencyManager* currencyManager = nullptr;

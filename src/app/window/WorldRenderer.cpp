@@ -49,20 +49,12 @@ glm::mat4 LocalMatrixOf(const Transform& t) {
             glm::vec4(r[2] * t.localScale.z, 0.0f), glm::vec4(t.localPosition, 1.0f)};
 }
 
-uint32_t Hash(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
 
 }  // namespace
 
 void WorldRenderer::Draw(const World& world, const Letterbox& box, DrawList& out, const GameObject* skip) {
     stats_ = {};
-    bursts_.clear();
+    sparks_.clear();
     const Camera* camera = world.mainCamera;
     if (!camera || !camera->isActiveAndEnabled()) return;
 
@@ -92,7 +84,7 @@ void WorldRenderer::Draw(const World& world, const Letterbox& box, DrawList& out
 
     faces_.WriteTo(out);
     stats_.faces = faces_.size();
-    DrawBursts(out);
+    DrawSparks(out);
 }
 
 void WorldRenderer::Visit(const GameObject& object, const glm::mat4& parentWorld) {
@@ -129,15 +121,9 @@ void WorldRenderer::Visit(const GameObject& object, const glm::mat4& parentWorld
                 faces_.AddShape(toCamera, round ? shapes.disc : shapes.quad, sprite.color, 0.0f);
                 break;
             }
-            case Drawable::Particles: {
-                const auto& particles = static_cast<const ParticleSystem&>(*component);
-                if (!particles.isPlaying() || particles.duration <= 0.0f) break;
-                const glm::vec3 c = glm::vec3(view_ * worldMatrix[3]);
-                const float progress = std::clamp(particles.age() / particles.duration, 0.0f, 1.0f);
-                bursts_.push_back({ToPixel(c), progress, particles.color,
-                                   Hash(static_cast<uint32_t>(bursts_.size()) * 977u + static_cast<uint32_t>(particles.playCount()))});
+            case Drawable::Particles:
+                AddSparks(static_cast<const ParticleSystem&>(*component));
                 break;
-            }
             case Drawable::None:
                 break;
         }
@@ -160,27 +146,24 @@ bool WorldRenderer::Cull(const glm::mat4& m) {
     return !onScreen;
 }
 
-void WorldRenderer::DrawBursts(DrawList& out) {
-    constexpr int kSparks = 14;
-    for (const Burst& burst : bursts_) {
-        const float t = burst.progress;
-        const float spread = (10.0f + 70.0f * (1.0f - (1.0f - t) * (1.0f - t))) * pixelsPerUnit_;
-        const float size = (7.0f * (1.0f - t) + 2.0f) * pixelsPerUnit_;
-        Color c = burst.color;
-        c.a *= 1.0f - t * t;
-        const Rgba8 color = ToRgba8(c);
-        const Rgba8 core = ToRgba8({1.0f, 1.0f, 0.92f, c.a});
-        for (int i = 0; i < kSparks; ++i) {
-            const uint32_t h = Hash(burst.seed + static_cast<uint32_t>(i) * 0x9E3779B9u);
-            const float angle = glm::two_pi<float>() * (static_cast<float>(i) + static_cast<float>(h & 0xFF) / 255.0f) / kSparks;
-            const float reach = spread * (0.6f + 0.4f * static_cast<float>((h >> 8) & 0xFF) / 255.0f);
-            // Sparks fly out and sag a little, as if thrown up from the gate.
-            const glm::vec2 p = burst.pixel + glm::vec2(std::cos(angle), -std::sin(angle)) * reach +
-                                glm::vec2(0.0f, 30.0f * t * t * pixelsPerUnit_);
-            const float s = size * (0.7f + 0.3f * static_cast<float>((h >> 16) & 0xFF) / 255.0f);
-            const std::array<glm::vec2, 4> diamond{{{p.x, p.y - s}, {p.x + s * 0.6f, p.y}, {p.x, p.y + s}, {p.x - s * 0.6f, p.y}}};
-            out.AddConvex(diamond.data(), 4, i % 3 == 0 ? core : color);
-        }
+void WorldRenderer::AddSparks(const ParticleSystem& particles) {
+    const Particle* p = particles.particles();
+    for (int i = 0; i < particles.aliveCount(); ++i) {
+        const glm::vec3 c = glm::vec3(view_ * glm::vec4(p[i].position, 1.0f));
+        const float radius = particles.SizeAt(p[i]) * 0.5f;
+        if (std::abs(c.x) - radius > screenHalf_.x || std::abs(c.y) - radius > screenHalf_.y) continue;
+        const Rgba8 color = ToRgba8(particles.ColorAt(p[i]));
+        if (color.a == 0) continue;
+        sparks_.push_back({ToPixel(c), std::max(1.0f, radius * std::abs(ax_)), color});
+    }
+}
+
+void WorldRenderer::DrawSparks(DrawList& out) {
+    for (const Spark& spark : sparks_) {
+        const glm::vec2 p = spark.pixel;
+        const float s = spark.radius;
+        const std::array<glm::vec2, 4> diamond{{{p.x, p.y - s}, {p.x + s * 0.7f, p.y}, {p.x, p.y + s}, {p.x - s * 0.7f, p.y}}};
+        out.AddConvex(diamond.data(), 4, spark.color);
     }
 }
 

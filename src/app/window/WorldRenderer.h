@@ -15,11 +15,12 @@ namespace tk {
 class Camera;
 class GameObject;
 class Letterbox;
+class ParticleSystem;
 class World;
 struct UnitShapes;
 
 // Draws the scene through the world's main camera: every visible MeshRenderer as a flat-shaded
-// low-poly shape, sprites as flat shapes, playing particle systems as bursts of sparks.
+// low-poly shape, sprites as flat shapes, live particles as sparks.
 //
 // There is no depth buffer (SDL_Renderer has none), so faces are painted back to front. A face's
 // sort key is its farthest corner rather than its centre: that keeps the long flat pieces of a map
@@ -49,11 +50,11 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
-    struct Burst {
+    // One particle as it is painted: a diamond over everything else, in the particle's colour.
+    struct Spark {
         glm::vec2 pixel;
-        float progress;
-        Color color;
-        uint32_t seed;
+        float radius;
+        Rgba8 color;
     };
 
     void Visit(const GameObject& object, const glm::mat4& parentWorld);
@@ -61,7 +62,8 @@ private:
     glm::vec2 ToPixel(const glm::vec3& cameraSpace) const {
         return {cameraSpace.x * ax_ + bx_, cameraSpace.y * ay_ + by_};
     }
-    void DrawBursts(DrawList& out);
+    void AddSparks(const ParticleSystem& particles);
+    void DrawSparks(DrawList& out);
 
     const GameObject* skip_ = nullptr;
     glm::mat4 view_{1.0f};
@@ -71,7 +73,7 @@ private:
     const UnitShapes* shapes_ = nullptr;
     DrawableKinds kinds_;
     FaceList faces_;
-    std::vector<Burst> bursts_;
+    std::vector<Spark> sparks_;  // keeps its capacity from frame to frame
     Stats stats_;
 };
 

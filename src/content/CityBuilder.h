@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tk {
+
+struct GameScene;
+
+void BuildCity(GameScene& scene);
+
+}  // namespace tk

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tk {
+
+struct GameScene;
+
+void BuildMapSelection(GameScene& scene);
+
+}  // namespace tk

@@ -1,0 +1,48 @@
+#include "world/CameraController.h"
+
+#include "core/EventManager.h"
+#include "core/SceneData.h"
+#include "engine/Camera.h"
+#include "engine/ui/Text.h"
+
+namespace tk {
+
+void CameraController::Init(SceneData& data) {
+    activeScene = 0;
+    currentCamState = StateForLanes(data.unlockedLaneCount);
+    upgradeBoughtSub_ = EventManager::upgradeBought.Connect<&CameraController::UpgradeBought>(this);
+}
+
+void CameraController::SetCameraState(int unlockedLaneCount) { currentCamState = StateForLanes(unlockedLaneCount); }
+
+void CameraController::SceneChange(int number) {
+    activeScene = number;
+    UpdateCamera();
+}
+
+void CameraController::SwitchCamera() {
+    currentCamState = currentCamState == CamState::Toll ? CamState::City : CamState::Toll;
+    UpdateCamera();
+}
+
+void CameraController::SetCameraState(CamState camState) {
+    currentCamState = camState;
+    UpdateCamera();
+}
+
+void CameraController::UpgradeBought(UpgradeType type) {
+    if ((type == UpgradeType::Growth || type == UpgradeType::Buildings) && currentCamState == CamState::Toll) {
+        currentCamState = CamState::City;
+        UpdateCamera();
+    }
+}
+
+void CameraController::UpdateCamera() {
+    if (camera) {
+        camera->orthographicSize = SizeFor(currentCamState, activeScene);
+        if (placeCamera) placeCamera(*camera, currentCamState, activeScene);
+    }
+    if (CamText) CamText->text = LabelFor(currentCamState);
+}
+
+}  // namespace tk

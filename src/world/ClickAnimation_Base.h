@@ -1,0 +1,47 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "core/Subscription.h"
+#include "engine/Component.h"
+
+namespace tk {
+
+class Transform;
+
+// Shows in the world that the player keeps tapping: a subclass switches its effect on at every
+// tap and off about one second after the last one.
+class ClickAnimation_Base : public Component {
+public:
+    static constexpr float kShowSeconds = 1.0f;
+
+    // Set by the scene.
+    Transform* targetObject = nullptr;
+    float animTimeInSeconds = 0.1f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // The timer: counted in frame time while below a second; from then on the switch-off step
+    // runs on every frame, not once.
+    void Update() override;
+
+    virtual void OnClick();
+    virtual void OnClickTimeFinished() {}
+    // A scale pulse of the target (the game's own code never starts it).
+    virtual void StartAnim();
+
+    float Time() const { return time; }
+
+protected:
+    ClickAnimation_Base() = default;
+
+    glm::vec3 initialScale{1.0f};
+    float scale = 1.3f;
+    Transform* target = nullptr;
+    float time = 0.0f;
+
+private:
+    Subscription clickSub_;
+};
+
+}  // namespace tk

@@ -1,0 +1,28 @@
+#include "world/ClickAnimation_Gate.h"
+
+#include "engine/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "traffic/Toll.h"
+
+namespace tk {
+
+void ClickAnimation_Gate::Awake() {
+    particle = gameObject().GetComponent<ParticleSystem>();
+    toll = gameObject().parent() ? gameObject().parent()->GetComponent<Toll>() : nullptr;
+}
+
+void ClickAnimation_Gate::OnDisable() {
+    if (particle) particle->Stop();
+    ClickAnimation_Base::OnDisable();
+}
+
+void ClickAnimation_Gate::OnClick() {
+    time = 0.0f;
+    if (particle && (!toll || toll->IsGateActive())) particle->Play();
+}
+
+void ClickAnimation_Gate::OnClickTimeFinished() {
+    if (particle) particle->Stop();
+}
+
+}  // namespace tk
