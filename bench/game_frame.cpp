@@ -52,7 +52,7 @@ struct BusyGame {
     Scene_Manager* map = nullptr;
 
     explicit BusyGame(int lanes) {
-        GameServices services{&store, &clock, Settings{}, 7};
+        GameServices services{&store, &clock, Settings{}, 7, {}};
         game = std::make_unique<Game>(services);
         SceneData& record = game->gameManager().SceneDatas()[2];
         record.unlockedLaneCount = lanes;

@@ -1,5 +1,10 @@
 #include "core/GameManager.h"
 
+#include "boosters/AdManager.h"
+#include "boosters/BonusMoneyManager.h"
+#include "boosters/BoosterAdsManager.h"
+#include "boosters/BoosterManager.h"
+#include "boosters/BoosterTimer.h"
 #include "core/EventManager.h"
 #include "core/SaveManager.h"
 #include "core/Scene_Manager.h"
@@ -17,6 +22,7 @@
 #include "platform/DateTime.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "world/ShipManager.h"
 
 namespace tk {
 
@@ -40,6 +46,13 @@ void GameManager::Awake() {
 
     if (!sceneList.empty()) SwitchScene(0);
 
+    if (shipManager) shipManager->Init();
+    if (boosterManager) boosterManager->Init();
+    if (boosterAdsManager) boosterAdsManager->Init();
+    if (adManager) adManager->Init();
+    // After the booster manager, so that restored boosters take effect at once.
+    if (boosterTimer) boosterTimer->Init();
+
     if (!sceneList.empty()) {
         SceneData& first = sceneList[0]->GetSceneData();
         if (dudUpgradeButtonManager) dudUpgradeButtonManager->Init(upgradeShop, first);
@@ -62,8 +75,10 @@ void GameManager::SwitchScene(int number) {
 
     SceneData& record = sceneDatas[static_cast<std::size_t>(number)];
     sceneList[static_cast<std::size_t>(number)]->InitScene(currencyManager, upgradeShop, upgradeUI, playerLevelManager,
-                                                           record, number, nullptr);
+                                                           record, number, adManager);
     if (currencyUI) currencyUI->Init(record);
+    if (bonusMoneyManager) bonusMoneyManager->Init(record);
+    if (shipManager) shipManager->OnSceneChanged(record, number);
     shownScene_ = number;
     StartCoroutine(RaiseSceneChangedLater(number));
 }

@@ -11,6 +11,10 @@ namespace tk {
 
 class AdManager;
 class BonusMoneyManager;
+class BoosterAdsManager;
+class BoosterManager;
+class BoosterTimer;
+class ShipManager;
 class CurrencyManager;
 class CurrencyUI;
 class DudUpgradeButtonManager;
@@ -35,6 +39,12 @@ public:
     CurrencyUI* currencyUI = nullptr;
     DudUpgradeButtonManager* dudUpgradeButtonManager = nullptr;
     DudUpgradeUIManager* dudUpgradeUIManager = nullptr;
+    BoosterTimer* boosterTimer = nullptr;
+    ShipManager* shipManager = nullptr;
+    BoosterManager* boosterManager = nullptr;
+    BoosterAdsManager* boosterAdsManager = nullptr;
+    AdManager* adManager = nullptr;
+    BonusMoneyManager* bonusMoneyManager = nullptr;
 
     // The loaded player record, for components that hold no reference to the game manager.
     static inline tk::PlayerData* PlayerData = nullptr;

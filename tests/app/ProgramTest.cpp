@@ -159,7 +159,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedScript{"1 press Price", ":2: 'Price' stands more than once in the interface"},
         RefusedScript{"1 press moneyLabel", ":2: 'moneyLabel' is not a button"},
         RefusedScript{"1 press carUpgradeButton/Title", ":2: 'carUpgradeButton/Title' is not a button"},
-        RefusedScript{"1 advert finish", ":2: adverts are not available in this build"},
         RefusedScript{"1 debug AddMoney", ":2: debug options are not available in this build"}));
 
 #if TK_HAS_WINDOW
