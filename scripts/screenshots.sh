@@ -21,3 +21,7 @@ shot() {  # name, save file or "", seconds, extra arguments...
 shot start "" 25
 shot busy docs/saves/busy.json 45
 shot panel docs/saves/panel.json 21 --script docs/saves/panel.script
+shot offer docs/saves/busy.json 12 --script docs/saves/offer.script
+shot advert docs/saves/busy.json 14 --script docs/saves/advert.script
+# The harbour is off the toll view: the ship and its pop-up come from a render test that frames it.
+echo "docs/ship.png, docs/bonus.png: TK_SHOTS_DIR=docs xvfb-run -a build/ci/tests/tk_tests --gtest_filter='AdvertRenderTest.TheDockedShip*'"

@@ -87,7 +87,7 @@ void BuildAdverts(GameScene& scene) {
     Picture(ui, card);
     mirror->countdown = ui.Label(card, "advertCountdown", kBottom, {0, 300}, {600, 60}, "Reward in 5 s", 40,
                                  palette::kText, TextAlign::Center, true);
-    ui.Label(card, "advertPlay", kBottom, {0, 200}, {600, 50}, "Play free, no adverts in the way", 26,
+    ui.Label(card, "advertPlay", kBottom, {0, 200}, {600, 50}, "Open lanes, grow the city, keep the cars paying", 26,
              palette::kText.WithAlpha(0.7f));
     Button* close = ui.ButtonObject(card, "advertCloseButton", {1, 1}, {-70, -70}, {88, 88}, palette::kPanelLight,
                                     ImageShape::Circle);

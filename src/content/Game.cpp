@@ -89,10 +89,10 @@ Game::Game(const GameServices& services)
     BuildTopBar(scene);
     BuildClicker(scene);
     BuildUpgradePanel(scene);
+    BuildBoosters(scene);  // the countdowns, offers and buttons under every pop-up
+    BuildShip(scene);
     BuildOfflinePopUp(scene);
     BuildMaps(scene);
-    BuildBoosters(scene);
-    BuildShip(scene);
     BuildBonusMoney(scene);
     BuildAdverts(scene);  // last: the advert covers everything
 
