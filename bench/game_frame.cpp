@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/Game.h"
+#include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/Scene_Manager.h"
 #include "economy/BonusMultipliers.h"
@@ -62,6 +63,8 @@ struct BusyGame {
         game->world().FindObjectOfType<BonusMultipliers>()->SetRewardedSpeed(4.0f);
         for (int frame = 0; frame < 60 * 60 && !Full(lanes); ++frame) game->Step(kFrame);
         for (int frame = 0; frame < 120; ++frame) game->Step(kFrame);  // settle into the steady state
+        // A booster counting down; offers come every 20 s and the ship docks at 40 s of the measured frames.
+        EventManager::ActivateBoost(BoosterType::Gold2X, 3600);
     }
 
     bool Full(int lanes) const {

@@ -11,7 +11,9 @@
 #include "app/window/OffscreenRenderer.h"
 #include "app/window/Painter.h"
 #include "app/window/WorldRenderer.h"
+#include "boosters/Booster_Base.h"
 #include "content/Game.h"
+#include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/SceneData.h"
 #include "engine/World.h"
@@ -42,6 +44,10 @@ struct BusyGame {
         map.carSpawnRateLevel = 80;
         game->gameManager().SwitchScene(2);
         for (int frame = 0; frame < 90 * 60; ++frame) game->Step(1.0f / 60);
+        // On screen as well: a booster's countdown, an offer and the ship at the dock (since 40 s).
+        EventManager::ActivateBoost(BoosterType::Gold2X, 3600);
+        game->world().FindObjectOfType<Booster_Base>(true)->ShowBooster();
+        for (int frame = 0; frame < 60; ++frame) game->Step(1.0f / 60);
     }
 
     int ActiveCars() const {

@@ -28,7 +28,10 @@ void BonusMoney::FollowShip() {
     auto* rect = gameObject().GetComponent<RectTransform>();
     if (!camera || !follow || !rect) return;
     const glm::vec3 screen = camera->WorldToScreenPoint(follow->position());
-    rect->SetScreenPosition(glm::vec2(screen) + screenOffset);
+    // A ship beyond the edge of the view still shows its button at that edge, so that a docked
+    // ship can always be collected from wherever the camera looks.
+    const glm::vec2 p = glm::clamp(glm::vec2(screen) + screenOffset, kScreenMin, kScreenMax);
+    rect->SetScreenPosition(p);
 }
 
 void BonusMoney::OnClick() {

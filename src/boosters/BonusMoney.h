@@ -14,6 +14,10 @@ class Transform;
 // The bonus money button the ship carries into the dock. It stands over the ship on screen.
 class BonusMoney : public Component {
 public:
+    // Where the button may stand on the 720 x 1280 screen: clear of the top bar and the upgrade panel.
+    static constexpr glm::vec2 kScreenMin{110.0f, 300.0f};
+    static constexpr glm::vec2 kScreenMax{610.0f, 1120.0f};
+
     // Set by the scene.
     BonusMoneyManager* bonusMoneyManager = nullptr;
     Text* amount = nullptr;
