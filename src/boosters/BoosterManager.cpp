@@ -107,7 +107,8 @@ void BoosterManager::BoostEnded(BoosterType type) {
 
 Routine BoosterManager::BoostTimer() {
     for (;;) {
-        for (const BoosterData* record : std::vector<BoosterData*>(activeBoosters)) SetTimer(*record);
+        // SetTimer changes no list, so the list itself is walked: no copy, no allocation each second.
+        for (const BoosterData* record : activeBoosters) SetTimer(*record);
         co_await WaitForSecondsRealtime{1.0f};
     }
 }

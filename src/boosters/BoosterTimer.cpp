@@ -167,7 +167,10 @@ void BoosterTimer::BoostEnd(BoosterData& data) {
 
 Routine BoosterTimer::CheckBoosterStatus() {
     for (;;) {
-        for (BoosterData* record : ActiveBoosters()) {
+        // A copy, since BoostEnd removes records; kept as a member so that its room is reused.
+        checkList_.clear();
+        for (const auto& p : activeBoosters) checkList_.push_back(p.get());
+        for (BoosterData* record : checkList_) {
             CountFromNowIfInFuture(*record);
             if (!IsBoosterActive(*record)) BoostEnd(*record);
         }

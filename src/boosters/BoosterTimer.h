@@ -48,6 +48,7 @@ private:
     std::unique_ptr<BoosterData> TakeOut(const BoosterData& data);
 
     std::vector<std::unique_ptr<BoosterData>> activeBoosters;
+    std::vector<BoosterData*> checkList_;
     Subscription activateBoostSub_;
     bool checking_ = false;
 };

@@ -40,9 +40,13 @@ void Booster_Base::PopOnAnimation() {
     Transform& t = transform();
     tweens.KillAll(&t);
     t.localScale = glm::vec3(0.0f);
-    const glm::vec3 pulse = defaultScaleCache + glm::vec3(0.03f);
-    tweens.Scale(t, defaultScaleCache, kPopSeconds).SetEase(Ease::InCubic).OnComplete([this, pulse] {
-        world().tweens().Scale(transform(), pulse, 0.5f).SetEase(Ease::InCubic).SetLoops(-1, LoopType::Yoyo);
+    // Callbacks capture only `this`: small enough to be kept without a heap allocation.
+    tweens.Scale(t, defaultScaleCache, kPopSeconds).SetEase(Ease::InCubic).OnComplete([this] {
+        world()
+            .tweens()
+            .Scale(transform(), defaultScaleCache + glm::vec3(0.03f), 0.5f)
+            .SetEase(Ease::InCubic)
+            .SetLoops(-1, LoopType::Yoyo);
     });
 }
 
