@@ -164,8 +164,8 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
     app.add_option("--ad-game-id", raw.adGameId, "Game id of the advertising service (7 digits)")
         ->type_name("ID");
     app.add_option("--adverts", raw.adverts,
-                   "How every advert ends unless a script line ends it: finish (after its 5 s countdown), "
-                   "skip, fail, or never (no advert is ever ready)")
+                   "How every advert ends after its 5 s countdown unless a script line ends it first: "
+                   "finish (default), skip, fail, or never (no advert is ever ready)")
         ->type_name("HOW");
 }
 

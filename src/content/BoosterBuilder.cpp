@@ -73,7 +73,7 @@ BoosterPopUpManager* BuildRewardPopUp(UiBuilder& ui, GameObject* canvas) {
     manager->SpeedX2 = RewardGroup(ui, window, "SpeedX2", "car", palette::kButtonBlue, "Speed x2 for 1:00");
     manager->GoldX2 = RewardGroup(ui, window, "GoldX2", "money", palette::kGold, "Money x2 for 8:20");
     manager->Car = RewardGroup(ui, window, "Car", "traffic", palette::kButtonGreen, "50 quick cars");
-    manager->MoneyBonusX3 = RewardGroup(ui, window, "MoneyBonusX3", "coin", palette::kGold, "Bonus money x10");
+    manager->MoneyBonusX3 = RewardGroup(ui, window, "MoneyBonusX3", "coin", palette::kGold, "Bonus money");
     manager->Toll = RewardGroup(ui, window, "Toll", "gate", palette::kButton, "Open gates for 1:00");
     manager->FreeUpgrade = RewardGroup(ui, window, "FreeUpgrade", "lane", palette::kButtonPurple, "A free upgrade");
     manager->ExpX2 = RewardGroup(ui, window, "ExpX2", "tap", palette::kXpFill, "Experience x2 for 5:00");

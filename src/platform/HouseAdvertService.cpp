@@ -75,12 +75,8 @@ void HouseAdvertService::Advance(double seconds) {
     }
     if (!showing_) return;
     showing_->elapsed += seconds;
-    if (!options_.autoEnd) return;
-    if (*options_.autoEnd == AdvertResult::Finished) {
-        if (showing_->elapsed >= options_.countdownSeconds) Finish(AdvertResult::Finished);
-    } else {
-        Finish(*options_.autoEnd);
-    }
+    // Left alone, an advert runs its countdown and then ends as it was told to.
+    if (options_.autoEnd && showing_->elapsed >= options_.countdownSeconds) Finish(*options_.autoEnd);
 }
 
 bool HouseAdvertService::Close() {

@@ -14,8 +14,8 @@ struct HouseAdvertOptions {
     double loadSeconds = 1.0;                // a load is ready this long after it was asked for
     double countdownSeconds = 5.0;           // an advert closed before this is skipped
     double interstitialCloseSeconds = 3.0;   // an interstitial's close button waits this long
-    // What ends an advert that no player or script closes: the simulator finishes it after the
-    // countdown (or skips or fails it at once); the window leaves it to the player's close button.
+    // How an advert that no player or script closes ends once its countdown has run: the simulator
+    // finishes it (or skips or fails it); the window leaves it to the player's close button.
     std::optional<AdvertResult> autoEnd = AdvertResult::Finished;
     bool neverReady = false;  // no advert can ever be played: the service never becomes available
 };
