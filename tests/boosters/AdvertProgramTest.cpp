@@ -23,11 +23,13 @@ protected:
     TempFolder scratch;
 
     ordered_json Run(const std::string& dataDir, const std::string& script, std::vector<std::string> extra,
-                     const std::string& seconds = "9") {
-        const std::string file = scratch / (dataDir + ".script");
+                     const std::string& seconds = "9", const std::string& clock = "2026-05-01T12:00:00") {
+        static int scripts = 0;
+        const std::string file = scratch / (dataDir + std::to_string(++scripts) + ".script");
         WriteFile(file, script);
-        std::vector<std::string> args{"--data-dir", scratch / dataDir, "--headless",  "--seconds",   seconds,
-                                      "--clock",    "2026-05-01T12:00:00", "--script", file, "--dump-state", "-"};
+        std::vector<std::string> args{"--data-dir", scratch / dataDir, "--headless", "--seconds",    seconds,
+                                      "--clock",    clock,             "--script",   file,           "--dump-state",
+                                      "-"};
         args.insert(args.end(), extra.begin(), extra.end());
         const ProgramRun run = RunTollkeeper(scratch, args);
         EXPECT_EQ(run.status, 0) << run.err;
@@ -71,6 +73,19 @@ TEST_F(AdvertProgramTest, TheDumpShowsTheAdvertOnShowAndThePendingRequest) {
     EXPECT_EQ(advert["placement"], "rewardedVideo");
     EXPECT_EQ(advert["pendingRewarded"], 2);
     EXPECT_EQ(dump["interface"]["advertCard"]["shown"], true);
+}
+
+TEST_F(AdvertProgramTest, ABoosterRunsOnAcrossRunsByTheWallClockAndIsGoneAfterItsEnd) {
+    // With adverts off the double money starts at the tap: 500 s from 12:00:01.
+    Run("wall", "1 press doubleMoneyButton\n", {"--no-ads"}, "2");
+    const ordered_json later = Run("wall", "", {}, "1", "2026-05-01T12:08:00");
+    ASSERT_EQ(Running(later), std::vector<std::string>{"Gold2X"});
+    EXPECT_NEAR(later["boosters"]["running"][0]["timeLeft"].get<double>(), 20.5, 0.51);
+    EXPECT_EQ(later["multipliers"]["finalMoneyMultiplier"], 2.0);
+    EXPECT_EQ(later["interface"]["timer1"]["text"].get<std::string>().substr(0, 3), "0:2");
+    const ordered_json gone = Run("wall", "", {}, "1", "2026-05-01T12:08:22");
+    EXPECT_TRUE(Running(gone).empty());
+    EXPECT_EQ(gone["multipliers"]["finalMoneyMultiplier"], 1.0);
 }
 
 TEST_F(AdvertProgramTest, AnUnknownAdvertsValueIsRefused) {
