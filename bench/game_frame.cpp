@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/Game.h"
+#include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/Scene_Manager.h"
 #include "economy/BonusMultipliers.h"
@@ -53,7 +54,7 @@ struct BusyGame {
     Scene_Manager* map = nullptr;
 
     explicit BusyGame(int lanes) {
-        GameServices services{&store, &clock, Settings{}, 7};
+        GameServices services{&store, &clock, Settings{}, 7, {}};
         game = std::make_unique<Game>(services);
         SceneData& record = game->gameManager().SceneDatas()[2];
         record.unlockedLaneCount = lanes;
@@ -66,6 +67,8 @@ struct BusyGame {
         game->world().FindObjectOfType<BonusMultipliers>()->SetRewardedSpeed(4.0f);
         for (int frame = 0; frame < 60 * 60 && !Full(lanes); ++frame) game->Step(kFrame);
         for (int frame = 0; frame < 120; ++frame) Frame(frame);  // settle into the steady state
+        // A booster counting down; offers come every 20 s and the ship docks at 40 s of the measured frames.
+        EventManager::ActivateBoost(BoosterType::Gold2X, 3600);
     }
 
     // A frame, with a tap every 18 frames as a player keeps tapping: lit cars, sparks over every gate.

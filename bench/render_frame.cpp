@@ -11,8 +11,10 @@
 #include "app/window/OffscreenRenderer.h"
 #include "app/window/Painter.h"
 #include "app/window/WorldRenderer.h"
+#include "boosters/Booster_Base.h"
 #include "content/Game.h"
 #include "engine/ui/Button.h"
+#include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/SceneData.h"
 #include "engine/World.h"
@@ -51,6 +53,10 @@ struct BusyGame {
             if (frame % 18 == 0) clicker->Press();
             game->Step(1.0f / 60);
         }
+        // On screen as well: a booster's countdown, an offer and the ship at the dock (since 40 s).
+        EventManager::ActivateBoost(BoosterType::Gold2X, 3600);
+        game->world().FindObjectOfType<Booster_Base>(true)->ShowBooster();
+        for (int frame = 0; frame < 60; ++frame) game->Step(1.0f / 60);
     }
 
     int Sparks() const {

@@ -27,3 +27,7 @@ shot taps docs/saves/busy.json 46 --script docs/saves/taps.script
 shot city0 docs/saves/grown.json 20
 shot city1 docs/saves/grown.json 20 --script docs/saves/city1.script
 shot city2 docs/saves/grown.json 20 --script docs/saves/city2.script
+shot offer docs/saves/busy.json 12 --script docs/saves/offer.script
+shot advert docs/saves/busy.json 14 --script docs/saves/advert.script
+# The harbour is off the toll view: the ship and its pop-up come from a render test that frames it.
+echo "docs/ship.png, docs/bonus.png: TK_SHOTS_DIR=docs xvfb-run -a build/ci/tests/tk_tests --gtest_filter='AdvertRenderTest.TheDockedShip*'"

@@ -9,8 +9,8 @@ namespace {
 
 constexpr std::array<std::string_view, 9> kUpgradeNames{"CarSpeed", "CarSpawn", "TollSpeed", "Money", "Lane",
                                                          "Growth",   "Buildings", "Ship",    "empty"};
-constexpr std::array<std::string_view, 6> kRewardedNames{"SpeedX2",      "Cars",      "MoneyX2",
-                                                         "BonusMoneyX3", "GateSpeed", "UpgradeButton"};
+constexpr std::array<std::string_view, 7> kRewardedNames{"SpeedX2",   "Cars",          "MoneyX2", "BonusMoneyX3",
+                                                         "GateSpeed", "UpgradeButton", "ExpX2"};
 
 template <std::size_t N>
 std::string_view NameOf(const std::array<std::string_view, N>& names, int value) {

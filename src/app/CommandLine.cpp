@@ -28,7 +28,7 @@ constexpr const char* kFooter =
 // so every value is read here, with a message that names its flag.
 struct RawOptions {
     std::string dataDir, seconds, seed, clock, script, dumpState, exportSave, importSave, screenshot,
-        adGameId, events;
+        adGameId, events, adverts;
 };
 
 class Checker {
@@ -125,6 +125,15 @@ class Checker {
         return text;
     }
 
+    AdvertsOption Adverts(const std::string& text) {
+        if (text == "finish") return AdvertsOption::Finish;
+        if (text == "skip") return AdvertsOption::Skip;
+        if (text == "fail") return AdvertsOption::Fail;
+        if (text == "never") return AdvertsOption::Never;
+        Fail(fmt::format("--adverts must be one of finish, skip, fail or never, not '{}'", text));
+        return AdvertsOption::Finish;
+    }
+
   private:
     CLI::App& app_;
     std::string error_;
@@ -158,6 +167,10 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
                    "Where the analytics and app events go, one JSON line each: a file, - for stdout, "
                    "or off (default: events.jsonl in the data folder)")
         ->type_name("FILE|-|off");
+    app.add_option("--adverts", raw.adverts,
+                   "How every advert ends after its 5 s countdown unless a script line ends it first: "
+                   "finish (default), skip, fail, or never (no advert is ever ready)")
+        ->type_name("HOW");
 }
 
 CommandLineResult Stop(int status, std::string error) {
@@ -204,6 +217,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (check.Given("--ad-game-id")) options.adGameId = check.AdGameId(raw.adGameId);
     if (check.Given("--events"))
         options.eventsTarget = raw.events == "off" ? raw.events : check.OutputTarget("--events", raw.events, true);
+    if (check.Given("--adverts")) options.adverts = check.Adverts(raw.adverts);
     if (options.reset && options.importSaveFile) {
         // Either order would throw one of the two away: surely not what was meant.
         check.Fail("--reset cannot be combined with --import-save");

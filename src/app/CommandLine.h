@@ -13,6 +13,9 @@ namespace tk {
 // "-" as an output target: standard output.
 inline constexpr const char* kStandardOutput = "-";
 
+// What every advert does when nothing else ends it (--adverts).
+enum class AdvertsOption { Finish, Skip, Fail, Never };
+
 // Everything the command line asked for, checked: values are in range, input files exist and output
 // folders exist, so that nothing fails half-way through a long simulated run for a typo.
 struct ProgramOptions {
@@ -31,6 +34,7 @@ struct ProgramOptions {
     bool alwaysX2 = false;
     std::optional<std::string> adGameId;
     std::optional<std::string> eventsTarget;  // a file, kStandardOutput or "off"; absent: the data directory's
+    std::optional<AdvertsOption> adverts;  // absent: finished after the countdown headless, the player's close in the window
 
     // --import-save, --export-save and --reset act on the store and end the program.
     bool HasSaveCommand() const { return importSaveFile || exportSaveTarget || reset; }

@@ -164,7 +164,12 @@ ordered_json BuildStateDump(const StateDumpSource& source) {
     bool boosters = false;
     if (source.sections) {
         for (const DumpSection& section : *source.sections) {
-            dump[section.name] = section.state();
+            // Features that share a name add their members to one object.
+            ordered_json part = section.state();
+            if (dump.contains(section.name) && dump[section.name].is_object() && part.is_object())
+                dump[section.name].update(part);
+            else
+                dump[section.name] = std::move(part);
             boosters = boosters || section.name == "boosters";
         }
     }

@@ -3,6 +3,9 @@
 #include "content/AmbientTrafficBuilder.h"
 #include "content/AnalyticsBuilder.h"
 #include "content/CameraControllerBuilder.h"
+#include "content/AdvertBuilder.h"
+#include "content/BonusMoneyBuilder.h"
+#include "content/BoosterBuilder.h"
 #include "content/CarTemplates.h"
 #include "content/CityBuilder.h"
 #include "content/ClickAnimationsBuilder.h"
@@ -14,6 +17,7 @@
 #include "content/MapLayout.h"
 #include "content/MapSelectionBuilder.h"
 #include "content/OfflinePopUpBuilder.h"
+#include "content/ShipBuilder.h"
 #include "content/TopBarBuilder.h"
 #include "content/TutorialBuilder.h"
 #include "content/UpgradeAnimationsBuilder.h"
@@ -63,8 +67,11 @@ GameObject* InactiveRoot(World& world, std::string name) {
 
 }  // namespace
 
-Game::Game(const GameServices& services) : services_(services), world_(services.seed) {
+Game::Game(const GameServices& services)
+    : services_(services), adverts_(std::make_unique<HouseAdvertService>(services.adverts)), world_(services.seed) {
     ResetGameStatics();
+    world_.SetService<AdvertisingService>(adverts_.get());
+    world_.SetService<HouseAdvertService>(adverts_.get());
     world_.SetService<PreferenceStore>(services_.store);
     world_.SetService<Clock>(services_.clock);
     world_.SetService<Settings>(&services_.settings);
@@ -87,6 +94,7 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
     GameScene scene{.world = world_, .ui = UiBuilder(world_), .camera = camera, .canvas = canvas_};
     scene.gameManager = gameManager_;
     scene.dumpSections = &dumpSections_;
+    scene.seed = services_.seed;
     // Lane labels first, so every panel draws over them.
     scene.laneLabels = scene.ui.Node(canvas_, "Lane Labels", {0, 0}, {0, 0}, {720, 1280}, {0, 0});
     scene.boosters = InactiveRoot(world_, "BoosterManager");
@@ -99,6 +107,8 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
     BuildUpgradePanel(scene);
     BuildCameraController(scene);
     BuildMapSelection(scene);
+    BuildBoosters(scene);  // the countdowns, offers and buttons under every pop-up
+    BuildShip(scene);
     BuildOfflinePopUp(scene);
     BuildMaps(scene);
     BuildCity(scene);
@@ -107,6 +117,8 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
     BuildAmbientTraffic(scene);
     BuildAnalytics(scene);
     BuildDebugOptions(scene);
+    BuildBonusMoney(scene);
+    BuildAdverts(scene);  // last: the advert covers everything
 
     camera->SetActive(true);
     canvas_->SetActive(true);
@@ -117,7 +129,11 @@ Game::Game(const GameServices& services) : services_(services), world_(services.
 
 Game::~Game() = default;
 
-void Game::Step(float unscaledSeconds) { world_.Step(unscaledSeconds); }
+void Game::Step(float unscaledSeconds) {
+    // The adverts run on the game's own frame time, so a simulated run plays them the same every time.
+    adverts_->Advance(unscaledSeconds);
+    world_.Step(unscaledSeconds);
+}
 
 GameObject* Game::FindInterfaceObject(std::string_view nameOrPath) const {
     const auto slash = nameOrPath.find('/');

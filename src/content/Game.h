@@ -9,6 +9,7 @@
 
 #include "engine/World.h"
 #include "platform/AppLifecycle.h"
+#include "platform/HouseAdvertService.h"
 #include "platform/Settings.h"
 
 namespace tk {
@@ -32,6 +33,7 @@ struct GameServices {
     AnalyticsService* analytics = nullptr;
     AppEventService* appEvents = nullptr;
     EventLog* eventLog = nullptr;
+    HouseAdvertOptions adverts;  // how the house adverts end when nobody closes them
 };
 
 // One running game: builds the main scene, resets every game-wide static first (as a fresh start
@@ -52,6 +54,8 @@ public:
     bool QuitRequested() const { return lifecycle_.QuitRequested(); }
 
     World& world() { return world_; }
+    // The adverts this game plays; the window draws their card, scripts end them.
+    HouseAdvertService& adverts() { return *adverts_; }
     AppLifecycle& lifecycle() { return lifecycle_; }
     GameManager& gameManager() { return *gameManager_; }
     // The root of the interface: every widget lives under it.
@@ -66,6 +70,7 @@ public:
 
 private:
     GameServices services_;
+    std::unique_ptr<HouseAdvertService> adverts_;  // outlives the world, whose advert wrapper listens to it
     World world_;
     AppLifecycle lifecycle_;
     GameObject* canvas_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@ struct GameScene {
     GameObject* boosters = nullptr;    // the game-wide multipliers and what switches them
     GameManager* gameManager = nullptr;
     std::vector<DumpSection>* dumpSections = nullptr;
+    uint64_t seed = 0;  // the game's seed, for features that draw numbers of their own
 
     void AddDumpSection(std::string name, std::function<nlohmann::ordered_json()> state) {
         dumpSections->push_back({std::move(name), std::move(state)});

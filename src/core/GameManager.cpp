@@ -2,6 +2,11 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "analytics/AppEventsManager.h"
+#include "boosters/AdManager.h"
+#include "boosters/BonusMoneyManager.h"
+#include "boosters/BoosterAdsManager.h"
+#include "boosters/BoosterManager.h"
+#include "boosters/BoosterTimer.h"
 #include "core/EventManager.h"
 #include "core/SaveManager.h"
 #include "core/Scene_Manager.h"
@@ -21,6 +26,7 @@
 #include "platform/PreferenceStore.h"
 #include "world/CameraController.h"
 #include "world/SceneButtonsManager.h"
+#include "world/ShipManager.h"
 
 namespace tk {
 
@@ -45,8 +51,13 @@ void GameManager::Awake() {
 
     if (!sceneList.empty()) SwitchScene(0);
     if (sceneButtonsManager) sceneButtonsManager->Init(playerData, this);
+    if (shipManager) shipManager->Init();
+    if (boosterManager) boosterManager->Init();
+    if (boosterAdsManager) boosterAdsManager->Init();
+    if (adManager) adManager->Init();
     if (cameraController && !sceneDatas.empty()) cameraController->Init(sceneDatas[0]);
-
+    // After the booster manager, so that restored boosters take effect at once.
+    if (boosterTimer) boosterTimer->Init();
     if (analyticsManager) analyticsManager->Init();
 
     if (!sceneList.empty()) {
@@ -71,12 +82,14 @@ void GameManager::SwitchScene(int number) {
 
     SceneData& record = sceneDatas[static_cast<std::size_t>(number)];
     sceneList[static_cast<std::size_t>(number)]->InitScene(currencyManager, upgradeShop, upgradeUI, playerLevelManager,
-                                                           record, number, nullptr);
+                                                           record, number, adManager);
     if (currencyUI) currencyUI->Init(record);
     if (cameraController) {
         cameraController->SetCameraState(record.unlockedLaneCount);
         cameraController->SceneChange(number);
     }
+    if (bonusMoneyManager) bonusMoneyManager->Init(record);
+    if (shipManager) shipManager->OnSceneChanged(record, number);
     shownScene_ = number;
     StartCoroutine(RaiseSceneChangedLater(number));
 }

@@ -14,6 +14,10 @@ class AnalyticsManager;
 class AppEventsManager;
 class BonusMoneyManager;
 class CameraController;
+class BoosterAdsManager;
+class BoosterManager;
+class BoosterTimer;
+class ShipManager;
 class CurrencyManager;
 class CurrencyUI;
 class DudUpgradeButtonManager;
@@ -43,6 +47,12 @@ public:
     AppEventsManager* appEventsManager = nullptr;
     SceneButtonsManager* sceneButtonsManager = nullptr;
     CameraController* cameraController = nullptr;
+    BoosterTimer* boosterTimer = nullptr;
+    ShipManager* shipManager = nullptr;
+    BoosterManager* boosterManager = nullptr;
+    BoosterAdsManager* boosterAdsManager = nullptr;
+    AdManager* adManager = nullptr;
+    BonusMoneyManager* bonusMoneyManager = nullptr;
 
     // The loaded player record, for components that hold no reference to the game manager.
     static inline tk::PlayerData* PlayerData = nullptr;

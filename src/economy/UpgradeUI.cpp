@@ -6,12 +6,14 @@
 #include "core/EventManager.h"
 #include "core/SceneData.h"
 #include "core/Scene_Manager.h"
+#include "economy/BonusMultipliers.h"
 #include "economy/CurrencyStringConverter.h"
 #include "economy/UpgradeShop.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "platform/AdvertisingService.h"
 
 namespace tk {
 
@@ -259,6 +261,11 @@ void UpgradeUI::SetRewardedUpgrade() {
     }
     // A refresh never withdraws or moves an offer on show.
     if (isRewardedUpgradeActive) return;
+    // An offer that only an advert can take must not stand where no advert can ever play: the
+    // upgrade would be frozen for the whole run. With adverts switched off it is granted at once.
+    if (const AdvertisingService* ads = world().GetService<AdvertisingService>();
+        ads && !ads->IsInitialized() && !BonusMultipliers::isNoAdsActive)
+        return;
 
     const SceneData& s = sceneManager->GetSceneData();
     const UpgradeShop& shop = *upgradeShop;

@@ -79,6 +79,28 @@ TEST_F(AnalyticsScenarioTest, AWatchedAdvertIsReportedByItsPurpose) {
                                               App("rewarded_shown", json::object())}));
 }
 
+TEST_F(AnalyticsScenarioTest, AnAdvertWatchedToTheEndIsReportedBeforeItsRewardAndOnlyThen) {
+    Start();
+    Run(2);  // the rewarded placement is loaded
+    const std::size_t before = Lines().size();
+    std::size_t linesAtReward = 0;
+    EventManager::WatchRewarded(RewardedAdType::BonusMoneyX3, [&] { linesAtReward = Lines().size(); });
+    Run(6);  // the house advert finishes after its countdown
+    EXPECT_EQ(linesAtReward, before + 2) << "reported before the reward ran";
+    EXPECT_EQ(LinesFrom(before),
+              (std::vector<json>{Design("RewardedAd:BonusMoneyX3"), App("rewarded_shown", json::object())}));
+
+    Run(2);
+    const std::size_t afterFirst = Lines().size();
+    bool skippedGranted = false;
+    EventManager::WatchRewarded(RewardedAdType::SpeedX2, [&] { skippedGranted = true; });
+    Run(1);
+    ASSERT_TRUE(game->adverts().End(AdvertResult::Skipped));
+    Run(6);
+    EXPECT_FALSE(skippedGranted);
+    EXPECT_EQ(LinesFrom(afterFirst), std::vector<json>{}) << "a skipped advert is not reported";
+}
+
 TEST_F(AnalyticsScenarioTest, LinesReachTheSinkEveryFiveSecondsAndAtPauseAndQuit) {
     Start();
     EXPECT_TRUE(sink->text.empty()) << "the activation line waits in the buffer";

@@ -160,7 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedScript{"1 press Price", ":2: 'Price' stands more than once in the interface"},
         RefusedScript{"1 press moneyLabel", ":2: 'moneyLabel' is not a button"},
         RefusedScript{"1 press carUpgradeButton/Title", ":2: 'carUpgradeButton/Title' is not a button"},
-        RefusedScript{"1 advert finish", ":2: adverts are not available in this build"},
         RefusedScript{"1 debug AddMoneyy", ":2: no debug option is named 'AddMoneyy'"},
         RefusedScript{"1 debug Level twenty", ":2: debug Level needs a whole number"},
         RefusedScript{"1 debug Level 99999999999", ":2: debug Level needs a whole number"},

@@ -7,6 +7,7 @@
 #include "app/DebugActions.h"
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
+#include "core/EventManager.h"
 #include "core/Scene_Manager.h"
 #include "debug/DebugOptions.h"
 #include "economy/BonusMultipliers.h"
@@ -155,6 +156,17 @@ TEST_F(DebugOptionsScenarioTest, NoAdsSwitchesAdvertsOffForThisRunOnly) {
     settings.isNoAdsActive = true;
     Start();
     EXPECT_TRUE(Options().GetNoAds()) << "the switch shows the build's own setting";
+}
+
+TEST_F(DebugOptionsScenarioTest, NoAdsGrantsTheNextRewardAtOnceAndReportsNoAdvert) {
+    Start();
+    Run(2);  // an advert is loaded and ready
+    Play("1 debug NoAds true\n", 2);
+    const std::size_t before = Lines().size();
+    bool granted = false;
+    EventManager::WatchRewarded(RewardedAdType::SpeedX2, [&granted] { granted = true; });
+    EXPECT_TRUE(granted) << "granted within the request, no advert shown";
+    EXPECT_EQ(LinesFrom(before), std::vector<json>{}) << "no RewardedAd without an advert";
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+#include "boosters/BoosterFixture.h"
+
+#include "boosters/AdManager.h"
+#include "economy/BonusMultipliers.h"
+#include "economy/UpgradeShop.h"
+#include "platform/Log.h"
+
+namespace tk::testing {
+namespace {
+
+class AdvertScenarioTest : public BoosterFixture {
+protected:
+    AdManager& Ads() { return *game->world().FindObjectOfType<AdManager>(true); }
+    // A level-up pop-up, opened as the level-up button opens it, and collected plainly.
+    void CollectLevelUpBonus() {
+        EventManager::ClickBonusMoney(BonusMoneyType::LevelUp);
+        ASSERT_TRUE(Press("levelUpBonusCollectButton"));
+    }
+};
+
+TEST_F(AdvertScenarioTest, NoInterstitialInTheFirstThirtySecondsNorWithinThirtyOfTheLastOne) {
+    StartListening();
+    Player().level = 3;
+    Run(29);
+    CollectLevelUpBonus();
+    EXPECT_FALSE(Adverts().Showing());
+    Run(1.1);
+    CollectLevelUpBonus();
+    ASSERT_TRUE(Adverts().Showing());
+    EXPECT_TRUE(Adverts().ShownIsInterstitial());
+    EXPECT_FALSE(Usable("advertCloseButton")) << "closable after 3 s";
+    Run(3.1);
+    EXPECT_TRUE(Usable("advertCloseButton"));
+    ASSERT_TRUE(Press("advertCloseButton"));
+    EXPECT_FALSE(Adverts().Showing());
+    EXPECT_FALSE(Shown("boosterPopUp")) << "an interstitial rewards nothing";
+
+    Run(29);
+    CollectLevelUpBonus();
+    EXPECT_FALSE(Adverts().Showing());
+    Run(1.1);
+    CollectLevelUpBonus();
+    EXPECT_TRUE(Adverts().Showing());
+}
+
+TEST_F(AdvertScenarioTest, BelowLevelThreeAPlainCollectAsksForNoInterstitial) {
+    StartListening();
+    Player().level = 2;
+    Run(40);
+    CollectLevelUpBonus();
+    EXPECT_FALSE(Adverts().Showing());
+}
+
+TEST_F(AdvertScenarioTest, TheLatestRewardedRequestIsTheOneRewarded) {
+    StartListening();
+    Run(2);
+    int first = 0, second = 0;
+    EventManager::WatchRewarded(RewardedAdType::Cars, [&] { ++first; });
+    EventManager::WatchRewarded(RewardedAdType::GateSpeed, [&] { ++second; });
+    ASSERT_TRUE(Adverts().End(AdvertResult::Finished));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(events.watched, std::vector<RewardedAdType>{RewardedAdType::GateSpeed});
+}
+
+TEST_F(AdvertScenarioTest, WithAdvertsOffRewardsComeAtOnceAndNoInterstitialIsShown) {
+    settings.isNoAdsActive = true;
+    StartListening();
+    int granted = 0;
+    EventManager::WatchRewarded(RewardedAdType::MoneyX2, [&] { ++granted; });
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(events.watched, std::vector<RewardedAdType>{RewardedAdType::MoneyX2});
+    Player().level = 5;
+    Run(40);
+    CollectLevelUpBonus();
+    EXPECT_FALSE(Adverts().Showing());
+}
+
+TEST_F(AdvertScenarioTest, TheOfflinePopUpsFiveTimesIsPaidAfterAWatchedAdvert) {
+    store.SetString("scene_0", "{\"money\":0,\"unlockedLaneCount\":2,\"lastOnline\":\"05/01/2026 11:00:00\"}");
+    StartListening();
+    Run(1.5);
+    ASSERT_TRUE(Shown("popUp"));
+    ASSERT_TRUE(Press("offlineRewardedButton"));
+    ASSERT_TRUE(Adverts().Showing());
+    Run(5.1);
+    EXPECT_FALSE(Shown("popUp"));
+    EXPECT_NEAR(Map(0).money, 1800.0 * 5, 200.0) << "five times the 1.8K on offer, plus a few cars";
+    EXPECT_GE(Map(0).money, 9000.0);
+    EXPECT_TRUE(Shown("boosterPopUp/Window/MoneyBonusX3"));
+}
+
+TEST_F(AdvertScenarioTest, AFreeUpgradeIsGrantedAfterAWatchedAdvert) {
+    StartListening();
+    Map(0).money = 1e6;
+    Run(1.05);
+    for (int i = 0; i < 11; ++i) ASSERT_TRUE(Press("carUpgradeButton")) << i;
+    ASSERT_TRUE(Shown("moneyUpgradeRewardedImg"));
+    const double money = Map(0).money;
+    Press("moneyUpgradeButton");
+    ASSERT_TRUE(Adverts().Showing());
+    Run(5.1);
+    EXPECT_EQ(Map(0).moneyLevel, 1);
+    EXPECT_GE(Map(0).money, money) << "free: nothing was taken";
+    EXPECT_FALSE(Shown("moneyUpgradeRewardedImg"));
+    EXPECT_TRUE(Shown("boosterPopUp/Window/FreeUpgrade"));
+}
+
+TEST_F(AdvertScenarioTest, WhereNoAdvertCanPlayNoFreeUpgradeIsOfferedAndPurchasesGoOn) {
+    for (const bool malformedId : {true, false}) {
+        store.DeleteAll();
+        LogCapture log;
+        if (malformedId) {
+            settings.advertisingGameId = "12345";
+            adverts.neverReady = false;
+        } else {
+            settings.advertisingGameId = "1234567";
+            adverts.neverReady = true;
+        }
+        StartListening();
+        EXPECT_FALSE(Ads().CanServeRewarded());
+        if (malformedId) {
+            EXPECT_TRUE(log.Contains("not 7 digits"));
+        }
+        Map(0).money = 1e6;
+        Run(1.05);
+        for (int i = 0; i < 11; ++i) ASSERT_TRUE(Press("carUpgradeButton")) << i;
+        EXPECT_FALSE(Shown("moneyUpgradeRewardedImg"));
+        EXPECT_TRUE(Press("moneyUpgradeButton"));
+        EXPECT_EQ(Map(0).moneyLevel, 1) << "bought the ordinary way";
+    }
+}
+
+TEST_F(AdvertScenarioTest, WithAdvertsOffAFreeUpgradeIsGrantedAtTheTap) {
+    settings.isNoAdsActive = true;
+    StartListening();
+    Map(0).money = 1e6;
+    Run(1.05);
+    for (int i = 0; i < 11; ++i) ASSERT_TRUE(Press("carUpgradeButton")) << i;
+    ASSERT_TRUE(Shown("moneyUpgradeRewardedImg"));
+    const double money = Map(0).money;
+    Press("moneyUpgradeButton");
+    EXPECT_EQ(Map(0).moneyLevel, 1);
+    EXPECT_DOUBLE_EQ(Map(0).money, money);
+}
+
+TEST_F(AdvertScenarioTest, TheAdvertCoversTheScreenUntilItsCloseButton) {
+    adverts.autoEnd.reset();  // as in the window
+    StartListening();
+    Run(2);
+    Offer("speedBoosterOffer").ShowBooster();
+    Press("speedBoosterOffer");
+    Run(1);
+    EXPECT_TRUE(Shown("advertCard"));
+    EXPECT_EQ(TextOf("advertCountdown"), "Reward in 4 s");
+    Run(60);
+    EXPECT_TRUE(Shown("advertCard")) << "only the close button ends it";
+    EXPECT_EQ(TextOf("advertCountdown"), "Reward earned!");
+    ASSERT_TRUE(Press("advertCloseButton"));
+    EXPECT_FALSE(Shown("advertCard"));
+    EXPECT_EQ(events.started, std::vector<BoosterType>{BoosterType::Speed2X});
+}
+
+}  // namespace
+}  // namespace tk::testing
