@@ -54,7 +54,10 @@ struct BusyGame {
     Scene_Manager* map = nullptr;
 
     explicit BusyGame(int lanes) {
-        GameServices services{&store, &clock, Settings{}, 7, {}};
+        GameServices services;
+        services.store = &store;
+        services.clock = &clock;
+        services.seed = 7;
         game = std::make_unique<Game>(services);
         SceneData& record = game->gameManager().SceneDatas()[2];
         record.unlockedLaneCount = lanes;

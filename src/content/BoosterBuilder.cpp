@@ -40,9 +40,9 @@ Text* Countdown(UiBuilder& ui, GameObject* parent, const std::string& panelName,
 template <class Kind>
 Kind* Offer(UiBuilder& ui, GameObject* parent, const std::string& name, RewardedAdType purpose, const char* icon,
             const char* caption, Color color) {
-    GameObject* glow = ui.Panel(parent, name + "Glow", {1, 0}, {-100, 760}, {170, 170},
+    GameObject* glow = ui.Panel(parent, name + "Glow", {1, 0}, {-100, 800}, {170, 170},
                                 color.WithAlpha(0.35f), ImageShape::Circle);
-    Button* button = ui.ButtonObject(parent, name, {1, 0}, {-100, 760}, {130, 130}, color, ImageShape::Circle);
+    Button* button = ui.ButtonObject(parent, name, {1, 0}, {-100, 800}, {130, 130}, color, ImageShape::Circle);
     ui.Icon(&button->gameObject(), "Icon", kCentre, {0, 12}, {64, 64}, icon, palette::kText);
     ui.Label(&button->gameObject(), "Text", kBottom, {0, 22}, {124, 34}, caption, 26, palette::kText,
              TextAlign::Center, true);
@@ -88,9 +88,9 @@ BoosterPopUpManager* BuildRewardPopUp(UiBuilder& ui, GameObject* canvas) {
 }
 
 Booster* BuildDoubleMoneyButton(UiBuilder& ui, GameObject* canvas, BonusMultipliers* multipliers) {
-    GameObject* glow = ui.Panel(canvas, "doubleMoneyParticle", {1, 0}, {-96, 540}, {150, 150},
+    GameObject* glow = ui.Panel(canvas, "doubleMoneyParticle", {0, 0}, {76, 470}, {150, 150},
                                 palette::kGold.WithAlpha(0.35f), ImageShape::Circle);
-    Button* button = ui.ButtonObject(canvas, "doubleMoneyButton", {1, 0}, {-96, 540}, {120, 120}, palette::kGold,
+    Button* button = ui.ButtonObject(canvas, "doubleMoneyButton", {0, 0}, {76, 470}, {120, 120}, palette::kGold,
                                      ImageShape::Circle);
     // The shadow carries the face, so that the whole look comes and goes with it.
     GameObject* shadow = ui.Panel(&button->gameObject(), "Shadow", kCentre, {0, 0}, {104, 104},
