@@ -154,6 +154,7 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
     app.add_flag("--always-x2", options.alwaysX2, "Double the money of every car");
     app.add_option("--ad-game-id", raw.adGameId, "Game id of the advertising service (7 digits)")
         ->type_name("ID");
+    app.add_flag("--verbose", options.verbose, "Diagnostic lines on standard error as well as in tollkeeper.log");
 }
 
 CommandLineResult Stop(int status, std::string error) {

@@ -30,6 +30,7 @@ struct ProgramOptions {
     bool noAds = false;
     bool alwaysX2 = false;
     std::optional<std::string> adGameId;
+    bool verbose = false;  // diagnostic lines on standard error too, not only in the log file
 
     // --import-save, --export-save and --reset act on the store and end the program.
     bool HasSaveCommand() const { return importSaveFile || exportSaveTarget || reset; }
