@@ -43,11 +43,11 @@ void CloseLocked(LogFile& log) {
 }
 
 // The current file moves aside as "<name>.1", so the log never holds more than two files' worth.
-bool OpenLocked(LogFile& log, std::string* error) {
+bool OpenLocked(LogFile& log, std::string* error, bool full = false) {
     std::error_code ec;
     std::uintmax_t size = std::filesystem::exists(log.path, ec) ? std::filesystem::file_size(log.path, ec) : 0;
     if (ec) size = 0;
-    if (size >= log.rotateBytes) {
+    if (full || size >= log.rotateBytes) {
         std::filesystem::path older = log.path;
         older += ".1";
         std::filesystem::rename(log.path, older, ec);
@@ -71,7 +71,7 @@ void ToFileLocked(LogFile& log, std::string_view text) {
     if (!log.file) return;
     if (log.size + text.size() > log.rotateBytes && log.size > 0) {
         CloseLocked(log);
-        if (!OpenLocked(log, nullptr)) return;
+        if (!OpenLocked(log, nullptr, true)) return;
     }
     std::fwrite(text.data(), 1, text.size(), log.file);
     std::fflush(log.file);
