@@ -122,7 +122,9 @@ void GameManager::AutoSave() {
         SaveSceneDatas();
         SavePlayerData();
     }
-    for (std::size_t i : stampedNow) sceneDatas[i].lastOnline = "0";
+    // "0": no time recorded. Assigned as one character: GCC 12's optimiser warns (-Wrestrict) about
+    // assigning the literal.
+    for (std::size_t i : stampedNow) sceneDatas[i].lastOnline.assign(1, '0');
 }
 
 void GameManager::OnApplicationPause(bool paused) {

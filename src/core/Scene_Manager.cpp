@@ -83,7 +83,9 @@ void Scene_Manager::SettleOfflineGains(bool offerPopUp) {
         else
             gains.GiveMoney();
     }
-    sceneData->lastOnline = "0";
+    // "0": nothing pending. One character rather than the literal, which makes GCC 12's optimiser
+    // warn (-Wrestrict).
+    sceneData->lastOnline.assign(1, '0');
 }
 
 void Scene_Manager::PayPausedTime() {
