@@ -20,7 +20,7 @@ void BuildClicker(GameScene& scene) {
     auto* multipliers = scene.boosters->AddComponent<BonusMultipliers>();
     clicker->AddListener([multipliers] { multipliers->OnClick(); });
 
-    GameObject* badge = ui.Panel(&clicker->gameObject(), "clickerPaceBadge", {1, 1}, {-18, -14}, {64, 40},
+    GameObject* badge = ui.Panel(&clicker->gameObject(), "clickerPaceBadge", {0.5f, 1}, {0, -6}, {64, 40},
                                  palette::kGold, ImageShape::RoundedRect);
     ui.Label(badge, "Text", kCentre, {0, 0}, {60, 36}, "\u00D72", 28, palette::kTextDark, TextAlign::Center, true);
     badge->SetActive(false);
