@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "app/window/FrameComposer.h"
@@ -72,6 +74,45 @@ TEST_F(DesktopWindowTest, AnotherWindowTakingTheFocusSavesButTheGameKeepsPlaying
               0);
     EXPECT_TRUE(heard.empty()) << "no pause";
     EXPECT_GE(game->world().time.frameCount, frameWhenLeft + 178);
+    EXPECT_GT(Map(0).money, moneyWhenLeft) << "the cars kept paying";
+}
+
+// The same with a real X server (the tests run under Xvfb): a second window takes the focus.
+TEST_F(DesktopWindowTest, UnderXAnotherWindowTakingTheFocusDoesNotStopTheGame) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run the tests under xvfb-run)";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    store.SetString("scene_0", "{\"unlockedLaneCount\":6,\"carSpawnRateLevel\":30,\"tollSpeedLevel\":30}");
+    Start();
+    Run(20);
+    game->gameManager().AutoSave();  // the 30 s count starts afresh: only the focus loss saves below
+    store.DeleteAll();
+    game->lifecycle().OnPause([this](bool paused) { heard.push_back(paused); });
+    SDL_Window* other = nullptr;
+    int64_t focusLostAt = -1;
+    double moneyWhenLeft = 0;
+    const int status = RunFrames([&](int64_t frames) {
+        if (frames == 1) {
+            // Ours first, so that X has a focus to move away from.
+            for (Uint32 id = 1; id < 64; ++id)
+                if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == "Tollkeeper")
+                    SDL_SetWindowInputFocus(w);
+        }
+        if (frames == 20) {
+            other = SDL_CreateWindow("another program", 0, 0, 200, 200, SDL_WINDOW_SHOWN);
+            if (other) SDL_SetWindowInputFocus(other);
+        }
+        if (focusLostAt < 0 && store.HasKey("scene_0")) {  // the focus loss saved
+            focusLostAt = frames;
+            moneyWhenLeft = Map(0).money;
+        }
+        if (focusLostAt < 0) return frames < 1500;  // X takes a moment; give up before the 30 s save
+        return frames < focusLostAt + 180;
+    });
+    if (other) SDL_DestroyWindow(other);
+    ASSERT_EQ(status, 0);
+    ASSERT_NE(other, nullptr) << SDL_GetError();
+    ASSERT_GE(focusLostAt, 0) << "the window never heard that it lost the focus";
+    EXPECT_TRUE(heard.empty()) << "no pause";
     EXPECT_GT(Map(0).money, moneyWhenLeft) << "the cars kept paying";
 }
 
