@@ -171,6 +171,7 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
                    "How every advert ends after its 5 s countdown unless a script line ends it first: "
                    "finish (default), skip, fail, or never (no advert is ever ready)")
         ->type_name("HOW");
+    app.add_flag("--verbose", options.verbose, "Diagnostic lines on standard error as well as in tollkeeper.log");
 }
 
 CommandLineResult Stop(int status, std::string error) {

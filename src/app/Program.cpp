@@ -31,6 +31,9 @@ namespace tk {
 
 namespace {
 
+// In the data folder, beside the saved game.
+constexpr const char* kLogFileName = "tollkeeper.log";
+
 // Seconds of game time when neither the window nor --seconds says how long to run.
 constexpr double kDefaultRunSeconds = 60;
 
@@ -181,6 +184,9 @@ int Run(const ProgramOptions& options) {
     }
 
     const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataDirectory();
+    // The game's diagnostics are for whoever looks into its folder, not for the player's terminal.
+    std::string logError;
+    if (!Log::OpenFile(dataDir / kLogFileName, options.verbose, &logError)) Complain(logError);
     const Settings settings = LoadProgramSettings(dataDir, options);
     std::string error;
     std::unique_ptr<SqlitePreferenceStore> store = SqlitePreferenceStore::Open(StoreFileIn(dataDir), &error);

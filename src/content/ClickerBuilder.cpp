@@ -3,6 +3,7 @@
 #include "content/GameScene.h"
 #include "content/Palette.h"
 #include "economy/BonusMultipliers.h"
+#include "economy/ClickerPaceView.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 
@@ -18,6 +19,15 @@ void BuildClicker(GameScene& scene) {
 
     auto* multipliers = scene.boosters->AddComponent<BonusMultipliers>();
     clicker->AddListener([multipliers] { multipliers->OnClick(); });
+
+    GameObject* badge = ui.Panel(&clicker->gameObject(), "clickerPaceBadge", {0.5f, 1}, {0, -6}, {64, 40},
+                                 palette::kGold, ImageShape::RoundedRect);
+    ui.Label(badge, "Text", kCentre, {0, 0}, {60, 36}, "\u00D72", 28, palette::kTextDark, TextAlign::Center, true);
+    badge->SetActive(false);
+    auto* pace = clicker->gameObject().AddComponent<ClickerPaceView>();
+    pace->multipliers = multipliers;
+    pace->button = clicker;
+    pace->badge = badge;
 }
 
 }  // namespace tk

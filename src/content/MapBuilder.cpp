@@ -24,6 +24,8 @@ namespace tk {
 
 namespace {
 
+constexpr float kIncomeLabelRaise = 100.0f;  // reference units above the point the label is placed at
+
 using namespace layout;
 
 struct GateLook {
@@ -172,8 +174,9 @@ LaneManager* BuildLane(World& world, GameObject* mapRoot, int mapIndex, int lane
 
     UiBuilder ui(world);
     GameObject* income = ui.Node(laneLabels, label + " Income", {0, 0}, {0, 0}, {220, 60});
-    Text* incomeText = ui.Label(income, "Label", {0.5f, 0.5f}, {0, 0}, {220, 60}, "", 40, palette::kGold,
-                                TextAlign::Center, true);
+    // Raised above the toll bar that shows over the gate, so the amount floats up clear of it.
+    Text* incomeText = ui.Label(income, "Label", {0.5f, 0.5f}, {0, kIncomeLabelRaise}, {220, 60}, "", 40,
+                                palette::kGold, TextAlign::Center, true);
     auto* animator = incomeText->gameObject().AddComponent<Animator>();
     animator->clip = "rise";
     manager->profitUI = incomeText->gameObject().AddComponent<ProfitUI>();

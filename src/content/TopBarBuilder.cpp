@@ -14,7 +14,8 @@ namespace tk {
 void BuildTopBar(GameScene& scene) {
     UiBuilder& ui = scene.ui;
     GameObject* canvas = scene.canvas;
-    ui.Panel(canvas, "TopBar", kTop, {0, -50}, {720, 100}, palette::kPanel, ImageShape::Rect);
+    // Opaque: the lanes and cars must not show through the experience bar.
+    ui.Panel(canvas, "TopBar", kTop, {0, -50}, {720, 100}, palette::kPanel.WithAlpha(1.0f), ImageShape::Rect);
 
     GameObject* badge = ui.Panel(canvas, "LevelBadge", {0, 1}, {60, -50}, {84, 84}, palette::kGold, ImageShape::Circle);
     Text* levelTxt = ui.Label(badge, "levelTxt", kCentre, {0, 0}, {84, 84}, "1", 40, palette::kTextDark,

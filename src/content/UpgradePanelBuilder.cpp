@@ -10,6 +10,7 @@
 #include "economy/UpgradeUI.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClosesOnOutsidePress.h"
 
 namespace tk {
 
@@ -129,6 +130,7 @@ void BuildUpgradePanel(GameScene& scene) {
     upgrades->shipUpgradePriceTxt = ship.price;
     upgrades->shipUpgradeLevelTxt = ship.level;
     upgrades->shipExplanationText = ship.explanation;
+    cityPanel->AddComponent<ClosesOnOutsidePress>();
     cityPanel->SetActive(false);
 
     Button* cityButton =

@@ -72,6 +72,14 @@ void GameManager::Awake() {
     }
 }
 
+// The count is checked before this frame's time is added: the save made after 30 s of play holds
+// the state at 30 s, and a run that ends right at 30 s has not saved yet.
+void GameManager::Update() {
+    if (paused_ || isReset) return;
+    if (playedSinceSave_ >= kAutoSaveSeconds) AutoSave();
+    playedSinceSave_ += static_cast<double>(world().time.unscaledDeltaTime);
+}
+
 void GameManager::SwitchScene(int number) {
     if (number < 0 || number >= static_cast<int>(sceneList.size())) {
         Log::Write("SwitchScene: there is no map " + std::to_string(number));
@@ -125,8 +133,37 @@ void GameManager::Save() {
     SavePlayerData();
 }
 
+void GameManager::AutoSave() {
+    playedSinceSave_ = 0;
+    if (isReset) return;
+    // The same stamps a pause would give, taken back in memory once they are stored: a stamp left
+    // on a map still being played would pay its play time again as offline gains.
+    std::vector<std::size_t> stampedNow;
+    for (std::size_t i = 0; i < sceneDatas.size(); ++i)
+        if (sceneDatas[i].isUnlocked && (sceneDatas[i].lastOnline == "0" || sceneDatas[i].lastOnline.empty()))
+            stampedNow.push_back(i);
+    {
+        StoreTransaction transaction(*world().GetService<PreferenceStore>());
+        SetLastOnline();
+        SaveSceneDatas();
+        SavePlayerData();
+    }
+    // "0": no time recorded. Assigned as one character: GCC 12's optimiser warns (-Wrestrict) about
+    // assigning the literal.
+    for (std::size_t i : stampedNow) sceneDatas[i].lastOnline.assign(1, '0');
+}
+
 void GameManager::OnApplicationPause(bool paused) {
-    if (paused) Save();
+    const bool wasPaused = paused_;
+    paused_ = paused;
+    if (paused) {
+        Save();
+        playedSinceSave_ = 0;
+        return;
+    }
+    // The shown map was stamped by the pause; its paused time is owed now, and only that time.
+    if (wasPaused && shownScene_ >= 0 && shownScene_ < static_cast<int>(sceneList.size()))
+        sceneList[static_cast<std::size_t>(shownScene_)]->PayPausedTime();
 }
 
 void GameManager::OnApplicationQuit() { Save(); }

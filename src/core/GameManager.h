@@ -59,6 +59,7 @@ public:
     static void ResetStatics() { PlayerData = nullptr; }
 
     void Awake() override;
+    void Update() override;
 
     void SwitchScene(int number);
     void RequestPlayerData();
@@ -71,6 +72,15 @@ public:
 
     void OnApplicationPause(bool paused);
     void OnApplicationQuit();
+
+    // Every kAutoSaveSeconds of play (paused time does not count) the records are saved as at a
+    // pause, so that a crash or a killed process loses little; the shown map goes to the store
+    // with the current time, so the next start pays the time since, but stays unstamped here,
+    // since it is still earning on screen. Also usable on its own (the window saves when it
+    // loses focus); it restarts the count.
+    static constexpr double kAutoSaveSeconds = 30.0;
+    void AutoSave();
+    double PlayedSinceSave() const { return playedSinceSave_; }
 
     // The records are owned here; everyone else holds references to these very objects.
     std::vector<SceneData>& SceneDatas() { return sceneDatas; }
@@ -86,6 +96,8 @@ private:
     tk::PlayerData playerData;
     bool isReset = false;
     int shownScene_ = -1;
+    bool paused_ = false;
+    double playedSinceSave_ = 0;
     Subscription requestPlayerDataSub_;  // for the whole run, from the first start-up step
 };
 

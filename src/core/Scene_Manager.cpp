@@ -66,26 +66,33 @@ void Scene_Manager::InitScene(CurrencyManager* currencyManagerIn, UpgradeShop* u
     if (currencyManager) currencyManager->Init(upgradeShop, currency.get());
     if (upgradeUI) upgradeUI->Init(this);
     if (laneBarrierManager) laneBarrierManager->Init(*sceneData);
-    SettleOfflineGains();
+    SettleOfflineGains(isFirstInitThisSession);
     isFirstInitThisSession = false;
     if (auto* bridges = gameObject().GetComponent<SceneBridgeAndEnvironmentManager>()) bridges->Init(*sceneData);
 }
 
 // The time the map was away is offered in the pop-up on its first showing in a run, and paid
 // silently when the player comes back to it later in the same run.
-void Scene_Manager::SettleOfflineGains() {
+void Scene_Manager::SettleOfflineGains(bool offerPopUp) {
     Log::Write("LO:" + sceneData->lastOnline);
     if (sceneData->lastOnline == "0" || sceneData->lastOnline.empty()) return;
     if (sceneData->lastOnline == FormatDateTime(LocalDateTime{})) return;
     // An unreadable time owes nothing (Init says why in the log); the map starts counting afresh.
     OfflineGains gains;
     if (gains.Init(*sceneData, world().GetService<Clock>()->Now())) {
-        if (isFirstInitThisSession)
+        if (offerPopUp)
             gains.ShowPopUp();
         else
             gains.GiveMoney();
     }
-    sceneData->lastOnline = "0";
+    // "0": nothing pending. One character rather than the literal, which makes GCC 12's optimiser
+    // warn (-Wrestrict).
+    sceneData->lastOnline.assign(1, '0');
+}
+
+void Scene_Manager::PayPausedTime() {
+    if (!isActiveAndEnabled()) return;
+    SettleOfflineGains(false);
 }
 
 void Scene_Manager::AddCurrency() {

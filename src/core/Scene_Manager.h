@@ -43,6 +43,9 @@ public:
     void UnlockLane();
     void AddBonusCurrency(double amount, bool increaseExp);
     void SaveSceneData();
+    // Back from a pause while shown: the paused time is paid at once, as on coming back to a map
+    // from another one, and the map counts afresh, so the next pause stamps it anew.
+    void PayPausedTime();
 
     const std::vector<LaneManager*>& LaneManagerList() const { return laneManagerList; }
     SceneData& GetSceneData() const { return *sceneData; }
@@ -51,7 +54,7 @@ public:
     bool IsFirstInitThisSession() const { return isFirstInitThisSession; }
 
 private:
-    void SettleOfflineGains();
+    void SettleOfflineGains(bool offerPopUp);
 
     SceneData defaultRecord_;
     SceneData* sceneData = &defaultRecord_;

@@ -23,7 +23,11 @@ void ProfitUI::Init(GameObject* caller, double amount, float animSpeed) {
         v3 += offset;
         MoveParentTo(v3);
     }
-    if (text) text->text = "+" + CurrencyStringConverter::ConvertCurrencyToString(amount);
+    if (text) {
+        // Appended rather than "+" + ...: GCC 12's optimiser warns (-Wrestrict) about the insert.
+        text->text.assign(1, '+');
+        text->text += CurrencyStringConverter::ConvertCurrencyToString(amount);
+    }
     if (anim) {
         anim->speed = animSpeed;
         anim->SetTrigger("Play");

@@ -30,6 +30,8 @@ TEST_P(PauseStateTest, TheGameHearsEachChangeOnce) {
         if (e == "focus") state.SetFocused(true);
         if (e == "background") state.SetBackground(true);
         if (e == "foreground") state.SetBackground(false);
+        if (e == "hide") state.SetHidden(true);
+        if (e == "show") state.SetHidden(false);
     }
     EXPECT_EQ(heard, c.heard) << c.what;
 }
@@ -40,7 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"a minimise also loses focus", {"blur", "minimise", "restore", "focus"}, {true, false}},
                       PauseCase{"repeats change nothing", {"background", "background", "foreground", "foreground"}, {true, false}},
                       PauseCase{"still in the background after a restore", {"background", "minimise", "restore"}, {true}},
-                      PauseCase{"coming back without having left", {"restore", "focus", "foreground"}, {}}));
+                      PauseCase{"coming back without having left", {"restore", "focus", "foreground"}, {}},
+                      PauseCase{"another window taking the focus is no pause", {"blur", "focus", "blur"}, {}},
+                      PauseCase{"hidden while minimised comes back with the last", {"minimise", "hide", "restore", "show"}, {true, false}}));
 
 class ClipTest : public ::testing::Test {
 protected:

@@ -23,8 +23,8 @@ TEST_F(SavingScenarioTest, PauseAndQuitSaveEveryRecordAndResumeSavesNothing) {
     EXPECT_TRUE(store.Entries().empty());
 
     Run(10);
-    game->Pause(true);  // the first pause's time stays: the map has not been paid out since
-    EXPECT_EQ(Map(0).lastOnline, "05/01/2026 12:00:30");
+    game->Pause(true);  // the resume paid the paused time and unstamped the map: this pause stamps anew
+    EXPECT_EQ(Map(0).lastOnline, "05/01/2026 12:00:40");
     store.DeleteAll();
     game->Quit();
     EXPECT_EQ(store.GetString("playerData").substr(0, 9), "{\"level\":");

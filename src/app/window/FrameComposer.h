@@ -32,6 +32,7 @@ public:
     DrawList& list() { return list_; }
     TextCache& texts() { return texts_; }
     const WorldRenderer::Stats& worldStats() const { return world_.stats(); }
+    const InterfaceRenderer& interfaceRenderer() const { return interface_; }
 
 private:
     RenderBackend& backend_;

@@ -20,6 +20,21 @@ GameObject* FindPressTarget(GameObject& canvas, glm::vec2 referencePoint);
 // button was pressed; a tap on an unusable or covered button does nothing.
 bool PressAt(GameObject& canvas, glm::vec2 referencePoint);
 
+class Button;
+
+// What a finger coming down at a point does, as the player sees it within the frame:
+//  - a shown panel that closes on outside presses, and the point is outside it: the panel closes,
+//    nothing else happens (`closedPanel`);
+//  - a usable button: it is pressed and held (`held`, to be let go when the finger lifts);
+//  - an unusable button: it refuses, with a shake (`refused`).
+struct PressDown {
+    bool pressed = false;
+    Button* held = nullptr;
+    Button* refused = nullptr;
+    GameObject* closedPanel = nullptr;
+};
+PressDown PressDownAt(GameObject& canvas, glm::vec2 referencePoint);
+
 // The button a key stands for (space: the tap button).
 inline constexpr std::string_view kSpaceButtonName = "clickerButton";
 
@@ -38,8 +53,14 @@ public:
     InputResult Handle(const SDL_Event& event, const Letterbox& box, GameObject& canvas, bool panelTakesPointer,
                        bool panelTakesKeys);
 
+    // The button held down now, if any (let go with the finger, or when it is hidden).
+    Button* held() const { return held_; }
+
 private:
-    static bool PressAtPixel(GameObject& canvas, const Letterbox& box, glm::vec2 pixel);
+    bool PressAtPixel(GameObject& canvas, const Letterbox& box, glm::vec2 pixel);
+    void Release();
+
+    Button* held_ = nullptr;
 };
 
 }  // namespace tk

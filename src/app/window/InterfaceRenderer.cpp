@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/window/AnimatorClips.h"
 #include "app/window/InterfaceIcons.h"
@@ -32,9 +33,41 @@ bool CastsShadow(const glm::vec4& r, float alpha) {
     return alpha > 0.6f && r.z < Camera::kScreenWidth * 0.95f && r.w < Camera::kScreenHeight * 0.9f;
 }
 
+constexpr Color kGlow = Color::FromHex(0xFFE066, 0.55f);
+constexpr float kGlowWidth = 10.0f;  // reference units around the button
+
 }  // namespace
 
+// What the finger does to a button, drawn within the frame: held, it sinks (smaller about its
+// centre, darker) and springs back when let go; refused, it shakes and darkens for a moment.
+PaintEffect InterfaceRenderer::FingerEffect(const Button& button, const glm::vec4& rect) {
+    PaintEffect local;
+    const float depth = button.PressDepth();
+    const float refusal = button.RefusalStrength();
+    if (depth <= 0.0f && refusal <= 0.0f) return local;
+    local.scale = 1.0f - (1.0f - Button::kHeldScale) * depth;
+    const glm::vec2 centre{rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f};
+    local.translate = centre * (1.0f - local.scale) + glm::vec2(button.RefusalOffset(), 0.0f);
+    local.brightness = (1.0f - (1.0f - Button::kHeldBrightness) * depth) * (1.0f - 0.3f * refusal);
+    return local;
+}
+
+// A halo behind a button whose state is worth a glance (the tap button while the pace is doubled).
+void InterfaceRenderer::DrawGlow(const Image& image, const glm::vec4& r, Painter& painter) {
+    if (r.z <= 0.0f || r.w <= 0.0f) return;
+    if (image.shape == ImageShape::Circle) {
+        const float radius = std::min(r.z, r.w) * 0.5f;
+        const glm::vec2 centre{r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+        painter.Circle(centre, radius + kGlowWidth, kGlow);
+        painter.Circle(centre, radius + kGlowWidth * 0.5f, kGlow);
+        return;
+    }
+    const glm::vec4 outer{r.x - kGlowWidth, r.y - kGlowWidth, r.z + 2 * kGlowWidth, r.w + 2 * kGlowWidth};
+    painter.RoundedRect(outer, std::min(image.cornerRadius + kGlowWidth, std::min(outer.z, outer.w) * 0.5f), kGlow);
+}
+
 void InterfaceRenderer::Draw(const GameObject& root, Painter& painter) {
+    smallestTextPixels_ = std::numeric_limits<float>::infinity();
     if (!root.activeInHierarchy()) return;
     Visit(root, PaintEffect{}, painter);
     painter.SetEffect(PaintEffect{});
@@ -53,12 +86,15 @@ void InterfaceRenderer::Visit(const GameObject& object, const PaintEffect& inher
     }
     const auto* button = object.GetComponent<Button>();
     if (button && (!button->interactable || !button->enabled())) effect.grey = true;
+    if (button && rectTransform) effect = FingerEffect(*button, rect).Within(effect);
     if (effect.alpha <= 0.0f) return;
 
     if (rectTransform) {
         painter.SetEffect(effect);
-        if (const auto* image = object.GetComponent<Image>(); image && image->enabled())
+        if (const auto* image = object.GetComponent<Image>(); image && image->enabled()) {
+            if (button && button->highlighted) DrawGlow(*image, rect, painter);
             DrawImage(*image, rect, button != nullptr, painter);
+        }
         if (const auto* slider = object.GetComponent<Slider>(); slider && slider->enabled())
             DrawSlider(*slider, rect, painter);
         if (const auto* text = object.GetComponent<Text>(); text && text->enabled()) {
@@ -132,10 +168,15 @@ void InterfaceRenderer::DrawText(const Text& text, const glm::vec4& r, float uni
     placed_.clear();
     lines_.clear();
     lines_.emplace_back();
+    float smallestRest = std::numeric_limits<float>::infinity();
     for (const TextRun& run : runs_) {
         if (run.startsLine) lines_.emplace_back();
         // Rendered at the size it shows on this window (animation aside), so it stays crisp.
-        const int pixelSize = static_cast<int>(std::lround(run.size * unitScale * pixelsPerUnit));
+        // At rest never below what reads on a desktop screen, however small the window; a label
+        // scaled by an animation scales from there.
+        const float restPixels = std::max(static_cast<float>(kSmallestTextPixels), run.size * pixelsPerUnit);
+        const int pixelSize = static_cast<int>(std::lround(restPixels * unitScale));
+        smallestRest = std::min(smallestRest, restPixels);
         const CachedText* texture = texts_.Get(run.text, pixelSize, run.bold);
         if (!texture) continue;
         PlacedRun placed{texture, run.color, static_cast<float>(texture->width) / pixelsPerUnit,
@@ -154,8 +195,11 @@ void InterfaceRenderer::DrawText(const Text& text, const glm::vec4& r, float uni
         widest = std::max(widest, line.width);
         blockHeight += line.ascent + line.descent;
     }
-    // A label never spills out of its box sideways: too long a string is shrunk to fit.
-    const float fit = widest > r.z && r.z > 0 ? r.z / widest : 1.0f;
+    // A label never spills out of its box sideways: too long a string is shrunk to fit, but not
+    // below the smallest readable size (then it spills a little).
+    float fit = widest > r.z && r.z > 0 ? r.z / widest : 1.0f;
+    fit = std::min(1.0f, std::max(fit, static_cast<float>(kSmallestTextPixels) / smallestRest));
+    smallestTextPixels_ = std::min(smallestTextPixels_, smallestRest * fit * unitScale);
     const float outline = std::max(1.0f, text.fontSize * unitScale * 0.05f) * fit;
     const float alpha = text.color.a;
 

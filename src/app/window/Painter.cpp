@@ -30,11 +30,16 @@ PaintEffect PaintEffect::Within(const PaintEffect& outer) const {
     e.translate = translate * outer.scale + outer.translate;
     e.alpha = alpha * outer.alpha;
     e.grey = grey || outer.grey;
+    e.brightness = brightness * outer.brightness;
     return e;
 }
 
 Rgba8 Painter::Shade(Color c) const {
     if (effect_.grey) c = Desaturate(c);
+    if (effect_.brightness != 1.0f) {
+        const float b = std::max(0.0f, effect_.brightness);
+        c = {std::min(1.0f, c.r * b), std::min(1.0f, c.g * b), std::min(1.0f, c.b * b), c.a};
+    }
     c.a *= std::clamp(effect_.alpha, 0.0f, 1.0f);
     return ToRgba8(c);
 }

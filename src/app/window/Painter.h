@@ -17,6 +17,7 @@ struct PaintEffect {
     glm::vec2 translate{0.0f};
     float alpha = 1.0f;
     bool grey = false;
+    float brightness = 1.0f;  // colours times this (a held button is darker)
 
     // This effect applied inside `outer` (a child inside its animated parent).
     PaintEffect Within(const PaintEffect& outer) const;

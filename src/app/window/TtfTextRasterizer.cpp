@@ -29,7 +29,7 @@ TtfTextRasterizer::TtfTextRasterizer(std::string regularFontPath) : regularPath_
     std::error_code ec;
     boldPath_ = std::filesystem::exists(bold, ec) ? bold.string() : std::string();
     initialised_ = TTF_Init() == 0;
-    if (!initialised_) Log::Write(std::string("renderer: text is off, SDL_ttf did not start: ") + TTF_GetError());
+    if (!initialised_) Log::Error(std::string("renderer: text is off, SDL_ttf did not start: ") + TTF_GetError());
 }
 
 TtfTextRasterizer::~TtfTextRasterizer() {
@@ -52,7 +52,7 @@ TTF_Font* TtfTextRasterizer::FontFor(int pixelSize, bool bold) {
     if (!font) {
         if (!reported_) {
             reported_ = true;
-            Log::Write("renderer: cannot open the font '" + regularPath_ + "': " + TTF_GetError());
+            Log::Error("renderer: cannot open the font '" + regularPath_ + "': " + TTF_GetError());
         }
     } else {
         if (bold && !ownBoldFace) TTF_SetFontStyle(font, TTF_STYLE_BOLD);

@@ -1,8 +1,10 @@
 #include "app/window/WindowApp.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "app/window/DebugPanel.h"
@@ -14,6 +16,7 @@
 #include "app/window/SdlBackend.h"
 #include "app/window/TtfTextRasterizer.h"
 #include "content/Game.h"
+#include "core/GameManager.h"
 #include "platform/Log.h"
 
 namespace tk {
@@ -66,21 +69,83 @@ int SDLCALL WatchLifecycle(void* data, SDL_Event* event) {
     return 0;
 }
 
-bool OpenWindow(SdlSession& s, const WindowOptions& options) {
+// SDL falls back to drivers that draw nowhere when there is no display; asked for by name (tests,
+// SDL_VIDEODRIVER=dummy) they are fine, chosen on its own they would leave the player a game that
+// runs unseen.
+bool InvisibleDriverChosenBySdl() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    const std::string name(driver);
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return !(hint && *hint);
+}
+
+// SDL's own messages are diagnostics like ours: into the game's log, not onto the terminal.
+void SDLCALL LogFromSdl(void*, int, SDL_LogPriority, const char* message) {
+    Log::Write(std::string("SDL: ") + (message ? message : ""));
+}
+
+// Video drivers probed at start-up print straight to standard error (Wayland's "XDG_RUNTIME_DIR
+// is invalid" on a machine without it); while it lives, that goes to the log file instead.
+class StandardErrorIntoLog {
+public:
+    StandardErrorIntoLog() {
+        const int target = Log::QuietDescriptor();
+        if (target < 0) return;
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        if (saved_ >= 0 && dup2(target, STDERR_FILENO) < 0) {
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~StandardErrorIntoLog() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    StandardErrorIntoLog(const StandardErrorIntoLog&) = delete;
+    StandardErrorIntoLog& operator=(const StandardErrorIntoLog&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+bool StartVideo() {
+    StandardErrorIntoLog quiet;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+// 0 when the window is open; otherwise the exit status, after saying why.
+int OpenWindow(SdlSession& s, const WindowOptions& options) {
+    SDL_LogSetOutputFunction(LogFromSdl, nullptr);
     // Naming a render driver turns batching off unless asked for; and scaled text wants smoothing.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!StartVideo()) {
         Log::Write(std::string("window: SDL video did not start: ") + SDL_GetError());
-        return false;
+        Log::Error(kNoDisplayMessage);
+        return kNoDisplayExitStatus;
     }
     s.videoStarted = true;
-    s.window = SDL_CreateWindow("Tollkeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, options.width), std::max(1, options.height),
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (InvisibleDriverChosenBySdl()) {
+        Log::Write(std::string("window: SDL could only start its '") + SDL_GetCurrentVideoDriver() + "' driver");
+        Log::Error(kNoDisplayMessage);
+        return kNoDisplayExitStatus;
+    }
+    WindowSize size{options.width, options.height};
+    if (size.width <= 0 || size.height <= 0) {
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+        size = FitPortraitWindow(usable.w, usable.h);
+    }
+    s.window = SDL_CreateWindow("Tollkeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, size.width),
+                                std::max(1, size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
-        Log::Write(std::string("window: cannot open a window: ") + SDL_GetError());
-        return false;
+        Log::Error(std::string("window: cannot open a window: ") + SDL_GetError());
+        return 1;
     }
     const Uint32 accelerated =
         static_cast<Uint32>(SDL_RENDERER_ACCELERATED) | (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
@@ -90,12 +155,12 @@ bool OpenWindow(SdlSession& s, const WindowOptions& options) {
         s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!s.renderer) {
-        Log::Write(std::string("window: cannot create a renderer: ") + SDL_GetError());
-        return false;
+        Log::Error(std::string("window: cannot create a renderer: ") + SDL_GetError());
+        return 1;
     }
     // We scale ourselves (the letterbox works in output pixels), so SDL must not scale too.
     SDL_RenderSetScale(s.renderer, 1.0f, 1.0f);
-    return true;
+    return 0;
 }
 
 // The shortest frame we allow. Real vsync paces us already and this never bites; Xvfb, the dummy
@@ -120,9 +185,23 @@ Letterbox CurrentLetterbox(SDL_Window* window, SDL_Renderer* renderer) {
 
 }  // namespace
 
+WindowSize FitPortraitWindow(int usableWidth, int usableHeight) {
+    constexpr int kReferenceWidth = 720, kReferenceHeight = 1280;
+    // Room for the title bar and a little margin; a desktop we know nothing of gets the phone size.
+    constexpr double kTitleAndMargin = 0.92;
+    if (usableWidth <= 0 || usableHeight <= 0) return {450, 800};
+    double height = std::min<double>(kReferenceHeight, usableHeight * kTitleAndMargin);
+    double width = height * kReferenceWidth / kReferenceHeight;
+    if (width > usableWidth * kTitleAndMargin) {
+        width = usableWidth * kTitleAndMargin;
+        height = width * kReferenceHeight / kReferenceWidth;
+    }
+    return {std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
+}
+
 int RunWindow(Game& game, const WindowOptions& options) {
     SdlSession session;
-    if (!OpenWindow(session, options)) return 1;
+    if (const int status = OpenWindow(session, options); status != 0) return status;
     const double shortestFrame = ShortestFrame(session.window, session.renderer);
     bool screenshotFailed = false;
     {
@@ -135,12 +214,16 @@ int RunWindow(Game& game, const WindowOptions& options) {
         LifecycleWatch watch{&pause, &game};
         SDL_AddEventWatch(WatchLifecycle, &watch);
         AttachWindowScreenshotTarget(session.renderer, &composer);
+        // Setting up the renderer may hide and show the window again (the software renderer
+        // recreates it); those are no moves of the player's and must not pause the game.
+        SDL_FlushEvent(SDL_WINDOWEVENT);
 
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
         double elapsed = 0;
         bool quit = false;
         bool wasPaused = false;
+        int64_t frames = 0;
         while (!quit) {
             const Letterbox box = CurrentLetterbox(session.window, session.renderer);
             SDL_Event event;
@@ -156,7 +239,14 @@ int RunWindow(Game& game, const WindowOptions& options) {
                         case SDL_WINDOWEVENT_MINIMIZED: pause.SetMinimized(true); break;
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_MAXIMIZED: pause.SetMinimized(false); break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST: pause.SetFocused(false); break;
+                        case SDL_WINDOWEVENT_HIDDEN: pause.SetHidden(true); break;
+                        case SDL_WINDOWEVENT_SHOWN: pause.SetHidden(false); break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            // The game plays on beside the other window; a save costs little and
+                            // covers a desktop that is shut down from there.
+                            pause.SetFocused(false);
+                            if (!pause.paused()) game.gameManager().AutoSave();
+                            break;
                         case SDL_WINDOWEVENT_FOCUS_GAINED: pause.SetFocused(true); break;
                         default: break;
                     }
@@ -171,7 +261,8 @@ int RunWindow(Game& game, const WindowOptions& options) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
             if (wasPaused && !pause.paused()) last = frameStart;  // time away is not a frame
             wasPaused = pause.paused();
-            const double dt = static_cast<double>(frameStart - last) / frequency;
+            const double dt = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
+                                                            : static_cast<double>(frameStart - last) / frequency;
             last = frameStart;
             elapsed += dt;
             if (!pause.paused()) game.Step(std::clamp(static_cast<float>(dt), 0.0f, kLongestFrame));
@@ -186,9 +277,13 @@ int RunWindow(Game& game, const WindowOptions& options) {
             }
             // The panel's reset wipes the save and asks to quit: no further input may reach the game.
             if (game.QuitRequested()) break;
+            ++frames;
+            if (options.afterFrame && !options.afterFrame(game, frames)) break;
             if (options.seconds > 0 && elapsed >= options.seconds) break;
 
-            if (pause.paused()) {
+            if (options.fixedFrameSeconds > 0) {
+                // A test stepping frames: nothing to wait for.
+            } else if (pause.paused()) {
                 // Nothing moves while paused: wait for the window to come back instead of spinning.
                 SDL_WaitEventTimeout(nullptr, 100);
             } else {
@@ -200,7 +295,7 @@ int RunWindow(Game& game, const WindowOptions& options) {
         if (!options.screenshotFile.empty()) {
             std::string error;
             if (!SaveScreenshot(game, options.screenshotFile, &error)) {
-                Log::Write("screenshot: " + error);
+                Log::Error("screenshot: " + error);
                 screenshotFailed = true;
             }
         }
