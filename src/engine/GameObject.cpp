@@ -104,8 +104,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);
         const glm::vec3 parentScale = parent_ ? parent_->transform.lossyScale() : glm::vec3(1.0f);
-        transform.localScale = worldScale / parentScale;
+        transform.SetLocalScale(worldScale / parentScale);
     }
+    transform.MarkStale();
     RefreshHierarchyState();
 }
 
