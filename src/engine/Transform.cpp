@@ -62,11 +62,6 @@ glm::vec3 EulerFromQuat(const glm::quat& qIn) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_->parent();
-    return p ? &p->transform : nullptr;
-}
-
 void Transform::MarkStale() {
     // A stale transform has only stale descendants: nothing below it needs the walk.
     if (poseStale_ && matrixStale_) return;
@@ -82,11 +77,13 @@ void Transform::SetLocalPosition(const glm::vec3& local) {
 
 void Transform::SetLocalRotation(const glm::quat& local) {
     localRotation_ = local;
+    ++localLinearVersion_;
     MarkStale();
 }
 
 void Transform::SetLocalScale(const glm::vec3& local) {
     localScale_ = local;
+    ++localLinearVersion_;
     MarkStale();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,7 +23,7 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& local);
@@ -29,6 +31,9 @@ public:
     void SetLocalRotation(const glm::quat& local);
     const glm::vec3& localScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& local);
+    // Counts the changes of the local rotation and scale: what is derived from them alone (a
+    // marker's offset, say) is known to hold while this stays the same.
+    uint32_t localLinearVersion() const { return localLinearVersion_; }
 
     const glm::vec3& position() const {
         if (poseStale_) RefreshPose();
@@ -51,6 +56,13 @@ public:
     // Moves along the object's own axes (its world rotation), by an unscaled distance.
     void Translate(const glm::vec3& ownAxes);
 
+    // Whether the world pose is a plain offset: nothing up the chain, this transform included, is
+    // rotated or scaled. Points then compare the same in its own space as in the world.
+    bool IsTranslationOnly() const {
+        if (poseStale_) RefreshPose();
+        return worldLinearIdentity_;
+    }
+
     glm::mat4 LocalMatrix() const;
     // The parent's world matrix times the local one (the identity above a root).
     const glm::mat4& WorldMatrix() const {
@@ -64,6 +76,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class World;
 
     // This transform's world values changed, or its parent did: the subtree is stale.
     void MarkStale();
@@ -71,6 +84,8 @@ private:
     void RefreshMatrix() const;
 
     GameObject* owner_;
+    Transform* parent_ = nullptr;  // the parent object's, set by GameObject::SetParent
+    uint32_t localLinearVersion_ = 0;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
