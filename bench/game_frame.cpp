@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -94,9 +95,31 @@ struct BusyGame {
     }
 };
 
-// The measured steps live in functions of their own, so that an instruction count can be taken of
-// exactly them: valgrind --tool=callgrind --toggle-collect='tk::MeasuredFrame*' ...
-[[gnu::noinline]] void MeasuredFrame(Game& game) { game.Step(kFrame); }
+}  // namespace
+
+// The measured steps live in functions of their own, with external linkage so that their names
+// are plain, and an instruction count can be taken of exactly them (one benchmark at a time):
+//   valgrind --tool=callgrind --toggle-collect='tk::bench::MeasuredFrame*'
+//       build/release/bench/game_frame --benchmark_filter=BM_GameFrame_Map2_12LanesFull
+//   valgrind --tool=callgrind --toggle-collect='tk::bench::MeasuredBareFrame*'
+//       build/release/bench/game_frame --benchmark_filter=BM_BareLoop
+// (each on one line), and divide the total by the count of measured calls the program prints at
+// its end: the benchmark library runs each benchmark more than once to settle its iterations.
+namespace bench {
+struct BareCar;
+[[gnu::noinline]] void MeasuredFrame(Game& game);
+[[gnu::noinline]] void MeasuredBareFrame(std::vector<BareCar>& cars);
+
+long measuredCalls = 0;
+
+void MeasuredFrame(Game& game) {
+    ++measuredCalls;
+    game.Step(kFrame);
+}
+}  // namespace bench
+
+namespace {
+using bench::MeasuredFrame;
 
 void RunGameFrames(benchmark::State& state, int lanes) {
     BusyGame busy(lanes);
@@ -117,15 +140,18 @@ void RunGameFrames(benchmark::State& state, int lanes) {
 void BM_GameFrame_Map2_12LanesFull(benchmark::State& state) { RunGameFrames(state, 12); }
 void BM_GameFrame_Map2_1LaneFull(benchmark::State& state) { RunGameFrames(state, 1); }
 
+constexpr int kLanes = 12, kCars = 26;
+
+}  // namespace
+
 // The same cars as plain numbers: each steps forward and keeps 3 units behind the one ahead.
-struct BareCar {
+struct bench::BareCar {
     float x, front, back;
     bool atToll, passed, shouldMove;
 };
 
-constexpr int kLanes = 12, kCars = 26;
-
-[[gnu::noinline]] void MeasuredBareFrame(std::vector<BareCar>& cars) {
+void bench::MeasuredBareFrame(std::vector<BareCar>& cars) {
+    ++measuredCalls;
     const float step = 0.15f * 4.0f;
     for (int lane = 0; lane < kLanes; ++lane) {
         BareCar* c = &cars[static_cast<std::size_t>(lane * kCars)];
@@ -146,6 +172,9 @@ constexpr int kLanes = 12, kCars = 26;
     }
 }
 
+namespace {
+using bench::BareCar;
+
 void BM_BareLoop_312Cars(benchmark::State& state) {
     std::vector<BareCar> cars;
     for (int lane = 0; lane < kLanes; ++lane)
@@ -154,7 +183,7 @@ void BM_BareLoop_312Cars(benchmark::State& state) {
             cars.push_back({x, x + 2.3f, x - 2.3f, i == 0, false, true});
         }
     for (auto _ : state) {
-        MeasuredBareFrame(cars);
+        bench::MeasuredBareFrame(cars);
         benchmark::DoNotOptimize(cars.data());
         benchmark::ClobberMemory();
     }
@@ -168,4 +197,11 @@ BENCHMARK(BM_BareLoop_312Cars);
 }  // namespace
 }  // namespace tk
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::fprintf(stderr, "measured calls: %ld\n", tk::bench::measuredCalls);
+    return 0;
+}

@@ -23,7 +23,7 @@ void Booster::OnDisable() {
 }
 
 void Booster::Start() {
-    defaultScaleCache = transform().localScale;
+    defaultScaleCache = transform().localScale();
     SetInteractability();
 }
 

@@ -11,7 +11,7 @@ namespace tk {
 void Booster_Base::Init() {
     button = gameObject().GetComponent<Button>();
     SetButtonAction();
-    defaultScaleCache = transform().localScale;
+    defaultScaleCache = transform().localScale();
     gameObject().SetActive(false);
     SetParticleActive(false);
 }
@@ -39,7 +39,7 @@ void Booster_Base::PopOnAnimation() {
     TweenManager& tweens = world().tweens();
     Transform& t = transform();
     tweens.KillAll(&t);
-    t.localScale = glm::vec3(0.0f);
+    t.SetLocalScale(glm::vec3(0.0f));
     // Callbacks capture only `this`: small enough to be kept without a heap allocation.
     tweens.Scale(t, defaultScaleCache, kPopSeconds).SetEase(Ease::InCubic).OnComplete([this] {
         world()
@@ -54,9 +54,9 @@ void Booster_Base::PopOffAnimation() {
     TweenManager& tweens = world().tweens();
     Transform& t = transform();
     tweens.KillAll(&t);
-    t.localScale = defaultScaleCache;
+    t.SetLocalScale(defaultScaleCache);
     tweens.Scale(t, glm::vec3(0.03f), kPopSeconds).SetEase(Ease::OutCubic).OnComplete([this] {
-        transform().localScale = glm::vec3(0.0f);
+        transform().SetLocalScale(glm::vec3(0.0f));
         world().tweens().KillAll(&transform());
         gameObject().SetActive(false);
         SetParticleActive(false);

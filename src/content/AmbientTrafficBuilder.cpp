@@ -46,7 +46,7 @@ void BuildSideRoad(World& world, GameObject* ambient, const SideRoad& road, uint
     GameObject* spawnerObject = AddNode(world, ambient, "Car Spawner", {road.x + 1.6f, 0, road.fromZ});
     if (road.toZ < road.fromZ) {
         spawnerObject->transform.SetLocalEulerAngles({0, 180, 0});
-        spawnerObject->transform.localPosition.x = road.x - 1.6f;  // keep to the right
+        spawnerObject->transform.SetLocalPosition({road.x - 1.6f, 0, road.fromZ});  // keep to the right
     }
     auto* spawner = spawnerObject->AddComponent<CarSpawner>();
     spawner->roadLength = length;

@@ -20,7 +20,7 @@ void PlaceCamera(Camera& camera, CamState state, int scene) {
     const city::Framing framing = state == CamState::Toll ? city::kTollFraming : city::kCityFramings[index];
     Transform& t = camera.transform();
     const glm::vec3 lookAt{framing.lookX, 0, framing.lookZ};
-    t.localPosition = lookAt - t.localRotation * glm::vec3(0, 0, 1) * 400.0f;
+    t.SetLocalPosition(lookAt - t.localRotation() * glm::vec3(0, 0, 1) * 400.0f);
 }
 
 }  // namespace

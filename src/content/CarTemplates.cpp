@@ -48,7 +48,7 @@ GameObject* BuildCar(World& world, int index) {
     root->transform.SetLocalEulerAngles({0, 90, 0});
     // The parts are laid out in a car's own proportions and scaled up to suit the 6.4-unit lanes.
     GameObject* model = AddNode(world, root, "Model");
-    model->transform.localScale = glm::vec3(kCarScale);
+    model->transform.SetLocalScale(glm::vec3(kCarScale));
     const float half = c.length * 0.5f;
     const float wheelY = 0.45f;
     const float bodyY = wheelY + c.height * 0.5f;

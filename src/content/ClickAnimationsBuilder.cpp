@@ -16,7 +16,7 @@ namespace tk {
 
 void AddClickGlow(World& world, GameObject* car, float length) {
     GameObject* glow = AddNode(world, car, "Click Glow", {0, 0.25f, 0});
-    glow->transform.localScale = {4.4f, 1.0f, length + 2.2f};
+    glow->transform.SetLocalScale({4.4f, 1.0f, length + 2.2f});
     auto* sprite = glow->AddComponent<SpriteRenderer>();
     sprite->sprite = "glow";
     sprite->color = Color::FromHex(0xFFD23F, 0.9f);

@@ -43,8 +43,8 @@ GameObject* BuildCamera(World& world) {
     o->SetActive(false);
     const glm::quat rotation = QuatFromEuler({layout::kCameraPitch, layout::kCameraYaw, 0});
     const glm::vec3 lookAt{layout::kCameraLookX, 0, layout::kCameraLookZ};
-    o->transform.localRotation = rotation;
-    o->transform.localPosition = lookAt - rotation * glm::vec3(0, 0, 1) * 400.0f;
+    o->transform.SetLocalRotation(rotation);
+    o->transform.SetLocalPosition(lookAt - rotation * glm::vec3(0, 0, 1) * 400.0f);
     o->AddComponent<Camera>()->orthographicSize = layout::kCameraTollSize;
     return o;
 }

@@ -79,7 +79,7 @@ void BuildShip(GameScene& scene) {
     UiBuilder& ui = scene.ui;
 
     GameObject* harbour = AddNode(world, scene.maps, "Harbour", kHarbourPosition);
-    harbour->transform.localRotation = QuatFromEuler({0, kHarbourYaw, 0});
+    harbour->transform.SetLocalRotation(QuatFromEuler({0, kHarbourYaw, 0}));
     auto* manager = harbour->AddComponent<ShipManager>();
     GameObject* ship = AddNode(world, harbour, "Ship", {0, 0, kStartZ});
     auto* movement = ship->AddComponent<ShipMovement>();
@@ -110,7 +110,7 @@ void BuildShip(GameScene& scene) {
         out = ordered_json::object();
         out["state"] = ShipMovement::StateName(movement->GetState());
         out["model"] = manager->ShownModel() ? manager->ShownModel()->name : std::string();
-        out["z"] = movement->transform().localPosition.z;
+        out["z"] = movement->transform().localPosition().z;
         if (movement->GetState() == ShipMovement::State::Docked) out["buttonAmount"] = bonus->ShownAmount();
         return ship;
     });

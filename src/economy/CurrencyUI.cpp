@@ -1,5 +1,7 @@
 #include "economy/CurrencyUI.h"
 
+#include <cstring>
+
 #include "economy/CurrencyStringConverter.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -28,8 +30,18 @@ void CurrencyUI::StartRefresh() {
 
 Routine CurrencyUI::UpdateCurrencyText() {
     for (;;) {
-        if (text && sceneData)
-            text->text = CurrencyStringConverter::ConvertCurrencyToString(sceneData->money);
+        if (text && sceneData) {
+            const double money = sceneData->money;
+            // Compared as bits: a NaN equals itself here, and -0 is not 0 (their texts may differ).
+            const bool same = shown_ && shownRecord_ == sceneData &&
+                              std::memcmp(&money, &shownMoney_, sizeof money) == 0;
+            if (!same) {
+                text->text = CurrencyStringConverter::ConvertCurrencyToString(money);
+                shownMoney_ = money;
+                shownRecord_ = sceneData;
+                shown_ = true;
+            }
+        }
         co_await WaitForSeconds{0.1f};
     }
 }

@@ -24,6 +24,10 @@ private:
 
     SceneData* sceneData = nullptr;  // not owned
     Text* text = nullptr;            // on this object
+    // The amount the label shows, so that an unchanged amount is not formatted again.
+    double shownMoney_ = 0.0;
+    const SceneData* shownRecord_ = nullptr;
+    bool shown_ = false;
     RoutineHandle refreshRoutine_;
 };
 

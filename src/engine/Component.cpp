@@ -5,7 +5,6 @@
 
 namespace tk {
 
-Transform& Component::transform() const { return object_->transform; }
 World& Component::world() const { return object_->world(); }
 
 void Component::SetEnabled(bool enabled) {
@@ -36,6 +35,10 @@ void Component::StopAllCoroutines() { world().routines().StopAllOf(*this); }
 
 void Component::Invoke(std::function<void()> call, float delay) {
     world().invoker().Schedule(this, std::move(call), delay);
+}
+
+void Component::InvokeAt(std::function<void()> call, double due) {
+    world().invoker().ScheduleAt(this, std::move(call), due);
 }
 
 void Component::CancelInvoke() { world().invoker().CancelAll(this); }

@@ -20,7 +20,7 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject& gameObject() const { return *object_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     World& world() const;
 
     bool enabled() const { return enabledSelf_; }
@@ -35,6 +35,9 @@ public:
 
     // A call after `delay` seconds of game time, cancelled together by CancelInvoke.
     void Invoke(std::function<void()> call, float delay);
+    // A call once the game time reaches `due` (as Invoke's delay counts it: the current time plus
+    // a delay), cancelled by CancelInvoke too: for a deadline that moves, without rescheduling.
+    void InvokeAt(std::function<void()> call, double due);
     void CancelInvoke();
 
     virtual void Awake() {}
@@ -53,6 +56,7 @@ private:
     friend class RoutineScheduler;
 
     GameObject* object_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept at hand: components read it every frame
     bool enabledSelf_ = true;
     bool enabledState_ = false;  // OnEnable delivered and not yet followed by OnDisable
     bool awoken_ = false;

@@ -11,6 +11,7 @@ GameObject::GameObject(World& world, std::string name) : name(std::move(name)), 
 void GameObject::Attach(std::unique_ptr<Component> owned, bool updates, bool lateUpdates) {
     Component* c = owned.get();
     c->object_ = this;
+    c->transform_ = &transform;
     components_.push_back(std::move(owned));
     world_->RegisterUpdates(c, updates, lateUpdates);
     if (activeInHierarchy_) WakeAndEnable(c);
@@ -99,13 +100,15 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const glm::vec3 worldScale = transform.lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
+    transform.parent_ = parent_ ? &parent_->transform : nullptr;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);
         const glm::vec3 parentScale = parent_ ? parent_->transform.lossyScale() : glm::vec3(1.0f);
-        transform.localScale = worldScale / parentScale;
+        transform.SetLocalScale(worldScale / parentScale);
     }
+    transform.MarkStale();
     RefreshHierarchyState();
 }
 

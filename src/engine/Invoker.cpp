@@ -10,6 +10,10 @@ void Invoker::Schedule(const Component* owner, std::function<void()> call, float
     pending_.push_back(Pending{time_.time + delay, nextOrder_++, owner, std::move(call)});
 }
 
+void Invoker::ScheduleAt(const Component* owner, std::function<void()> call, double due) {
+    pending_.push_back(Pending{due, nextOrder_++, owner, std::move(call)});
+}
+
 void Invoker::CancelAll(const Component* owner) {
     std::erase_if(pending_, [owner](const Pending& p) { return p.owner == owner; });
     // A call cancelled by an earlier call of the same batch must not run either.

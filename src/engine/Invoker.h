@@ -16,6 +16,7 @@ public:
     explicit Invoker(const Time& time) : time_(time) {}
 
     void Schedule(const Component* owner, std::function<void()> call, float delay);
+    void ScheduleAt(const Component* owner, std::function<void()> call, double due);
     void CancelAll(const Component* owner);
     std::size_t PendingCount(const Component* owner) const;
 

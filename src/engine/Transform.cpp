@@ -21,6 +21,20 @@ float Wrap360(float degrees) {
     if (d >= 360.0f - 1e-4f) d = 0.0f;
     return d;
 }
+
+glm::mat3 LinearOf(const glm::quat& rotation, const glm::vec3& scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return {r[0] * scale.x, r[1] * scale.y, r[2] * scale.z};
+}
+
+// LocalMatrix without the two general matrix products it spends on multiplying by the ones and
+// zeros of a translation and a rotation: for finite values the same matrix (but for the sign of a
+// zero), at a fraction of the cost. The drawn world matrices are built from it.
+glm::mat4 FastLocalMatrix(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return {glm::vec4(r[0] * scale.x, 0.0f), glm::vec4(r[1] * scale.y, 0.0f), glm::vec4(r[2] * scale.z, 0.0f),
+            glm::vec4(position, 1.0f)};
+}
 }  // namespace
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) {
@@ -48,85 +62,126 @@ glm::vec3 EulerFromQuat(const glm::quat& qIn) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-Transform* Transform::parent() const {
-    GameObject* p = owner_->parent();
-    return p ? &p->transform : nullptr;
+void Transform::MarkStale() {
+    // A stale transform has only stale descendants: nothing below it needs the walk.
+    if (poseStale_ && matrixStale_) return;
+    poseStale_ = true;
+    matrixStale_ = true;
+    for (GameObject* child : owner_->children()) child->transform.MarkStale();
 }
 
-glm::vec3 Transform::position() const {
+void Transform::SetLocalPosition(const glm::vec3& local) {
+    localPosition_ = local;
+    MarkStale();
+}
+
+void Transform::SetLocalRotation(const glm::quat& local) {
+    localRotation_ = local;
+    ++localLinearVersion_;
+    MarkStale();
+}
+
+void Transform::SetLocalScale(const glm::vec3& local) {
+    localScale_ = local;
+    ++localLinearVersion_;
+    MarkStale();
+}
+
+void Transform::RefreshPose() const {
+    const bool rotationIdentity = IsIdentity(localRotation_);
+    const bool scaleUnit = IsUnit(localScale_);
+    const bool localLinearIdentity = rotationIdentity && scaleUnit;
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    if (!p) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldRotationIdentity_ = rotationIdentity;
+        worldScaleUnit_ = scaleUnit;
+        worldLinearIdentity_ = localLinearIdentity;
+        worldLinear_ = localLinearIdentity ? glm::mat3(1.0f) : LinearOf(localRotation_, localScale_);
+        poseStale_ = false;
+        return;
+    }
+    if (p->poseStale_) p->RefreshPose();
+    worldPosition_ = p->worldLinearIdentity_ ? p->worldPosition_ + localPosition_
+                                             : p->worldPosition_ + p->worldLinear_ * localPosition_;
+    if (p->worldRotationIdentity_) {
+        worldRotation_ = localRotation_;
+        worldRotationIdentity_ = rotationIdentity;
+    } else {
+        worldRotation_ = rotationIdentity ? p->worldRotation_ : p->worldRotation_ * localRotation_;
+        worldRotationIdentity_ = false;
+    }
+    if (p->worldScaleUnit_) {
+        worldScale_ = localScale_;
+        worldScaleUnit_ = scaleUnit;
+    } else {
+        worldScale_ = scaleUnit ? p->worldScale_ : p->worldScale_ * localScale_;
+        worldScaleUnit_ = false;
+    }
+    if (localLinearIdentity) {
+        worldLinear_ = p->worldLinear_;
+        worldLinearIdentity_ = p->worldLinearIdentity_;
+    } else {
+        const glm::mat3 mine = LinearOf(localRotation_, localScale_);
+        worldLinear_ = p->worldLinearIdentity_ ? mine : p->worldLinear_ * mine;
+        worldLinearIdentity_ = false;
+    }
+    poseStale_ = false;
+}
+
+void Transform::RefreshMatrix() const {
+    const Transform* p = parent();
+    const glm::mat4 local = FastLocalMatrix(localPosition_, localRotation_, localScale_);
+    worldMatrix_ = (p ? p->WorldMatrix() : glm::mat4(1.0f)) * local;
+    matrixStale_ = false;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = parent();
-    localPosition = p ? p->InverseTransformPoint(world) : world;
-}
-
-
-glm::quat Transform::rotation() const {
-    glm::quat q = localRotation;
-    for (const Transform* t = parent(); t; t = t->parent())
-        if (!IsIdentity(t->localRotation)) q = t->localRotation * q;
-    return q;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* p = parent();
-    localRotation = p ? glm::inverse(p->rotation()) * world : world;
+    SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-glm::vec3 Transform::lossyScale() const {
-    glm::vec3 s = localScale;
-    for (const Transform* t = parent(); t; t = t->parent())
-        if (!IsUnit(t->localScale)) s *= t->localScale;
-    return s;
-}
+glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
 
-glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation); }
-
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEuler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
 void Transform::Translate(const glm::vec3& ownAxes) {
     const glm::vec3 worldDelta = rotation() * ownAxes;
     const Transform* p = parent();
     if (!p) {
-        localPosition += worldDelta;
+        SetLocalPosition(localPosition_ + worldDelta);
         return;
     }
-    const glm::quat up = p->rotation();
-    const glm::vec3 inParent = IsIdentity(up) ? worldDelta : glm::inverse(up) * worldDelta;
-    const glm::vec3 scale = p->lossyScale();
-    localPosition += IsUnit(scale) ? inParent : inParent / scale;
+    // The parent is up to date: reading this transform's rotation refreshed the chain above it.
+    const glm::vec3 inParent =
+        p->worldRotationIdentity_ ? worldDelta : glm::inverse(p->worldRotation_) * worldDelta;
+    SetLocalPosition(localPosition_ + (p->worldScaleUnit_ ? inParent : inParent / p->worldScale_));
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
-}
-
-glm::mat4 Transform::WorldMatrix() const {
-    const Transform* p = parent();
-    return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    glm::vec3 p = local;
-    for (const Transform* t = this; t; t = t->parent()) {
-        if (!IsUnit(t->localScale)) p *= t->localScale;
-        if (!IsIdentity(t->localRotation)) p = t->localRotation * p;
-        p += t->localPosition;
-    }
-    return p;
+    if (poseStale_) RefreshPose();
+    return worldLinearIdentity_ ? worldPosition_ + local : worldPosition_ + worldLinear_ * local;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     const Transform* p = parent();
     const glm::vec3 inParent = p ? p->InverseTransformPoint(world) : world;
-    glm::vec3 mine = inParent - localPosition;
-    if (!IsIdentity(localRotation)) mine = glm::inverse(localRotation) * mine;
-    return IsUnit(localScale) ? mine : mine / localScale;
+    glm::vec3 mine = inParent - localPosition_;
+    if (!IsIdentity(localRotation_)) mine = glm::inverse(localRotation_) * mine;
+    return IsUnit(localScale_) ? mine : mine / localScale_;
 }
 
 }  // namespace tk

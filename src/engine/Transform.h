@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -7,24 +9,46 @@ namespace tk {
 
 class GameObject;
 
-// Position, rotation and scale relative to the parent object. World values are derived through
-// the parent chain on demand: the game has few deep hierarchies and reads world poses rarely.
+// Position, rotation and scale relative to the parent object, and the world pose they make.
+//
+// The world pose is cached: every change of a local value marks the transform and all its
+// descendants stale, and a read of a stale pose recomputes it from the parent's (itself brought
+// up to date first). A transform that is stale has only stale descendants, so marking stops at
+// the first one that already is, and a clean read is a flag test and a copy. The world matrix the
+// renderer draws with has its own stale flag: the simulator never pays for it.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& local);
+    const glm::quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& local);
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& local);
+    // Counts the changes of the local rotation and scale: what is derived from them alone (a
+    // marker's offset, say) is known to hold while this stays the same.
+    uint32_t localLinearVersion() const { return localLinearVersion_; }
 
-    glm::vec3 position() const;
+    const glm::vec3& position() const {
+        if (poseStale_) RefreshPose();
+        return worldPosition_;
+    }
     void SetPosition(const glm::vec3& world);
-    glm::quat rotation() const;
+    const glm::quat& rotation() const {
+        if (poseStale_) RefreshPose();
+        return worldRotation_;
+    }
     void SetRotation(const glm::quat& world);
-    glm::vec3 lossyScale() const;
+    const glm::vec3& lossyScale() const {
+        if (poseStale_) RefreshPose();
+        return worldScale_;
+    }
 
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -32,15 +56,52 @@ public:
     // Moves along the object's own axes (its world rotation), by an unscaled distance.
     void Translate(const glm::vec3& ownAxes);
 
+    // Whether the world pose is a plain offset: nothing up the chain, this transform included, is
+    // rotated or scaled. Points then compare the same in its own space as in the world.
+    bool IsTranslationOnly() const {
+        if (poseStale_) RefreshPose();
+        return worldLinearIdentity_;
+    }
+
     glm::mat4 LocalMatrix() const;
-    glm::mat4 WorldMatrix() const;
+    // The parent's world matrix times the local one (the identity above a root).
+    const glm::mat4& WorldMatrix() const {
+        if (matrixStale_) RefreshMatrix();
+        return worldMatrix_;
+    }
 
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
 
 private:
+    friend class GameObject;
+    friend class World;
+
+    // This transform's world values changed, or its parent did: the subtree is stale.
+    void MarkStale();
+    void RefreshPose() const;
+    void RefreshMatrix() const;
+
     GameObject* owner_;
+    Transform* parent_ = nullptr;  // the parent object's, set by GameObject::SetParent
+    uint32_t localLinearVersion_ = 0;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable glm::mat3 worldLinear_{1.0f};  // rotation and scale of the whole chain, shear included
+    mutable glm::mat4 worldMatrix_{1.0f};
+    // Whether the world rotation is the identity and the world scale is one: most nodes of a scene
+    // (groups, lanes, markers) are neither rotated nor scaled, and their points need no arithmetic.
+    mutable bool worldRotationIdentity_ = true;
+    mutable bool worldScaleUnit_ = true;
+    mutable bool worldLinearIdentity_ = true;
+    mutable bool poseStale_ = true;
+    mutable bool matrixStale_ = true;
 };
 
 // Rotation from Euler angles in degrees, applied z, then x, then y (the convention of the editor data).

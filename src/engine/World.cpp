@@ -18,6 +18,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     GameObject* o = objects_.back().get();
     if (parent) {
         o->parent_ = parent;
+        o->transform.parent_ = &parent->transform;
         parent->children_.push_back(o);
     }
     o->activeInHierarchy_ = !parent || parent->activeInHierarchy_;

@@ -1,6 +1,7 @@
 #include "platform/RecordJson.h"
 
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -8,19 +9,54 @@
 
 namespace tk::record_json {
 
-std::string QuoteText(std::string_view text) {
+void AppendQuoted(std::string& out, std::string_view text) {
+    // Key names and dates are plain printable ASCII: they go in as they are, between quotes.
+    bool plain = true;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7e || c == '"' || c == '\\') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
     // Invalid UTF-8 becomes U+FFFD rather than a text that no JSON reader would take back.
-    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string QuoteText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    AppendQuoted(out, text);
+    return out;
+}
+
+void AppendDouble(std::string& out, double value) {
+    if (std::isnan(value)) {
+        out += '0';
+        return;
+    }
+    if (std::isinf(value)) {
+        AppendDouble(out, value > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest());
+        return;
+    }
+    // "-0" would read back as the integer 0 and lose its sign.
+    if (value == 0.0 && std::signbit(value)) {
+        out += "-0.0";
+        return;
+    }
+    fmt::format_to(std::back_inserter(out), "{}", value);  // shortest text that reads back to the same double
 }
 
 std::string DoubleText(double value) {
-    if (std::isnan(value)) return "0";
-    if (std::isinf(value))
-        return DoubleText(value > 0 ? std::numeric_limits<double>::max()
-                                    : std::numeric_limits<double>::lowest());
-    // "-0" would read back as the integer 0 and lose its sign.
-    if (value == 0.0 && std::signbit(value)) return "-0.0";
-    return fmt::format("{}", value);  // shortest text that reads back to the same double
+    std::string out;
+    AppendDouble(out, value);
+    return out;
 }
 
 namespace {

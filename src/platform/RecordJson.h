@@ -29,7 +29,9 @@ namespace record_json {
 // Text pieces of the written form. Doubles read back bit for bit; NaN, which JSON cannot write,
 // becomes 0 and the infinities the largest finite doubles.
 std::string QuoteText(std::string_view text);
+void AppendQuoted(std::string& out, std::string_view text);
 std::string DoubleText(double value);
+void AppendDouble(std::string& out, double value);
 
 // The text as a JSON object, or nothing with the reason added to `result` (and ok cleared).
 std::optional<nlohmann::json> ParseObject(std::string_view text, RecordReadResult& result);
@@ -49,9 +51,9 @@ void AppendValue(std::string& out, const T& field) {
     if constexpr (std::is_same_v<T, bool>) {
         out += field ? "true" : "false";
     } else if constexpr (std::is_same_v<T, double>) {
-        out += DoubleText(field);
+        AppendDouble(out, field);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        out += QuoteText(field);
+        AppendQuoted(out, field);
     } else if constexpr (std::is_enum_v<T>) {
         AppendValue(out, static_cast<std::underlying_type_t<T>>(field));
     } else if constexpr (kIsStoredInteger<T>) {
@@ -89,12 +91,14 @@ std::optional<std::string> ReadValue(std::string_view name, const nlohmann::json
 // One line, no whitespace, members in declaration order.
 template <class R>
 std::string ToRecordJson(R& record) {
-    std::string out = "{";
+    std::string out;
+    out.reserve(512);  // a whole record, so that the text grows once
+    out += '{';
     bool first = true;
     record.VisitFields([&](std::string_view name, auto& field) {
         if (!first) out += ',';
         first = false;
-        out += record_json::QuoteText(name);
+        record_json::AppendQuoted(out, name);
         out += ':';
         record_json::AppendValue(out, field);
     });

@@ -19,6 +19,21 @@ void FindMarkers(GameObject& o, Transform*& front, Transform*& back) {
     for (GameObject* child : o.children())
         if (child->activeInHierarchy()) FindMarkers(*child, front, back);
 }
+
+// A marker's point in the space of the car's parent, less the car's own position: the marker's
+// local position carried up through every level below the car, then the car's scale and rotation.
+glm::vec3 OffsetInParent(const Transform& marker, const Transform& car) {
+    glm::vec3 p(0.0f);
+    const Transform* t = &marker;
+    if (t != &car) {
+        p = t->localPosition();
+        for (t = t->parent(); t && t != &car; t = t->parent())
+            p = t->localRotation() * (t->localScale() * p) + t->localPosition();
+    }
+    if (car.localScale() != glm::vec3(1.0f)) p *= car.localScale();
+    if (car.localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) p = car.localRotation() * p;
+    return p;
+}
 }  // namespace
 
 void Car::Awake() {
@@ -33,6 +48,14 @@ void Car::Awake() {
 
 void Car::SetValues(Transform* carInFrontIn) {
     carInFront = carInFrontIn;
+    aheadCar_ = nullptr;
+    if (!carInFront) return;
+    for (GameObject* o = &carInFront->gameObject(); o; o = o->parent()) {
+        if (Car* owner = o->GetComponent<Car>()) {
+            if (owner->Back() == carInFront) aheadCar_ = owner;
+            break;
+        }
+    }
 }
 
 void Car::Tick(float carSpeed) {
@@ -42,8 +65,32 @@ void Car::Tick(float carSpeed) {
 }
 
 void Car::GoForward(float step) {
-    v3.z = isTollPassed ? step * kPassedStepFactor : step;
-    if (shouldMove) transform().Translate(v3);
+    // A car that stands writes nothing: its pose and those below it stay cached.
+    if (!shouldMove) return;
+    const glm::vec3 ownAxes(0.0f, 0.0f, isTollPassed ? step * kPassedStepFactor : step);
+    Transform& t = transform();
+    const Transform* lane = t.parent();
+    if (lane && !lane->IsTranslationOnly()) {
+        t.Translate(ownAxes);
+        return;
+    }
+    // In an unturned, unscaled lane the world step is the lane step (what Translate works out).
+    const glm::quat& rotation = t.localRotation();
+    t.SetLocalPosition(t.localPosition() + (rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : rotation * ownAxes));
+}
+
+void Car::RefreshMarkerOffsets() {
+    const Transform& t = transform();
+    if (offsetsValid_ && offsetsVersion_ == t.localLinearVersion()) return;
+    offsetsValid_ = true;
+    offsetsVersion_ = t.localLinearVersion();
+    frontOffsetX_ = OffsetInParent(*front, t).x;
+    backOffsetX_ = OffsetInParent(*back, t).x;
+}
+
+bool Car::SharesLaneSpaceWith(const Car& ahead) const {
+    const Transform* lane = transform().parent();
+    return lane == ahead.transform().parent() && (!lane || lane->IsTranslationOnly());
 }
 
 void Car::CheckDistanceWithFrontCar() {
@@ -51,10 +98,20 @@ void Car::CheckDistanceWithFrontCar() {
     if (!carInFront || isTollCar) {
         shouldMove = true;
         carInFront = nullptr;
+        aheadCar_ = nullptr;
         return;
     }
-    const float noseX = front->position().x;
-    const float tailAheadX = carInFront->position().x;
+    float noseX, tailAheadX;
+    if (aheadCar_ && SharesLaneSpaceWith(*aheadCar_)) {
+        // Both in one unturned lane: its x is the world's x, less the same offset for both.
+        RefreshMarkerOffsets();
+        aheadCar_->RefreshMarkerOffsets();
+        noseX = transform().localPosition().x + frontOffsetX_;
+        tailAheadX = aheadCar_->transform().localPosition().x + aheadCar_->backOffsetX_;
+    } else {
+        noseX = front->position().x;
+        tailAheadX = carInFront->position().x;
+    }
     const bool tooClose = std::abs(noseX - tailAheadX) < kMinGap;
     const bool overlapping = !isTollPassed && noseX > tailAheadX;
     shouldMove = !(tooClose || overlapping);
@@ -71,6 +128,7 @@ void Car::TollExit() {
 
 void Car::Pooling() {
     carInFront = nullptr;
+    aheadCar_ = nullptr;
     isTollPassed = false;
     atTheToll = false;
 }

@@ -42,7 +42,7 @@ void CarSpawner::SpawnCar() {
         ++skipped_;
         return;
     }
-    next->transform.localPosition = glm::vec3(0.0f);
+    next->transform.SetLocalPosition(glm::vec3(0.0f));
     next->SetActive(true);
     alive_.push_back(next);
     car = next;
@@ -53,8 +53,8 @@ void CarSpawner::Update() {
     const float step = speed * world().time.deltaTime;
     for (std::size_t i = 0; i < alive_.size();) {
         GameObject* o = alive_[i];
-        o->transform.localPosition.z += step;
-        if (o->transform.localPosition.z >= roadLength) {
+        o->transform.SetLocalPosition(o->transform.localPosition() + glm::vec3(0, 0, step));
+        if (o->transform.localPosition().z >= roadLength) {
             o->SetActive(false);  // back to the pool
             alive_[i] = alive_.back();
             alive_.pop_back();

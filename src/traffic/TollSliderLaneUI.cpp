@@ -23,7 +23,7 @@ void TollSliderLaneUI::OnDisable() {
 
 void TollSliderLaneUI::Init(GameObject* callerIn) {
     caller = callerIn;
-    Invoke([this] { SetPosition(); }, kPlaceDelay);
+    SchedulePlacement();
     _sliderValue = 0.0f;
     gameObject().SetActive(false);
 }
@@ -34,16 +34,45 @@ void TollSliderLaneUI::OnActivation() {
 
 void TollSliderLaneUI::UpdateUI(float value) {
     // Each update pushes the hide back, so the bar stays while the arm keeps moving.
-    CancelInvoke();
+    if (placementsPending_ > 0) {
+        CancelInvoke();
+        placementsPending_ = 0;
+        hideCheckPending_ = false;
+    }
     gameObject().SetActive(true);
-    Invoke([this] { Deactivate(); }, kHideDelay);
+    hideAt_ = world().time.time + kHideDelay;
+    if (!hideCheckPending_) {
+        hideCheckPending_ = true;
+        InvokeAt([this] { HideIfDue(); }, hideAt_);
+    }
     _sliderValue = value;
     if (_slider) _slider->SetValue(value);
 }
 
 void TollSliderLaneUI::OnUpgradeBought(UpgradeType upgradeType) {
     // A bought lane moves every lane of the map; the bar follows once they stand in place.
-    if (upgradeType == UpgradeType::Lane) Invoke([this] { SetPosition(); }, kPlaceDelay);
+    if (upgradeType == UpgradeType::Lane) SchedulePlacement();
+}
+
+void TollSliderLaneUI::SchedulePlacement() {
+    ++placementsPending_;
+    Invoke(
+        [this] {
+            --placementsPending_;
+            SetPosition();
+        },
+        kPlaceDelay);
+}
+
+void TollSliderLaneUI::HideIfDue() {
+    hideCheckPending_ = false;
+    if (world().time.time < hideAt_) {
+        // Updated meanwhile: follow the deadline.
+        hideCheckPending_ = true;
+        InvokeAt([this] { HideIfDue(); }, hideAt_);
+        return;
+    }
+    Deactivate();
 }
 
 void TollSliderLaneUI::SetPosition() {

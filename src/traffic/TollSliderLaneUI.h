@@ -12,7 +12,8 @@ class GameObject;
 class Slider;
 
 // The progress bar over a lane's gate while its arm rises. Every update of the raise keeps it up
-// for another 0.2 s, so it disappears on its own shortly after the arm stops.
+// for another 0.2 s, so it disappears on its own shortly after the arm stops. An update also
+// cancels a placement still waiting to happen.
 class TollSliderLaneUI : public Component {
   public:
     static constexpr float kHideDelay = 0.2f;
@@ -38,6 +39,14 @@ class TollSliderLaneUI : public Component {
   private:
     void SetPosition();
     void Deactivate();
+    void SchedulePlacement();
+    void HideIfDue();
+
+    // The hide is a deadline that each update moves on; one scheduled check follows it, instead
+    // of a call cancelled and scheduled again every frame.
+    double hideAt_ = 0.0;
+    bool hideCheckPending_ = false;
+    int placementsPending_ = 0;
 
     glm::vec3 v3{0.0f};
     glm::vec3 offset{0.0f};

@@ -9,7 +9,7 @@ namespace tk {
 
 void ClickAnimation_Base::OnEnable() {
     target = &transform();
-    initialScale = transform().localScale;
+    initialScale = transform().localScale();
     clickSub_ = EventManager::clickClickerButton.Connect<&ClickAnimation_Base::OnClick>(this);
 }
 
@@ -29,7 +29,7 @@ void ClickAnimation_Base::StartAnim() {
     target = &t;
     const glm::vec3 rest = initialScale;
     world().tweens().Scale(t, rest * scale, animTimeInSeconds).SetEase(Ease::InCubic).SetLoops(2, LoopType::Yoyo).OnComplete([&t, rest] {
-        t.localScale = rest;
+        t.SetLocalScale(rest);
     });
 }
 

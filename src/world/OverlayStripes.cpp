@@ -21,7 +21,8 @@ void OverlayStripes::LateUpdate() {
     for (std::size_t i = 0; i < stripes.size(); ++i) {
         MeshRenderer* stripe = stripes[i];
         const float x = std::fmod(static_cast<float>(i) * tile + shift + span, span);
-        stripe->transform().localPosition.x = startX + x;
+        const glm::vec3& at = stripe->transform().localPosition();
+        stripe->transform().SetLocalPosition({startX + x, at.y, at.z});
         stripe->material.color.a = alpha;
     }
 }

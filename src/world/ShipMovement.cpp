@@ -16,7 +16,7 @@ void ShipMovement::OnEnable() {
 
 void ShipMovement::Init(ShipManager* managerIn) {
     manager = managerIn;
-    startPos = transform().localPosition;
+    startPos = transform().localPosition();
     if (bonusMoneyButton)
         if (BonusMoney* button = bonusMoneyButton->GetComponent<BonusMoney>()) button->Init(this);
 }
@@ -47,7 +47,7 @@ void ShipMovement::Continue() {
 }
 
 void ShipMovement::ResetPosition() {
-    transform().localPosition = startPos;
+    transform().SetLocalPosition(startPos);
     state_ = State::Waiting;
     if (manager) manager->ShipMovementCompleted();
 }

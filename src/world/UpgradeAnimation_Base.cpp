@@ -8,14 +8,14 @@
 namespace tk {
 
 void UpgradeAnimation_Base::OnEnable() {
-    initialScale = transform().localScale;
+    initialScale = transform().localScale();
     upgradeBoughtSub_ = EventManager::upgradeBought.Connect<&UpgradeAnimation_Base::OnUpgradeBought>(this);
 }
 
 // A pulse cut off midway leaves the own transform at its normal size (a separate target is not reset).
 void UpgradeAnimation_Base::OnDisable() {
     upgradeBoughtSub_.Reset();
-    transform().localScale = initialScale;
+    transform().SetLocalScale(initialScale);
 }
 
 // A purchase during a running pulse starts a second one on top; the last to finish sets the rest scale.

@@ -28,7 +28,7 @@ TEST_F(ShipScenarioTest, TheShipSailsInAtThirtyDocksAtFortyAndWaitsForItsTap) {
     EXPECT_FALSE(Shown("shipBonusMoneyButton"));
     Run(0.3);
     EXPECT_EQ(Ship().GetState(), ShipMovement::State::Docked);
-    EXPECT_FLOAT_EQ(Ship().transform().localPosition.z, ShipMovement::kDockZ);
+    EXPECT_FLOAT_EQ(Ship().transform().localPosition().z, ShipMovement::kDockZ);
     ASSERT_TRUE(Shown("shipBonusMoneyButton"));
     EXPECT_EQ(TextOf("shipBonusMoneyButton/amount"), "75");
     Run(300);
@@ -41,7 +41,7 @@ TEST_F(ShipScenarioTest, TheShipSailsInAtThirtyDocksAtFortyAndWaitsForItsTap) {
     EXPECT_EQ(Ship().GetState(), ShipMovement::State::Departing);
     Run(10.1);
     EXPECT_EQ(Ship().GetState(), ShipMovement::State::Waiting);
-    EXPECT_EQ(Ship().transform().localPosition, Ship().StartPos());
+    EXPECT_EQ(Ship().transform().localPosition(), Ship().StartPos());
     Run(59.8);
     EXPECT_EQ(Ship().GetState(), ShipMovement::State::Waiting);
     Run(0.2);

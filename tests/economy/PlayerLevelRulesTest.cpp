@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -18,6 +19,21 @@ TEST(PlayerLevelRulesTest, RequiredXpTable) {
     };
     for (const auto& [level, required] : table) {
         EXPECT_EQ(PlayerLevelRules::CalculateRequiredXp(level), required) << "level " << level;
+    }
+}
+
+TEST(PlayerLevelRulesTest, RequiredXpIsTheExactPowerRoundedOnce) {
+    // The levels where the single-precision power is one unit in the last place off.
+    const std::vector<std::pair<int32_t, double>> table = {
+        {94, 0x1.0ed8a8p+56}, {146, 0x1.405abp+81}, {224, 0x1.236438p+119}, {235, 0x1.70c0bp+124}};
+    for (const auto& [level, required] : table) {
+        EXPECT_EQ(PlayerLevelRules::CalculateRequiredXp(level), required) << "level " << level;
+    }
+    // Every level up to the last finite one: 1.4f to the power, worked out in extended precision.
+    for (int32_t level = 0; level <= 250; ++level) {
+        const float base = level <= 2 ? 100.0f : (level <= 5 ? 500.0f : 1000.0f);
+        const float power = static_cast<float>(std::pow(static_cast<long double>(1.4f), static_cast<long double>(level + 1)));
+        EXPECT_EQ(PlayerLevelRules::CalculateRequiredXp(level), static_cast<double>(base * power)) << "level " << level;
     }
 }
 

@@ -126,17 +126,17 @@ TEST_F(LifecycleTest, LookUpsByNamePathTagAndType) {
 
 TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
     GameObject* a = world.CreateObject("a");
-    a->transform.localPosition = {10, 0, 0};
+    a->transform.SetLocalPosition({10, 0, 0});
     a->transform.SetLocalEulerAngles({0, 90, 0});
     GameObject* b = world.CreateObject("b");
-    b->transform.localPosition = {1, 2, 3};
+    b->transform.SetLocalPosition({1, 2, 3});
     b->SetParent(a);
     const glm::vec3 p = b->transform.position();
     EXPECT_NEAR(p.x, 1, 1e-5);
     EXPECT_NEAR(p.y, 2, 1e-5);
     EXPECT_NEAR(p.z, 3, 1e-5);
     // Translating along its own forward axis moves it along the parent's rotated axis (+x).
-    b->transform.localRotation = glm::quat(1, 0, 0, 0);
+    b->transform.SetLocalRotation(glm::quat(1, 0, 0, 0));
     b->transform.Translate({0, 0, 1});
     EXPECT_NEAR(b->transform.position().x, 2, 1e-5);
 }

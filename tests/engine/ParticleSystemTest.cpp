@@ -14,7 +14,7 @@ protected:
 
     void SetUp() override {
         GameObject* o = world.CreateObject("Sparks");
-        o->transform.localPosition = {5, 2, -3};
+        o->transform.SetLocalPosition({5, 2, -3});
         particles = o->AddComponent<ParticleSystem>();
         particles->maxParticles = 20;
         particles->burstCount = 6;

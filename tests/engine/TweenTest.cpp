@@ -39,12 +39,12 @@ TEST_F(TweenTest, LocalRotationReachesItsTargetOnTheLastFrameAndIsHalfwayInAngle
     tweens.LocalRotate(tf, {0, 0, 55}, 2.0f).SetEase(Ease::Linear).OnComplete([this] { ++completions; });
     const float frame = 1.0f / 60.0f;
     Frames(60, frame);
-    EXPECT_NEAR(DegreesBetween(tf.localRotation, QuatFromEuler({0, 0, 27.5f})), 0.0f, 0.01f);
+    EXPECT_NEAR(DegreesBetween(tf.localRotation(), QuatFromEuler({0, 0, 27.5f})), 0.0f, 0.01f);
     Frames(59, frame);
     EXPECT_EQ(completions, 0);
     Frames(1, frame);
     EXPECT_EQ(completions, 1);
-    EXPECT_NEAR(DegreesBetween(tf.localRotation, QuatFromEuler({0, 0, 55})), 0.0f, 0.001f);
+    EXPECT_NEAR(DegreesBetween(tf.localRotation(), QuatFromEuler({0, 0, 55})), 0.0f, 0.001f);
     Frames(30, frame);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
@@ -218,22 +218,22 @@ TEST_F(TweenTest, KillAllStopsEveryTweenOfItsTargetAndNoOther) {
     for (bool complete : {false, true}) {
         SCOPED_TRACE(complete);
         order.clear();
-        tf.localScale = glm::vec3(1.0f);
-        tf.localPosition = glm::vec3(0.0f);
-        other->transform.localPosition = glm::vec3(0.0f);
+        tf.SetLocalScale(glm::vec3(1.0f));
+        tf.SetLocalPosition(glm::vec3(0.0f));
+        other->transform.SetLocalPosition(glm::vec3(0.0f));
         tweens.Scale(tf, 2.0f, 1.0f).OnComplete([&order] { order.push_back(1); });
         tweens.LocalMoveX(other->transform, 4.0f, 1.0f).OnComplete([&order] { order.push_back(9); });
         tweens.LocalMove(tf, {3, 3, 3}, 1.0f).OnComplete([&order] { order.push_back(2); });
         Frames(2);
         tweens.KillAll(&tf, complete);
         EXPECT_EQ(tweens.ActiveCount(), 1u);
-        const glm::vec3 scale = tf.localScale;
+        const glm::vec3 scale = tf.localScale();
         const std::vector<int> expected = complete ? std::vector<int>{1, 2} : std::vector<int>{};
         EXPECT_EQ(order, expected);
         EXPECT_NEAR(scale.x, complete ? 2.0f : 1.36f, 1e-5f);  // 1.36: out-quad at 0.2
         Frames(10);
-        EXPECT_EQ(tf.localScale, scale);
-        EXPECT_FLOAT_EQ(other->transform.localPosition.x, 4.0f);
+        EXPECT_EQ(tf.localScale(), scale);
+        EXPECT_FLOAT_EQ(other->transform.localPosition().x, 4.0f);
         ASSERT_FALSE(order.empty());
         EXPECT_EQ(order.back(), 9);  // the other target's tween ran to its end
     }
@@ -263,12 +263,12 @@ TEST_F(TweenTest, ACompletionStepCanStartTheNextTweenOnTheSameTarget) {
         tweens.Scale(tf, 0.5f, 1.0f).SetEase(Ease::Linear).OnComplete([this] { ++completions; });
     });
     Frames(10);
-    EXPECT_EQ(tf.localScale, glm::vec3(2.0f));  // the new tween waits for the next frame
+    EXPECT_EQ(tf.localScale(), glm::vec3(2.0f));  // the new tween waits for the next frame
     EXPECT_EQ(tweens.ActiveCount(), 1u);
     Frames(1);
-    EXPECT_NEAR(tf.localScale.x, 1.85f, 1e-5f);  // started from where the first one ended
+    EXPECT_NEAR(tf.localScale().x, 1.85f, 1e-5f);  // started from where the first one ended
     Frames(9);
-    EXPECT_EQ(tf.localScale, glm::vec3(0.5f));
+    EXPECT_EQ(tf.localScale(), glm::vec3(0.5f));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }

@@ -107,13 +107,13 @@ TEST_F(TweenControlTest, ACompletionStepMayKillEveryTweenOfItsTargetItselfInclud
     Transform& tf = offer->transform;
     tweens.Scale(tf, 1.03f, 0.5f).SetLoops(-1, LoopType::Yoyo);
     tweens.Scale(tf, 0.03f, 0.7f).OnComplete([this, &tf] {
-        tf.localScale = glm::vec3(0.0f);
+        tf.SetLocalScale(glm::vec3(0.0f));
         tweens.KillAll(&tf);
         journal.push_back("off");
     });
     Frames(20);
     EXPECT_EQ(journal, std::vector<std::string>{"off"});
-    EXPECT_EQ(tf.localScale, glm::vec3(0.0f));
+    EXPECT_EQ(tf.localScale(), glm::vec3(0.0f));
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 

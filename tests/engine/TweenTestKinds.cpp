@@ -21,9 +21,9 @@ float DegreesBetween(const glm::quat& a, const glm::quat& b) {
 // A child under a moved and scaled parent, a colour, and a panel under a canvas.
 struct Scene {
     Scene() {
-        parent->transform.localPosition = {10, 0, 0};
-        parent->transform.localScale = glm::vec3(2.0f);
-        tf.localPosition = {1, 2, 3};
+        parent->transform.SetLocalPosition({10, 0, 0});
+        parent->transform.SetLocalScale(glm::vec3(2.0f));
+        tf.SetLocalPosition({1, 2, 3});
         canvas->size = {720, 1280};
         panel->anchor = {0.5f, 0.0f};
         panel->SetAnchoredPosition({5, 10});
@@ -50,9 +50,9 @@ struct KindCase {
 };
 
 TEST(TweenKindTest, EachKindDrivesItsOwnValueAndOnlyThat) {
-    const auto local = [](Scene& s) { return s.tf.localPosition; };
+    const auto local = [](Scene& s) { return s.tf.localPosition(); };
     const auto world = [](Scene& s) { return s.tf.position(); };  // starts at (12, 4, 6)
-    const auto scale = [](Scene& s) { return s.tf.localScale; };
+    const auto scale = [](Scene& s) { return s.tf.localScale(); };
     const auto anchored = [](Scene& s) { return glm::vec3(s.panel->anchoredPosition(), 0.0f); };
     const std::vector<KindCase> cases = {
         {"local move",
@@ -138,10 +138,10 @@ TEST(TweenKindTest, AOneAxisMoveLeavesTheOtherAxesToWhoeverElseMovesThem) {
     Scene s;
     s.tweens.LocalMoveY(s.tf, 4, 1).SetEase(Ease::Linear);
     for (int i = 0; i < 4; ++i) {
-        s.tf.localPosition.x += 1.0f;
+        s.tf.SetLocalPosition(s.tf.localPosition() + glm::vec3(1.0f, 0.0f, 0.0f));
         s.Frames(1);
     }
-    EXPECT_EQ(s.tf.localPosition, glm::vec3(5, 4, 3));
+    EXPECT_EQ(s.tf.localPosition(), glm::vec3(5, 4, 3));
 }
 
 struct RotationCase {
@@ -194,15 +194,15 @@ TEST(TweenKindTest, RotationsTurnTheShortWayOrFollowTheAnglesBeyond360) {
         s.tweens.LocalRotate(s.tf, c.to, 1, c.mode).SetEase(Ease::Linear).SetRelative(c.relative);
         s.Frames(1);
         if (c.quarter != glm::vec3(0.0f)) {
-            EXPECT_NEAR(DegreesBetween(s.tf.localRotation, QuatFromEuler(c.quarter)), 0.0f, 0.01f);
+            EXPECT_NEAR(DegreesBetween(s.tf.localRotation(), QuatFromEuler(c.quarter)), 0.0f, 0.01f);
         } else {
             // Off the axes, the short way is the great arc: a quarter of the full angle.
             const float full = DegreesBetween(QuatFromEuler(c.from), QuatFromEuler(c.to));
-            EXPECT_NEAR(DegreesBetween(QuatFromEuler(c.from), s.tf.localRotation), full / 4, 0.01f);
-            EXPECT_NEAR(DegreesBetween(s.tf.localRotation, QuatFromEuler(c.to)), full * 3 / 4, 0.01f);
+            EXPECT_NEAR(DegreesBetween(QuatFromEuler(c.from), s.tf.localRotation()), full / 4, 0.01f);
+            EXPECT_NEAR(DegreesBetween(s.tf.localRotation(), QuatFromEuler(c.to)), full * 3 / 4, 0.01f);
         }
         s.Frames(3);
-        EXPECT_NEAR(DegreesBetween(s.tf.localRotation, QuatFromEuler(c.end)), 0.0f, 0.01f);
+        EXPECT_NEAR(DegreesBetween(s.tf.localRotation(), QuatFromEuler(c.end)), 0.0f, 0.01f);
     }
 }
 
@@ -216,9 +216,9 @@ TEST(TweenKindTest, AnEndlessRelativeTurnKeepsTurningFromItsStart) {
                      .SetLoops(-1)
                      .OnComplete([&completions] { ++completions; });
     s.Frames(20);  // 5 s: a turn and a quarter
-    EXPECT_NEAR(DegreesBetween(s.tf.localRotation, QuatFromEuler({0, 90, -90})), 0.0f, 0.01f);
+    EXPECT_NEAR(DegreesBetween(s.tf.localRotation(), QuatFromEuler({0, 90, -90})), 0.0f, 0.01f);
     s.Frames(400);
-    EXPECT_NEAR(DegreesBetween(s.tf.localRotation, QuatFromEuler({0, 90, -90})), 0.0f, 0.01f);
+    EXPECT_NEAR(DegreesBetween(s.tf.localRotation(), QuatFromEuler({0, 90, -90})), 0.0f, 0.01f);
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(t.IsPlaying());
 }

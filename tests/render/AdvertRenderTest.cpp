@@ -93,7 +93,7 @@ TEST_F(AdvertRenderTest, TheDockedShipIsDrawnWithItsButtonOverIt) {
     ASSERT_EQ(ship->GetState(), ShipMovement::State::Docked);
     Camera* camera = game->world().mainCamera;
     const glm::vec3 dock = ship->transform().position();
-    camera->transform().localPosition = dock - camera->transform().localRotation * glm::vec3(0, 0, 1) * 400.0f;
+    camera->transform().SetLocalPosition(dock - camera->transform().localRotation() * glm::vec3(0, 0, 1) * 400.0f);
     camera->orthographicSize = 40.0f;
     Run(0.1);
     OffscreenRenderer offscreen;

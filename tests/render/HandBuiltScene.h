@@ -33,8 +33,8 @@ struct HandBuiltScene {
     HandBuiltScene() {
         GameObject* eye = world.CreateObject("Camera");
         const glm::quat rotation = QuatFromEuler({50.0f, 90.0f, 0.0f});
-        eye->transform.localRotation = rotation;
-        eye->transform.localPosition = -(rotation * glm::vec3(0, 0, 1)) * 100.0f;
+        eye->transform.SetLocalRotation(rotation);
+        eye->transform.SetLocalPosition(-(rotation * glm::vec3(0, 0, 1)) * 100.0f);
         camera = eye->AddComponent<Camera>();
         camera->orthographicSize = 20.0f;
 
@@ -61,8 +61,8 @@ struct HandBuiltScene {
 
     MeshRenderer* AddBox(const char* name, glm::vec3 position, glm::vec3 size, Color color) {
         GameObject* o = world.CreateObject(name);
-        o->transform.localPosition = position;
-        o->transform.localScale = size;
+        o->transform.SetLocalPosition(position);
+        o->transform.SetLocalScale(size);
         auto* mesh = o->AddComponent<MeshRenderer>();
         mesh->material.color = color;
         return mesh;

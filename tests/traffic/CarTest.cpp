@@ -14,12 +14,12 @@ class TrafficCar : public ::testing::Test {
     GameObject* Root() {
         GameObject* root = world.CreateObject("Car");
         root->SetActive(false);
-        root->transform.localRotation = QuatFromEuler({0.0f, 90.0f, 0.0f});
+        root->transform.SetLocalRotation(QuatFromEuler({0.0f, 90.0f, 0.0f}));
         return root;
     }
     GameObject* Marker(const char* name, GameObject* parent, float z) {
         GameObject* o = world.CreateObject(name, parent);
-        o->transform.localPosition = {0.0f, 0.0f, z};
+        o->transform.SetLocalPosition({0.0f, 0.0f, z});
         return o;
     }
 
@@ -57,7 +57,7 @@ TEST_F(TrafficCar, StepsAlongItsOwnForwardAxisAtThePaceAndHoldsBackBehindTheCarA
     Marker("Back", aheadRoot, -2.0f);
     Car* ahead = aheadRoot->AddComponent<Car>();
     aheadRoot->SetActive(true);
-    aheadRoot->transform.localPosition.x = 10.0f;
+    aheadRoot->transform.SetLocalPosition({10.0f, aheadRoot->transform.localPosition().y, aheadRoot->transform.localPosition().z});
 
     GameObject* root = Root();
     Marker("Front", root, 2.0f);

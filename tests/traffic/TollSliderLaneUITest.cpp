@@ -11,12 +11,17 @@
 namespace tk::traffic_test {
 namespace {
 
+void MoveZ(GameObject& o, float z) {
+    const glm::vec3 p = o.transform.localPosition();
+    o.transform.SetLocalPosition({p.x, p.y, z});
+}
+
 // The fixture's lane with a camera and the gate's progress bar on a canvas.
 class TrafficSlider : public TrafficLaneTest {
   protected:
     TrafficSlider() {
         GameObject* cam = world.CreateObject("Main Camera");
-        cam->transform.localPosition = {50.0f, 10.0f, -40.0f};
+        cam->transform.SetLocalPosition({50.0f, 10.0f, -40.0f});
         camera = cam->AddComponent<Camera>();
         GameObject* canvas = world.CreateObject("Canvas");
         element = world.CreateObject("TollSlider", canvas);
@@ -116,12 +121,12 @@ TEST_F(TrafficSlider, ABoughtLaneReplacesAVisibleBarUnlessAnUpdateComesFirst) {
     InitLane();
     StepSeconds(0.2f);
     ui->UpdateUI(0.5f);
-    lane.root->transform.localPosition.z = -6.4f;  // the lanes move for the new count
+    MoveZ(*lane.root, -6.4f);  // the lanes move for the new count
     EventManager::UpgradeBought(UpgradeType::Lane);
     StepSeconds(0.1f + kFrame);
     EXPECT_EQ(rect->ScreenPosition(), ExpectedPlace());
 
-    lane.root->transform.localPosition.z = -12.8f;
+    MoveZ(*lane.root, -12.8f);
     const glm::vec2 before = rect->ScreenPosition();
     EventManager::UpgradeBought(UpgradeType::Lane);
     ui->UpdateUI(0.6f);  // cancels the pending placement

@@ -33,9 +33,9 @@ inline void RegisterCarTemplates(World& world) {
         world.RegisterTemplate(name, [name](World& w) {
             GameObject* root = w.CreateObject(name);
             root->SetActive(false);
-            root->transform.localRotation = QuatFromEuler({0.0f, 90.0f, 0.0f});
-            w.CreateObject("Front", root)->transform.localPosition = {0.0f, 0.0f, 2.0f};
-            w.CreateObject("Back", root)->transform.localPosition = {0.0f, 0.0f, -2.0f};
+            root->transform.SetLocalRotation(QuatFromEuler({0.0f, 90.0f, 0.0f}));
+            w.CreateObject("Front", root)->transform.SetLocalPosition({0.0f, 0.0f, 2.0f});
+            w.CreateObject("Back", root)->transform.SetLocalPosition({0.0f, 0.0f, -2.0f});
             root->AddComponent<Car>();
             return root;
         });
@@ -62,13 +62,13 @@ inline LaneParts BuildLane(World& world, GameObject* parent, const std::string& 
     p.root = world.CreateObject(name, parent);
     p.root->SetActive(false);  // wired completely before anything wakes up
     p.spawn = world.CreateObject("SpawnPos", p.root);
-    p.spawn->transform.localPosition = {kSpawnX, 0.0f, 0.0f};
+    p.spawn->transform.SetLocalPosition({kSpawnX, 0.0f, 0.0f});
     p.stop = world.CreateObject("StopPoint", p.root);
-    p.stop->transform.localPosition = {kStopX, 0.0f, 0.0f};
+    p.stop->transform.SetLocalPosition({kStopX, 0.0f, 0.0f});
     p.exit = world.CreateObject("CarDestroyer", p.root);
-    p.exit->transform.localPosition = {kExitX, 0.0f, 0.0f};
+    p.exit->transform.SetLocalPosition({kExitX, 0.0f, 0.0f});
     p.gateObject = world.CreateObject("Toll", p.root);
-    p.gateObject->transform.localPosition = {kStopX + 2.0f, 0.0f, 0.0f};
+    p.gateObject->transform.SetLocalPosition({kStopX + 2.0f, 0.0f, 0.0f});
     for (int i = 0; i < 2; ++i) {
         p.models[i] = world.CreateObject("Model " + std::to_string(i), p.gateObject);
         p.arms[i] = world.CreateObject("Arm", p.models[i]);

@@ -47,15 +47,15 @@ TEST_F(AmbientTrafficScenarioTest, ACarDrivesItsSideRoadAndIsParkedWhereTheRoadL
     GameObject* car = spawner.car;
     EXPECT_GE(spawner.waitTime, 0.1f);
     EXPECT_LE(spawner.waitTime, 2.0f);
-    const float start = car->transform.localPosition.z;
+    const float start = car->transform.localPosition().z;
     Run(1.0);
-    EXPECT_NEAR(car->transform.localPosition.z - start, spawner.speed, 0.5f);
+    EXPECT_NEAR(car->transform.localPosition().z - start, spawner.speed, 0.5f);
     bool parked = false;
     for (int i = 0; i < 60 * 10 && !parked; ++i) {
         Run(kFrame);
         parked = !car->activeSelf();
         if (!parked) {
-            ASSERT_LT(car->transform.localPosition.z, spawner.roadLength);
+            ASSERT_LT(car->transform.localPosition().z, spawner.roadLength);
         }
     }
     EXPECT_TRUE(parked) << "parked once past the end of its road";
@@ -77,13 +77,13 @@ TEST_F(AmbientTrafficScenarioTest, WalkersPaceAndRockAndPortalsTurnBothWays) {
     Start();
     GameObject& map = game->gameManager().sceneList[0]->gameObject();
     HumanMovement& walker = *map.GetComponentsInChildren<HumanMovement>()[0];
-    const float z0 = walker.transform().localPosition.z;
+    const float z0 = walker.transform().localPosition().z;
     Run(walker.moveSpeed * 0.5f);
-    EXPECT_NEAR(walker.transform().localPosition.z - z0, walker.moveDistance * 0.5f, 0.5f);
+    EXPECT_NEAR(walker.transform().localPosition().z - z0, walker.moveDistance * 0.5f, 0.5f);
     Run(walker.moveSpeed * 0.5f);
-    EXPECT_NEAR(walker.transform().localPosition.z - z0, walker.moveDistance, 0.5f);
+    EXPECT_NEAR(walker.transform().localPosition().z - z0, walker.moveDistance, 0.5f);
     Run(walker.moveSpeed);
-    EXPECT_NEAR(walker.transform().localPosition.z, z0, 0.5f) << "and back";
+    EXPECT_NEAR(walker.transform().localPosition().z, z0, 0.5f) << "and back";
 
     game->gameManager().SwitchScene(2);
     std::vector<PortalAnimations*> portals =
@@ -91,11 +91,11 @@ TEST_F(AmbientTrafficScenarioTest, WalkersPaceAndRockAndPortalsTurnBothWays) {
     ASSERT_EQ(portals.size(), 3u);
     Run(kFrame * 2);
     std::vector<glm::quat> start;
-    for (PortalAnimations* p : portals) start.push_back(p->transform().localRotation);
+    for (PortalAnimations* p : portals) start.push_back(p->transform().localRotation());
     Run(portals[0]->tourDuration / 4.0);
     // A quarter turn of the first about its own z; the second turns the other way.
-    const glm::quat first = glm::inverse(start[0]) * portals[0]->transform().localRotation;
-    const glm::quat second = glm::inverse(start[1]) * portals[1]->transform().localRotation;
+    const glm::quat first = glm::inverse(start[0]) * portals[0]->transform().localRotation();
+    const glm::quat second = glm::inverse(start[1]) * portals[1]->transform().localRotation();
     EXPECT_NEAR(glm::degrees(glm::angle(first)), 90.0f, 2.0f);
     EXPECT_GT(glm::axis(first).z, 0.99f);
     EXPECT_LT(glm::axis(second).z, -0.99f);

@@ -21,7 +21,7 @@ protected:
         GameObject& o = game->gameManager().sceneList[0]->laneManagerList[static_cast<std::size_t>(lane)]->gameObject();
         return *o.FindChild("Upgrade Animations/" + path);
     }
-    glm::vec3 ScaleOf(int lane, const std::string& path) { return LanePart(lane, path).transform.localScale; }
+    glm::vec3 ScaleOf(int lane, const std::string& path) { return LanePart(lane, path).transform.localScale(); }
     void Buy(const std::string& button) {
         Run(1.05);  // the panel refreshes every second
         ASSERT_TRUE(Press(button)) << button;

@@ -40,16 +40,6 @@ int CylinderAxis(const glm::mat4& m) {
     return best;
 }
 
-// Transform::LocalMatrix without the two general matrix products it spends on multiplying by the
-// ones and zeros of a translation and a rotation: for finite values the same matrix (but for the
-// sign of a zero), at a fraction of the cost, and this runs for every object every frame.
-glm::mat4 LocalMatrixOf(const Transform& t) {
-    const glm::mat3 r = glm::mat3_cast(t.localRotation);
-    return {glm::vec4(r[0] * t.localScale.x, 0.0f), glm::vec4(r[1] * t.localScale.y, 0.0f),
-            glm::vec4(r[2] * t.localScale.z, 0.0f), glm::vec4(t.localPosition, 1.0f)};
-}
-
-
 }  // namespace
 
 void WorldRenderer::Draw(const World& world, const Letterbox& box, DrawList& out, const GameObject* skip) {
@@ -79,7 +69,7 @@ void WorldRenderer::Draw(const World& world, const Letterbox& box, DrawList& out
     shapes_ = &UnitShapes::Get();
 
     for (const auto& object : world.objects()) {
-        if (object->parent() == nullptr) Visit(*object, glm::mat4(1.0f));
+        if (object->parent() == nullptr) Visit(*object);
     }
 
     faces_.WriteTo(out);
@@ -87,13 +77,14 @@ void WorldRenderer::Draw(const World& world, const Letterbox& box, DrawList& out
     DrawSparks(out);
 }
 
-void WorldRenderer::Visit(const GameObject& object, const glm::mat4& parentWorld) {
+void WorldRenderer::Visit(const GameObject& object) {
     if (!object.activeSelf() || &object == skip_) return;
     const std::vector<GameObject*>& children = object.children();
     const auto& components = object.components();
     // Only objects that draw something or hold children need their matrix.
     if (children.empty() && components.empty()) return;
-    const glm::mat4 worldMatrix = parentWorld * LocalMatrixOf(object.transform);
+    // The transform's cached world matrix: only what moved since the last frame is multiplied again.
+    const glm::mat4& worldMatrix = object.transform.WorldMatrix();
     const UnitShapes& shapes = *shapes_;
     for (const auto& component : components) {
         if (!component->enabled()) continue;
@@ -128,7 +119,7 @@ void WorldRenderer::Visit(const GameObject& object, const glm::mat4& parentWorld
                 break;
         }
     }
-    for (const GameObject* child : children) Visit(*child, worldMatrix);
+    for (const GameObject* child : children) Visit(*child);
 }
 
 // Counts a drawn object, and tells whether it lies wholly off screen (or behind the camera). Every

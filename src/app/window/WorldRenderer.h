@@ -57,7 +57,7 @@ private:
         Rgba8 color;
     };
 
-    void Visit(const GameObject& object, const glm::mat4& parentWorld);
+    void Visit(const GameObject& object);
     bool Cull(const glm::mat4& toCamera);
     glm::vec2 ToPixel(const glm::vec3& cameraSpace) const {
         return {cameraSpace.x * ax_ + bx_, cameraSpace.y * ay_ + by_};

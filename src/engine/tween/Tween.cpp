@@ -19,7 +19,7 @@ constexpr double kLoopEndSlack = 1e-6;
 void Tween::Capture() {
     started = true;
     if (kind == TweenKind::LocalRotation) {
-        fromRotation = transform->localRotation;
+        fromRotation = transform->localRotation();
         from = EulerFromQuat(fromRotation);
     } else {
         from = ReadVector();
@@ -102,15 +102,15 @@ void Tween::Apply() const {
         return;
     }
     if (e <= 0.0f) {
-        transform->localRotation = fromRotation;
+        transform->SetLocalRotation(fromRotation);
     } else if (e >= 1.0f) {
-        transform->localRotation = endRotation;
+        transform->SetLocalRotation(endRotation);
     } else if (rotateMode == RotateMode::FastBeyond360) {
-        transform->localRotation = QuatFromEuler(glm::mix(from, end, e));
+        transform->SetLocalRotation(QuatFromEuler(glm::mix(from, end, e)));
     } else {
         // q and -q are the same orientation; pick the sign that makes the arc the short one.
         const glm::quat target = glm::dot(fromRotation, endRotation) < 0.0f ? -endRotation : endRotation;
-        transform->localRotation = glm::normalize(glm::slerp(fromRotation, target, e));
+        transform->SetLocalRotation(glm::normalize(glm::slerp(fromRotation, target, e)));
     }
 }
 
@@ -119,9 +119,9 @@ glm::vec3 Tween::ReadVector() const {
         case TweenKind::Position:
             return transform->position();
         case TweenKind::LocalPosition:
-            return transform->localPosition;
+            return transform->localPosition();
         case TweenKind::LocalScale:
-            return transform->localScale;
+            return transform->localScale();
         case TweenKind::Alpha:
             return {color->a, 0.0f, 0.0f};
         case TweenKind::AnchoredPosition:
@@ -148,10 +148,10 @@ void Tween::WriteVector(const glm::vec3& value) const {
             transform->SetPosition(merged);
             break;
         case TweenKind::LocalPosition:
-            transform->localPosition = merged;
+            transform->SetLocalPosition(merged);
             break;
         case TweenKind::LocalScale:
-            transform->localScale = merged;
+            transform->SetLocalScale(merged);
             break;
         case TweenKind::Alpha:
             color->a = value.x;

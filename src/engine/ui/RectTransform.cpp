@@ -12,13 +12,12 @@ glm::vec2 RectTransform::AnchorPointInParent() const {
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
-    return glm::vec2(transform().localPosition) - AnchorPointInParent();
+    return glm::vec2(transform().localPosition()) - AnchorPointInParent();
 }
 
 void RectTransform::SetAnchoredPosition(const glm::vec2& p) {
     const glm::vec2 local = AnchorPointInParent() + p;
-    transform().localPosition.x = local.x;
-    transform().localPosition.y = local.y;
+    transform().SetLocalPosition({local.x, local.y, transform().localPosition().z});
 }
 
 glm::vec2 RectTransform::ScreenPosition() const { return glm::vec2(transform().position()); }
