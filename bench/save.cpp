@@ -76,7 +76,7 @@ void BM_FullSave(benchmark::State& state) {
         return;
     }
     ManualClock clock{MakeLocalDateTime(2026, 5, 1, 12, 0, 0)};
-    Game game(GameServices{store.get(), &clock, Settings{}, 7});
+    Game game(GameServices{.store = store.get(), .clock = &clock, .seed = 7});
     game.gameManager().OnApplicationPause(true);  // the entries exist: each save replaces them, as in play
     for (auto _ : state) bench::MeasuredSave(game.gameManager());
 }
@@ -89,7 +89,7 @@ void BM_BareSave(benchmark::State& state) {
         std::string error;
         auto store = SqlitePreferenceStore::Open(scratch.dir / "source.db", &error);
         ManualClock clock{MakeLocalDateTime(2026, 5, 1, 12, 0, 0)};
-        Game game(GameServices{store.get(), &clock, Settings{}, 7});
+        Game game(GameServices{.store = store.get(), .clock = &clock, .seed = 7});
         game.gameManager().OnApplicationPause(true);
         std::vector<SceneData>& maps = game.gameManager().SceneDatas();
         for (std::size_t i = 0; i < maps.size(); ++i)

@@ -30,7 +30,7 @@ void RunHour(benchmark::State& state, const Setup& setup) {
         state.PauseTiming();
         MemoryPreferenceStore store;
         ManualClock clock{MakeLocalDateTime(2026, 5, 1, 12, 0, 0)};
-        auto game = std::make_unique<Game>(GameServices{&store, &clock, Settings{}, 7});
+        auto game = std::make_unique<Game>(GameServices{.store = &store, .clock = &clock, .seed = 7});
         SceneData& record = game->gameManager().SceneDatas()[static_cast<std::size_t>(setup.map)];
         record.isUnlocked = true;
         record.unlockedLaneCount = setup.lanes;

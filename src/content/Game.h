@@ -26,14 +26,14 @@ class PreferenceStore;
 struct GameServices {
     PreferenceStore* store = nullptr;
     Clock* clock = nullptr;
-    Settings settings;
+    Settings settings{};
     uint64_t seed = 0;
     // The outside services of analytics and app events; none: nothing is reported. `eventLog` is set
     // when they write into a local log, which the game then flushes at pause, quit and every few seconds.
     AnalyticsService* analytics = nullptr;
     AppEventService* appEvents = nullptr;
     EventLog* eventLog = nullptr;
-    HouseAdvertOptions adverts;  // how the house adverts end when nobody closes them
+    HouseAdvertOptions adverts{};  // how the house adverts end when nobody closes them
 };
 
 // One running game: builds the main scene, resets every game-wide static first (as a fresh start

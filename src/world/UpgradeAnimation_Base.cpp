@@ -26,7 +26,7 @@ void UpgradeAnimation_Base::StartAnim() {
     world().tweens().Scale(target, initialScale * scale, animTimeInSeconds)
         .SetEase(Ease::InCubic)
         .SetLoops(2, LoopType::Yoyo)
-        .OnComplete([t, rest] { t->localScale = *rest; });
+        .OnComplete([t, rest] { t->SetLocalScale(*rest); });
 }
 
 void UpgradeAnimation_CarSpeed::UpgradeBought(UpgradeType type) {

@@ -107,7 +107,7 @@ TEST_F(EventsProgramTest, AnEventsTargetThatCannotBeUsedIsRefusedBeforeTheRun) {
 TEST_F(EventsProgramTest, AnEventsFileThatCannotBeWrittenIsLoggedOnceAndTheGameAndItsSaveGoOn) {
     const std::string script = Script("1 debug AddMoney\n2 press carUpgradeButton\n20 press carUpgradeButton\n");
     std::filesystem::create_directories(scratch / "dir/events.jsonl");
-    const ProgramRun blocked = Headless("dir", {"--seconds", "30", "--script", script, "--dump-state", "-"});
+    const ProgramRun blocked = Headless("dir", {"--verbose", "--seconds", "30", "--script", script, "--dump-state", "-"});
     ASSERT_EQ(blocked.status, 0) << blocked.err;
     EXPECT_EQ(CountLinesStartingWith(blocked.err, "events: "), 1) << blocked.err;
     EXPECT_EQ(json::parse(blocked.out)["scenes"][0]["carSpeedLevel"], 2);
@@ -116,7 +116,7 @@ TEST_F(EventsProgramTest, AnEventsFileThatCannotBeWrittenIsLoggedOnceAndTheGameA
 
     // A full disk, likewise.
     if (std::filesystem::exists("/dev/full")) {
-        const ProgramRun full = Headless("full", {"--seconds", "30", "--script", script, "--events", "/dev/full"});
+        const ProgramRun full = Headless("full", {"--verbose", "--seconds", "30", "--script", script, "--events", "/dev/full"});
         ASSERT_EQ(full.status, 0) << full.err;
         EXPECT_EQ(CountLinesStartingWith(full.err, "events: "), 1) << full.err;
         EXPECT_NE(full.err.find("No space left"), std::string::npos) << full.err;
