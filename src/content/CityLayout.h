@@ -76,7 +76,7 @@ struct Framing {
     float lookZ;
 };
 inline constexpr Framing kTollFraming{-25.0f, -14.0f};
-inline constexpr std::array<Framing, 3> kCityFramings{{{-10.0f, 30.0f}, {-10.0f, 22.0f}, {-10.0f, 18.0f}}};
+inline constexpr std::array<Framing, 3> kCityFramings{{{-10.0f, 30.0f}, {-10.0f, 25.0f}, {-10.0f, 18.0f}}};
 
 // Ambient traffic: side roads across the city, each with a spawner at one end; walkers on the
 // quay and in the plots; portals of the future city.

@@ -21,7 +21,7 @@ using nlohmann::ordered_json;
 
 // The harbour's own axes: the voyage runs along its z, which lies along the quay (world x); the
 // ship waits off screen beyond the top of the city, docks abreast of it and leaves the other way.
-constexpr glm::vec3 kHarbourPosition{-90.0f, 0.0f, 108.0f};
+constexpr glm::vec3 kHarbourPosition{-90.0f, 0.0f, 94.0f};  // just off the quay, inside every city view
 constexpr float kHarbourYaw = 90.0f;
 constexpr float kStartZ = 200.0f;
 
