@@ -41,6 +41,10 @@ bool ImportStoreJson(PreferenceStore& store, std::string_view json, std::string&
         parsed = nlohmann::json::parse(json.begin(), json.end());
     } catch (const nlohmann::json::parse_error& e) {
         return Refuse(error, fmt::format("save file is not valid JSON (at byte {})", e.byte));
+    } catch (const nlohmann::json::out_of_range&) {
+        return Refuse(error, "save file holds a number too large to read");
+    } catch (const nlohmann::json::exception&) {
+        return Refuse(error, "save file is not valid JSON");
     }
     if (!parsed.is_object()) return Refuse(error, "save file is not a JSON object");
 

@@ -80,6 +80,10 @@ Settings LoadSettings(const std::filesystem::path& dataDir, std::vector<std::str
     } catch (const nlohmann::json::parse_error& e) {
         // Only the position: the reader's own message quotes the text it choked on, secret key included.
         return giveUp(fmt::format("is not valid JSON (at byte {})", e.byte));
+    } catch (const nlohmann::json::out_of_range&) {
+        return giveUp("holds a number too large to read");
+    } catch (const nlohmann::json::exception&) {
+        return giveUp("is not valid JSON");
     }
     if (!parsed.is_object()) return giveUp("is not a JSON object");
 
