@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <csignal>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -120,6 +121,11 @@ int RunHeadless(const ProgramOptions& options, const Script& script, const Setti
 
     const HeadlessRunSummary summary = runner.Run(script, seconds, screenshot);
     int status = 0;
+    if (const std::string problem = store.WriteProblem(); !problem.empty()) {
+        // The quit has just saved: what the player did in this run is not kept.
+        Complain("the last save failed (" + problem + "); what was played since the last save that worked is lost");
+        status = 1;
+    }
     for (const std::string& failure : summary.failures) {
         Complain(failure);
         status = 1;
@@ -153,6 +159,7 @@ int Run(const ProgramOptions& options) {
         Complain(error);
         return 1;
     }
+    if (!store->DamageReport().empty()) Complain(store->DamageReport());
 
     if (options.HasSaveCommand()) {
         const SaveCommandResult result = RunSaveCommands(*store, options, std::cout);
@@ -177,6 +184,8 @@ int Run(const ProgramOptions& options) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+    // A file-size limit is a failed write to report, not a reason to die in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         const CommandLineResult commandLine = ParseCommandLine(argc, argv);
         if (!commandLine.output.empty()) std::cout << commandLine.output << std::flush;

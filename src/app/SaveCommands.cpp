@@ -26,7 +26,14 @@ std::filesystem::path StoreFileIn(const std::filesystem::path& dataDir) {
 
 bool ExportSave(const PreferenceStore& store, const std::string& target, std::ostream& standardOutput,
                 std::string& error) {
-    return WriteTextOutput(target, ExportStoreJson(store), standardOutput, error);
+    const std::string text = ExportStoreJson(store);
+    if (!WriteTextOutput(target, text, standardOutput, error)) return false;
+    if (const std::string problem = store.ReadProblem(); !problem.empty()) {
+        // What did read is written all the same; the status says the export is not the whole save.
+        error = "the export is incomplete: " + problem;
+        return false;
+    }
+    return true;
 }
 
 bool ImportSave(PreferenceStore& store, const std::filesystem::path& file, std::string& error) {
@@ -49,18 +56,28 @@ bool ImportSave(PreferenceStore& store, const std::filesystem::path& file, std::
         error = fmt::format("'{}' refused: {}; the saved game was not changed", file.string(), why);
         return false;
     }
+    if (const std::string problem = store.WriteProblem(); !problem.empty()) {
+        error = fmt::format("'{}' was not imported: {}; the saved game was not changed", file.string(), problem);
+        return false;
+    }
     return true;
 }
 
-void ResetSave(PreferenceStore& store) {
+bool ResetSave(PreferenceStore& store, std::string& error) {
     store.DeleteAll();
+    if (const std::string problem = store.WriteProblem(); !problem.empty()) {
+        error = "--reset: the saved game was not wiped: " + problem;
+        return false;
+    }
+    return true;
 }
 
 SaveCommandResult RunSaveCommands(PreferenceStore& store, const ProgramOptions& options,
                                   std::ostream& standardOutput) {
     SaveCommandResult result;
     if (options.importSaveFile && !ImportSave(store, *options.importSaveFile, result.error)) {
-        result.exitStatus = kUsageExitStatus;
+        // A file that was refused is the caller's to fix; a store that would not take it is not.
+        result.exitStatus = store.WriteProblem().empty() ? kUsageExitStatus : 1;
         return result;
     }
     if (options.exportSaveTarget &&
@@ -68,7 +85,7 @@ SaveCommandResult RunSaveCommands(PreferenceStore& store, const ProgramOptions& 
         result.exitStatus = 1;
         return result;
     }
-    if (options.reset) ResetSave(store);
+    if (options.reset && !ResetSave(store, result.error)) result.exitStatus = 1;
     return result;
 }
 
