@@ -16,6 +16,7 @@
 #include "app/StateDump.h"
 #include "app/TextOutput.h"
 #include "content/Game.h"
+#include "platform/BoundedInput.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -41,13 +42,12 @@ void Complain(std::string_view message) {
 std::optional<Script> LoadScript(const ProgramOptions& options) {
     if (!options.scriptFile) return Script{};
     const std::string name = options.scriptFile->string();
-    std::ifstream in(*options.scriptFile, std::ios::binary);
-    if (!in) {
-        Complain("--script: cannot read '" + name + "'");
+    BoundedRead read = ReadFileAtMost(*options.scriptFile, kMaxScriptBytes);
+    if (!read.text) {
+        Complain("--script: '" + name + "' " + read.problem);
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ScriptParseResult parsed = ParseScript(text, name);
+    ScriptParseResult parsed = ParseScript(*read.text, name);
     if (!parsed.script) Complain(parsed.error);
     return std::move(parsed.script);
 }

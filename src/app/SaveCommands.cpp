@@ -8,17 +8,10 @@
 #include <fmt/format.h>
 
 #include "app/TextOutput.h"
+#include "platform/BoundedInput.h"
 #include "platform/SaveExchange.h"
 
 namespace tk {
-
-namespace {
-
-// A real save is a few kilobytes; anything this big is the wrong file, and reading it whole would
-// only waste memory.
-constexpr std::uintmax_t kMaxSaveFileBytes = 64u << 20;
-
-}  // namespace
 
 std::filesystem::path StoreFileIn(const std::filesystem::path& dataDir) {
     return dataDir / "tollkeeper.db";
@@ -44,13 +37,13 @@ bool ImportSave(PreferenceStore& store, const std::filesystem::path& file, std::
                             file.string(), size);
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        error = fmt::format("cannot read '{}'; the saved game was not changed", file.string());
+    // The size above is only what the folder says: a device or a pipe is bounded while it is read.
+    BoundedRead read = ReadFileAtMost(file, kMaxSaveFileBytes);
+    if (!read.text) {
+        error = fmt::format("'{}' {}; the saved game was not changed", file.string(), read.problem);
         return false;
     }
+    const std::string text = std::move(*read.text);
     std::string why;
     if (!ImportStoreJson(store, text, why)) {
         error = fmt::format("'{}' refused: {}; the saved game was not changed", file.string(), why);
