@@ -1,7 +1,6 @@
 #include "platform/SqlitePreferenceStoreSalvage.h"
 
 #include <sqlite3.h>
-#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +10,8 @@
 #include <system_error>
 
 #include <fmt/format.h>
+
+#include "platform/DiskSpace.h"
 
 namespace tk {
 
@@ -198,16 +199,6 @@ std::optional<std::filesystem::path> MoveDamagedFileAside(const std::filesystem:
     // The shared-memory index is rebuilt from the journal by whoever opens the copy.
     std::filesystem::remove(file.string() + "-shm", ec);
     return target;
-}
-
-std::string FreeSpaceText(const std::filesystem::path& file) {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    struct statvfs info {};
-    if (statvfs(folder.c_str(), &info) != 0) return "free space unknown";
-    const double bytes = static_cast<double>(info.f_bavail) * static_cast<double>(info.f_frsize);
-    if (bytes < 1024.0 * 1024.0) return fmt::format("{:.0f} KB free", bytes / 1024.0);
-    if (bytes < 1024.0 * 1024.0 * 1024.0) return fmt::format("{:.1f} MB free", bytes / (1024.0 * 1024.0));
-    return fmt::format("{:.1f} GB free", bytes / (1024.0 * 1024.0 * 1024.0));
 }
 
 std::string SqliteFailureCause(sqlite3* db, int rc, const std::filesystem::path& file) {

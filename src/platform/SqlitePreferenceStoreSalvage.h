@@ -39,7 +39,4 @@ std::optional<std::filesystem::path> MoveDamagedFileAside(const std::filesystem:
 // (12 KB free)", "the store is read-only", ...). Call it right after the failure.
 std::string SqliteFailureCause(sqlite3* db, int rc, const std::filesystem::path& file);
 
-// Free space of the disk holding `file`, as "12 KB", "3.4 MB" or "unknown".
-std::string FreeSpaceText(const std::filesystem::path& file);
-
 }  // namespace tk

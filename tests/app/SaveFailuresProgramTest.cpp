@@ -125,5 +125,25 @@ TEST_F(SaveFailuresProgramTest, ARunWhoseLastSaveFailedSaysSoAndFails) {
     EXPECT_EQ(Tollkeeper({"--headless", "--seconds", "1"}).status, 0);
 }
 
+TEST_F(SaveFailuresProgramTest, AnOutputToAFullDiskLeavesNoCutOffFileAndSaysWhy) {
+    ImportABigSave();
+    const std::string target = scratch / "backup.json";
+    WriteFile(target, "the previous backup");
+    const ProgramRun exported = TollkeeperWithFilesUpTo(64 * 1024, {"--export-save", target});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_NE(exported.err.find("size limit"), std::string::npos) << exported.err;
+    EXPECT_EQ(ReadFile(target), "the previous backup");
+    for (const auto& item : std::filesystem::directory_iterator(scratch.Path())) {
+        EXPECT_EQ(item.path().filename().string().find("backup.json.tmp"), std::string::npos) << item.path();
+    }
+    const ProgramRun fresh = TollkeeperWithFilesUpTo(64 * 1024, {"--export-save", scratch / "new.json"});
+    EXPECT_EQ(fresh.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(scratch / "new.json"));
+
+    const ProgramRun dump = Tollkeeper({"--headless", "--seconds", "1", "--dump-state", "/dev/full"});
+    EXPECT_EQ(dump.status, 1);
+    EXPECT_NE(dump.err.find("the disk is full"), std::string::npos) << dump.err;
+}
+
 }  // namespace
 }  // namespace tk
