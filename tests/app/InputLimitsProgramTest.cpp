@@ -74,5 +74,14 @@ TEST_F(InputLimitsProgramTest, AHugeLineOrFieldIsQuotedOnlyByItsStart) {
     ExpectOneShortLine(import.err);
 }
 
+TEST_F(InputLimitsProgramTest, AClockMovedOutOfTheCalendarIsAScriptLineError) {
+    WriteFile(scratch / "clock.txt", "1 clock -10000000000\n");
+    const ProgramRun run =
+        Tollkeeper({"--headless", "--seconds", "2", "--clock", "0200-01-01T00:00:00", "--script", scratch / "clock.txt"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("clock.txt:1: the clock would leave the calendar"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dataDir) / "tollkeeper.db-wal"));
+}
+
 }  // namespace
 }  // namespace tk
