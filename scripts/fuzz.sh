@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# (The harnesses are .cc files so that the test suite, which gathers every tests/**/*.cpp, leaves them out.)
 # Builds the libFuzzer harnesses of tests/fuzz (clang, address and undefined-behaviour sanitizers) and
 # runs each of them on its seed corpus:
 #   scripts/fuzz.sh SECONDS     each harness for SECONDS seconds (a long hunt)
@@ -29,10 +30,10 @@ declare -A sources=(
   [script]="src/app/Script.cpp src/platform/BoundedInput.cpp"
 )
 declare -A harness=(
-  [record_json]=tests/fuzz/FuzzRecordJson.cpp
-  [save_import]=tests/fuzz/FuzzSaveImport.cpp
-  [settings]=tests/fuzz/FuzzSettings.cpp
-  [script]=tests/fuzz/FuzzScript.cpp
+  [record_json]=tests/fuzz/FuzzRecordJson.cc
+  [save_import]=tests/fuzz/FuzzSaveImport.cc
+  [settings]=tests/fuzz/FuzzSettings.cc
+  [script]=tests/fuzz/FuzzScript.cc
 )
 
 # Whether `object` is newer than everything its dependency file lists (the source and its headers).
@@ -47,7 +48,7 @@ up_to_date() {
 
 object_of() {
   local source=$1 object
-  object="$out/obj/$(echo "${source%.cpp}" | tr / _).o"
+  object="$out/obj/$(echo "${source%.*}" | tr / _).o"
   if ! up_to_date "$object" "${object%.o}.d"; then
     "${launcher[@]}" "$cxx" "${common[@]}" -fsanitize=fuzzer-no-link -MMD -MF "${object%.o}.d" \
       -c "$source" -o "$object" >&2
