@@ -92,6 +92,7 @@ class SqlitePreferenceStore : public PreferenceStore {
     std::filesystem::path file_;
     std::string openError_;
     std::string damageReport_;
+    std::filesystem::path damagedCopy_;
     std::string writeProblem_;
     int depth_ = 0;
     bool sqlTransactionOpen_ = false;

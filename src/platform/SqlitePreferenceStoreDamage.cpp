@@ -4,11 +4,28 @@
 
 #include <fmt/format.h>
 
+#include "platform/BoundedInput.h"
 #include "platform/Log.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/SqlitePreferenceStoreSalvage.h"
 
 namespace tk {
+
+namespace {
+
+// Names for one line: each quoted short, and no more than a dozen of them.
+std::string KeyList(const std::vector<std::string>& keys) {
+    constexpr std::size_t kMaxNamed = 12;
+    std::string list;
+    for (std::size_t i = 0; i < keys.size() && i < kMaxNamed; ++i) {
+        if (i > 0) list += ", ";
+        list += ShortQuote(keys[i]);
+    }
+    if (keys.size() > kMaxNamed) list += fmt::format(" and {} more", keys.size() - kMaxNamed);
+    return list;
+}
+
+}  // namespace
 
 void SqlitePreferenceStore::CheckSoundness() {
     std::string problem = damageReport_;  // set when the schema itself did not read
@@ -50,11 +67,7 @@ void SqlitePreferenceStore::SetDamagedStoreAside(const std::string& why) {
 
     std::string lost;
     if (!salvaged.lostKeys.empty()) {
-        lost = "; these entries could not be read: ";
-        for (std::size_t i = 0; i < salvaged.lostKeys.size(); ++i) {
-            if (i > 0) lost += ", ";
-            lost += salvaged.lostKeys[i];
-        }
+        lost = "; these entries could not be read: " + KeyList(salvaged.lostKeys);
     } else if (salvaged.somethingLost) {
         lost = "; some entries could not be read";
     }
@@ -63,6 +76,7 @@ void SqlitePreferenceStore::SetDamagedStoreAside(const std::string& why) {
         "that could still be read{}; to go back to an exported save instead, run tollkeeper --import-save FILE",
         file_.string(), why, copy->string(), salvaged.entries.size(), lost);
     unreadableKeys_ = salvaged.lostKeys;
+    damagedCopy_ = *copy;
     if (unreadableKeys_.empty() && salvaged.somethingLost) unreadableKeys_.push_back("(entries of unknown name)");
 
     const std::string report = damageReport_;
@@ -106,12 +120,10 @@ bool SqlitePreferenceStore::ReadyToWrite(const char* what) {
 
 std::string SqlitePreferenceStore::ReadProblem() const {
     if (unreadableKeys_.empty() && readFailure_.empty()) return {};
-    std::string keys;
-    for (std::size_t i = 0; i < unreadableKeys_.size(); ++i) {
-        if (i > 0) keys += ", ";
-        keys += unreadableKeys_[i];
+    const std::string keys = KeyList(unreadableKeys_);
+    if (!damagedCopy_.empty()) {
+        return fmt::format("could not read {}; the damaged original is kept at {}", keys, damagedCopy_.string());
     }
-    if (!damageReport_.empty()) return fmt::format("could not read {}: {}", keys, damageReport_);
     return fmt::format("could not read {}: {}", keys.empty() ? std::string("the store") : keys, readFailure_);
 }
 
