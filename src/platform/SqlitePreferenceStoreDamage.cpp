@@ -51,8 +51,10 @@ void SqlitePreferenceStore::CheckSoundness() {
 }
 
 void SqlitePreferenceStore::SetDamagedStoreAside(const std::string& why) {
+    // Closing must not fold the journal into the damaged file: it goes aside exactly as it is.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     const SalvagedRows salvaged = SalvageRows(db_);
-    Close();  // leaves the journal as it is (see OpenDatabase)
+    Close();
 
     std::string moveError;
     const std::optional<std::filesystem::path> copy = MoveDamagedFileAside(file_, moveError);
@@ -114,7 +116,14 @@ bool SqlitePreferenceStore::ReadyToWrite(const char* what) {
         WriteFailed(what, SQLITE_MISUSE);
         return false;
     }
-    if (depth_ > 0) sqlTransactionOpen_ = Exec("BEGIN IMMEDIATE", "begin a save");
+    if (depth_ > 0) {
+        // The writes of this save made before the damage showed were undone with it: the rest of
+        // the save is dropped too, so that no half of it lands. The next save is whole again.
+        sqlTransactionOpen_ = Exec("BEGIN IMMEDIATE", "begin a save");
+        saveFailed_ = true;
+        writeProblem_ = "cannot save: the store was found damaged during this save and was set aside";
+        return false;
+    }
     return true;
 }
 

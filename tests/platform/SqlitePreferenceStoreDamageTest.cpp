@@ -171,5 +171,39 @@ TEST_F(SqlitePreferenceStoreDamageTest, ASoundStoreIsLeftAlone) {
     EXPECT_EQ(store.Entries().size(), saved.size());
 }
 
+TEST_F(SqlitePreferenceStoreDamageTest, AReadThatFailsLaterSetsTheFileAsideBeforeTheNextWrite) {
+    SqlitePreferenceStore store(file);
+    ASSERT_EQ(store.DamageReport(), "");
+    // Another writer makes the store drop what it had cached; then a page of the file goes bad.
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('other', 0, 1, NULL)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    std::string bytes = ReadBytes(file);
+    bytes.replace(bytes.size() / 2 / kPageSize * kPageSize, kPageSize, kPageSize, '\xff');
+    WriteBytes(file, bytes);
+
+    LogCapture log;
+    int unread = 0;
+    for (const auto& [key, value] : saved) unread += store.GetString(key) != value;
+    ASSERT_GT(unread, 0);
+    EXPECT_NE(store.ReadProblem(), "");
+    EXPECT_TRUE(CopiesAside().empty());  // reading alone changes nothing on disk
+
+    store.SetString("playerData", "saved after the damage");
+    EXPECT_TRUE(log.Contains("is damaged")) << ::testing::PrintToString(log.Lines());
+    const auto copies = CopiesAside();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadBytes(copies[0]), bytes);
+    EXPECT_EQ(store.GetString("playerData"), "saved after the damage");
+    EXPECT_EQ(store.GetInt("other"), 1);
+    int kept = 0;
+    for (const auto& [key, value] : saved) kept += store.GetString(key) == value;
+    EXPECT_EQ(kept, static_cast<int>(saved.size()) - unread);
+}
+
 }  // namespace
 }  // namespace tk
