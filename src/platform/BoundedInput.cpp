@@ -26,7 +26,8 @@ BoundedRead ReadFileAtMost(const std::filesystem::path& file, std::uintmax_t max
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
         if (text.size() > maxBytes) {
-            result.problem = fmt::format("is larger than {}, too large to be the right file", ByteSizeText(maxBytes));
+            result.problem =
+                fmt::format("is larger than {}, too large to be the right file", ByteSizeText(maxBytes));
             return result;
         }
     }

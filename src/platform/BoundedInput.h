@@ -16,7 +16,7 @@ inline constexpr std::uintmax_t kMaxSettingsBytes = 1u << 20;
 
 struct BoundedRead {
     std::optional<std::string> text;  // nothing when the file could not be read or is too large
-    std::string problem;              // why not, without the file name: "cannot be read", "is larger than 1 MB"
+    std::string problem;  // why not, without the file name: "cannot be read", "is larger than 1 MB"
 };
 
 // The whole file, or the reason it was not taken; never reads more than `maxBytes` + 1 bytes.

@@ -41,7 +41,8 @@ void PreferenceStoreFailureLog::Succeeded() {
 
 void PreferenceStoreFailureLog::Flush() {
     if (repeats_ == 0) return;
-    Write(fmt::format("{}: failed {} more {}", what_, GroupedCount(repeats_), repeats_ == 1 ? "time" : "times"));
+    Write(fmt::format("{}: failed {} more {}", what_, GroupedCount(repeats_),
+                      repeats_ == 1 ? "time" : "times"));
     repeats_ = 0;
 }
 

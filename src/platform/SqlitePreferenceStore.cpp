@@ -89,9 +89,10 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
         // The saves stay safe in the journal either way, and the next start folds it in.
         const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
-            failures_.Failed(fmt::format("preference store {}: cannot fold the journal into the file at shutdown",
-                                         file_.string()),
-                             SqliteFailureCause(db_, rc, file_) + "; the saves are kept in the journal");
+            failures_.Failed(
+                fmt::format("preference store {}: cannot fold the journal into the file at shutdown",
+                            file_.string()),
+                SqliteFailureCause(db_, rc, file_) + "; the saves are kept in the journal");
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         }
     }
@@ -160,7 +161,8 @@ bool SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file) {
         {&statements_->all, "SELECT key, kind, ivalue, tvalue FROM prefs ORDER BY key"},
     };
     for (const auto& p : prepared) {
-        if (const int prepareRc = sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.slot, nullptr);
+        if (const int prepareRc =
+                sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.slot, nullptr);
             prepareRc != SQLITE_OK) {
             if ((prepareRc & 0xff) == SQLITE_CORRUPT) {
                 damageReport_ = sqlite3_errmsg(db_);
@@ -351,8 +353,9 @@ std::vector<PreferenceEntry> SqlitePreferenceStore::Entries() const {
     }
     if (rc != SQLITE_DONE) {
         ReadFailed("read the whole store", rc);
-        unreadableKeys_.push_back(entries.empty() ? std::string("(every entry)")
-                                                  : fmt::format("(entries after \"{}\")", entries.back().key));
+        unreadableKeys_.push_back(entries.empty()
+                                      ? std::string("(every entry)")
+                                      : fmt::format("(entries after \"{}\")", entries.back().key));
     }
     return entries;
 }

@@ -96,8 +96,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     std::string writeProblem_;
     int depth_ = 0;
     bool sqlTransactionOpen_ = false;
-    bool saveFailed_ = false;        // a write of the open save failed: it will be rolled back
-    bool needsCheckpoint_ = false;   // a save failed: tidy the journal before the next one
+    bool saveFailed_ = false;          // a write of the open save failed: it will be rolled back
+    bool needsCheckpoint_ = false;     // a save failed: tidy the journal before the next one
     mutable std::string readFailure_;  // the first read that failed since the last write
     mutable std::vector<std::string> unreadableKeys_;
     mutable bool reportedClosed_ = false;

@@ -37,8 +37,8 @@ void SqlitePreferenceStore::CheckSoundness() {
         // The check looks at the structure; reading every row is cheap at this size and finds the rest.
         // Through the key index, as the game reads, and so through every row as well.
         sqlite3_stmt* all = nullptr;
-        int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, length(tvalue) FROM prefs ORDER BY key", -1,
-                                    &all, nullptr);
+        int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, length(tvalue) FROM prefs ORDER BY key",
+                                    -1, &all, nullptr);
         if (rc == SQLITE_OK) {
             while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
             }
@@ -75,11 +75,13 @@ void SqlitePreferenceStore::SetDamagedStoreAside(const std::string& why) {
     }
     damageReport_ = fmt::format(
         "the saved game {} is damaged ({}); it was moved to {} and a fresh store holds the {} entries "
-        "that could still be read{}; to go back to an exported save instead, run tollkeeper --import-save FILE",
+        "that could still be read{}; to go back to an exported save instead, run tollkeeper --import-save "
+        "FILE",
         file_.string(), why, copy->string(), salvaged.entries.size(), lost);
     unreadableKeys_ = salvaged.lostKeys;
     damagedCopy_ = *copy;
-    if (unreadableKeys_.empty() && salvaged.somethingLost) unreadableKeys_.push_back("(entries of unknown name)");
+    if (unreadableKeys_.empty() && salvaged.somethingLost)
+        unreadableKeys_.push_back("(entries of unknown name)");
 
     const std::string report = damageReport_;
     damageReport_.clear();
@@ -93,7 +95,8 @@ void SqlitePreferenceStore::SetDamagedStoreAside(const std::string& why) {
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     ReplaceAll(salvaged.entries);
-    if (!writeProblem_.empty()) damageReport_ += fmt::format("; but they could not be saved ({})", writeProblem_);
+    if (!writeProblem_.empty())
+        damageReport_ += fmt::format("; but they could not be saved ({})", writeProblem_);
 }
 
 bool SqlitePreferenceStore::ReadyToWrite(const char* what) {
@@ -131,7 +134,8 @@ std::string SqlitePreferenceStore::ReadProblem() const {
     if (unreadableKeys_.empty() && readFailure_.empty()) return {};
     const std::string keys = KeyList(unreadableKeys_);
     if (!damagedCopy_.empty()) {
-        return fmt::format("could not read {}; the damaged original is kept at {}", keys, damagedCopy_.string());
+        return fmt::format("could not read {}; the damaged original is kept at {}", keys,
+                           damagedCopy_.string());
     }
     return fmt::format("could not read {}: {}", keys.empty() ? std::string("the store") : keys, readFailure_);
 }

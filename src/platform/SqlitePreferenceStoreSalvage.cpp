@@ -154,7 +154,8 @@ std::optional<std::string> QuickCheckProblem(sqlite3* db) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         std::string verdict = text ? text : "";
         // The check's lines start with "*** in database main ***" and break where one line is wanted.
-        if (const auto header = verdict.find("***\n"); verdict.starts_with("***") && header != std::string::npos)
+        if (const auto header = verdict.find("***\n");
+            verdict.starts_with("***") && header != std::string::npos)
             verdict.erase(0, header + 4);
         for (char& c : verdict) {
             if (c == '\n') c = ' ';
@@ -177,8 +178,8 @@ std::optional<std::filesystem::path> MoveDamagedFileAside(const std::filesystem:
 
     std::filesystem::path target = file.string() + ".damaged-" + stamp;
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(target, ec) || std::filesystem::exists(target.string() + "-wal", ec);
-         ++n) {
+    for (int n = 2;
+         std::filesystem::exists(target, ec) || std::filesystem::exists(target.string() + "-wal", ec); ++n) {
         target = file.string() + ".damaged-" + stamp + "-" + std::to_string(n);
     }
     std::filesystem::rename(file, target, ec);
@@ -214,8 +215,9 @@ std::string SqliteFailureCause(sqlite3* db, int rc, const std::filesystem::path&
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (primary == SQLITE_IOERR) {
         // Often a disk that filled up between two checks: the free space tells the player which.
-        message += systemError != 0 ? fmt::format(" ({}; {})", std::strerror(systemError), FreeSpaceText(file))
-                                    : fmt::format(" ({})", FreeSpaceText(file));
+        message += systemError != 0
+                       ? fmt::format(" ({}; {})", std::strerror(systemError), FreeSpaceText(file))
+                       : fmt::format(" ({})", FreeSpaceText(file));
     }
     return message;
 }

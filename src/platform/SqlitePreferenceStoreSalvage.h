@@ -33,7 +33,8 @@ std::optional<std::string> QuickCheckProblem(sqlite3* db);
 
 // Renames `file` (and its -wal) to "<file>.damaged-YYYYMMDD-HHMMSS" in local time and drops its -shm.
 // The new name, or nothing with the reason in `error`.
-std::optional<std::filesystem::path> MoveDamagedFileAside(const std::filesystem::path& file, std::string& error);
+std::optional<std::filesystem::path> MoveDamagedFileAside(const std::filesystem::path& file,
+                                                          std::string& error);
 
 // Why an operation on `db` failed with `rc`, in words a player can act on ("the disk is full
 // (12 KB free)", "the store is read-only", ...). Call it right after the failure.

@@ -106,19 +106,22 @@ TEST_F(CrashSafetyTest, AKilledImportLeavesTheOldSaveOrTheNewOneWhole) {
     std::vector<nlohmann::json> saves;
     for (int n = 0; n < 2; ++n) {
         nlohmann::json save = nlohmann::json::object();
-        for (int i = 0; i < 200; ++i) save["entry_" + std::to_string(i)] = std::string(300, 'a' + n) + std::to_string(i);
+        for (int i = 0; i < 200; ++i)
+            save["entry_" + std::to_string(i)] = std::string(300, 'a' + n) + std::to_string(i);
         save["playerData"] = R"({"level":)" + std::to_string(n + 2) + "}";
         WriteFile(scratch / ("save" + std::to_string(n) + ".json"), save.dump());
         saves.push_back(save);
     }
-    ASSERT_EQ(RunTollkeeper(scratch, {"--data-dir", dataDir, "--import-save", scratch / "save0.json"}).status, 0);
+    ASSERT_EQ(RunTollkeeper(scratch, {"--data-dir", dataDir, "--import-save", scratch / "save0.json"}).status,
+              0);
 
     int struck = 0;
     const int kills = Kills() / 2;
     std::uniform_int_distribution<int64_t> moment(0, 25000);
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE(k);
-        struck += RunAndKill({"--data-dir", dataDir, "--import-save", scratch / ("save" + std::to_string(1 - k % 2) + ".json")},
+        struck += RunAndKill({"--data-dir", dataDir, "--import-save",
+                              scratch / ("save" + std::to_string(1 - k % 2) + ".json")},
                              moment(random));
         ASSERT_EQ(IntegrityOf(dataDir + "/tollkeeper.db"), "ok");
         const nlohmann::json now = Export();
@@ -141,9 +144,10 @@ TEST_F(CrashSafetyTest, AKilledGameLeavesASoundStoreOfWholeRecords) {
     std::uniform_int_distribution<int64_t> moment(2000, 120000);
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE(k);
-        struck += RunAndKill({"--data-dir", dataDir, "--headless", "--seconds", "80", "--seed", std::to_string(k),
-                              "--clock", "2026-05-01T12:00:00", "--script", scratch / "saves.txt"},
-                             moment(random));
+        struck +=
+            RunAndKill({"--data-dir", dataDir, "--headless", "--seconds", "80", "--seed", std::to_string(k),
+                        "--clock", "2026-05-01T12:00:00", "--script", scratch / "saves.txt"},
+                       moment(random));
         ASSERT_EQ(IntegrityOf(dataDir + "/tollkeeper.db"), "ok");
         const nlohmann::json now = Export();
         for (const auto& [key, value] : now.items()) {

@@ -70,14 +70,15 @@ TEST_F(InputLimitsProgramTest, AHugeLineOrFieldIsQuotedOnlyByItsStart) {
     WriteFile(scratch / "key.json", "{\"" + std::string(50 << 20, 'k') + "\": 3.5}");
     const ProgramRun import = Tollkeeper({"--import-save", scratch / "key.json"});
     EXPECT_EQ(import.status, 2);
-    EXPECT_NE(import.err.find("neither a text nor an integer"), std::string::npos) << import.err.substr(0, 400);
+    EXPECT_NE(import.err.find("neither a text nor an integer"), std::string::npos)
+        << import.err.substr(0, 400);
     ExpectOneShortLine(import.err);
 }
 
 TEST_F(InputLimitsProgramTest, AClockMovedOutOfTheCalendarIsAScriptLineError) {
     WriteFile(scratch / "clock.txt", "1 clock -10000000000\n");
-    const ProgramRun run =
-        Tollkeeper({"--headless", "--seconds", "2", "--clock", "0200-01-01T00:00:00", "--script", scratch / "clock.txt"});
+    const ProgramRun run = Tollkeeper({"--headless", "--seconds", "2", "--clock", "0200-01-01T00:00:00",
+                                       "--script", scratch / "clock.txt"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("clock.txt:1: the clock would leave the calendar"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dataDir) / "tollkeeper.db-wal"));

@@ -30,7 +30,8 @@ class SaveFailuresProgramTest : public ::testing::Test {
 
     // The program with its files limited to `bytes`: the disk is as good as full past that.
     ProgramRun TollkeeperWithFilesUpTo(long bytes, std::vector<std::string> args) {
-        args.insert(args.begin(), {"--fsize=" + std::to_string(bytes), "--", TK_BINARY, "--data-dir", dataDir});
+        args.insert(args.begin(),
+                    {"--fsize=" + std::to_string(bytes), "--", TK_BINARY, "--data-dir", dataDir});
         const std::string out = scratch / "limited.out";
         const std::string err = scratch / "limited.err";
         std::string command = "prlimit";
@@ -47,7 +48,8 @@ class SaveFailuresProgramTest : public ::testing::Test {
     // A save of many entries, so that the store spans many pages.
     nlohmann::json ImportABigSave() {
         nlohmann::json save = nlohmann::json::object();
-        for (int i = 0; i < 150; ++i) save["entry_" + std::to_string(1000 + i)] = std::string(900, 'a' + i % 26);
+        for (int i = 0; i < 150; ++i)
+            save["entry_" + std::to_string(1000 + i)] = std::string(900, 'a' + i % 26);
         save["playerData"] = R"({"level":7,"currentXP":1,"requiredXP":2})";
         WriteFile(scratch / "big.json", save.dump());
         const ProgramRun imported = Tollkeeper({"--import-save", scratch / "big.json"});

@@ -37,7 +37,8 @@ TEST(SaveManagerEntryKind, ARowOfAKindTheGameNeverWritesIsLoggedAndKept) {
     LogCapture log;
     EXPECT_EQ(SaveManager::LoadScene(store, 0).money, 0);
     EXPECT_EQ(SaveManager::LoadScene(store, 1).money, 0);
-    EXPECT_TRUE(log.Contains("\"scene_0\": is not stored as a text")) << ::testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("\"scene_0\": is not stored as a text"))
+        << ::testing::PrintToString(log.Lines());
     EXPECT_TRUE(log.Contains("\"scene_1\": is not stored as a text"));
     EXPECT_EQ(store.GetString("scene_0.unreadable"), "{\"money\":12}");
     EXPECT_EQ(store.GetString("scene_1.unreadable"), "44");

@@ -35,7 +35,8 @@ TEST(PreferenceStoreFailureLog, ARepeatedFailureIsWrittenOnceThenCounted) {
     LogCapture log;
     {
         PreferenceStoreFailureLog failures;
-        for (int i = 0; i < 2400; ++i) failures.Failed("store: cannot commit a save", "the disk is full (0 KB free)");
+        for (int i = 0; i < 2400; ++i)
+            failures.Failed("store: cannot commit a save", "the disk is full (0 KB free)");
         EXPECT_EQ(log.Lines().size(), 1u);
         failures.Failed("store: cannot read", "disk I/O error");  // a different failure closes the count
         ASSERT_EQ(log.Lines().size(), 3u);

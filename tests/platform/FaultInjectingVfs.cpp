@@ -134,10 +134,25 @@ int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
 FaultInjectingVfs::FaultInjectingVfs() {
     state = State{};
     state.real = sqlite3_vfs_find(nullptr);
-    state.methods = sqlite3_io_methods{2,        Close,     Read,         Write,    Truncate,
-                                       Sync,     FileSize,  Lock,         Unlock,   CheckReservedLock,
-                                       FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock,
-                                       ShmBarrier, ShmUnmap, nullptr, nullptr};
+    state.methods = sqlite3_io_methods{2,
+                                       Close,
+                                       Read,
+                                       Write,
+                                       Truncate,
+                                       Sync,
+                                       FileSize,
+                                       Lock,
+                                       Unlock,
+                                       CheckReservedLock,
+                                       FileControl,
+                                       SectorSize,
+                                       DeviceCharacteristics,
+                                       ShmMap,
+                                       ShmLock,
+                                       ShmBarrier,
+                                       ShmUnmap,
+                                       nullptr,
+                                       nullptr};
     sqlite3_vfs& v = state.vfs;
     v.iVersion = 2;
     v.szOsFile = static_cast<int>(sizeof(File)) + state.real->szOsFile;

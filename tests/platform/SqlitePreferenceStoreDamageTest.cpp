@@ -31,7 +31,8 @@ std::string QueryText(const std::filesystem::path& file, const char* sql) {
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
     std::string result = "(error)";
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
         const auto* text = sqlite3_column_text(statement, 0);
         result = text ? reinterpret_cast<const char*>(text) : "(null)";
     }
@@ -61,14 +62,16 @@ class SqlitePreferenceStoreDamageTest : public ::testing::Test {
         std::vector<std::filesystem::path> copies;
         for (const auto& item : std::filesystem::directory_iterator(scratch.Path())) {
             const std::string name = item.path().filename().string();
-            if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal")) copies.push_back(item.path());
+            if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal"))
+                copies.push_back(item.path());
         }
         return copies;
     }
 
     int64_t PageOf(const char* objectName) const {
         return std::stoll(QueryText(
-            file, (std::string("SELECT rootpage FROM sqlite_master WHERE name = '") + objectName + "'").c_str()));
+            file,
+            (std::string("SELECT rootpage FROM sqlite_master WHERE name = '") + objectName + "'").c_str()));
     }
 };
 
@@ -81,7 +84,9 @@ TEST_F(SqlitePreferenceStoreDamageTest, ADamagedStoreIsSetAsideWhatReadsIsKeptAn
     const std::vector<Case> cases = {
         {"truncated to half", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }, false},
         {"a page in the middle overwritten",
-         [](std::string& bytes) { bytes.replace(bytes.size() / 2 / kPageSize * kPageSize, kPageSize, kPageSize, '\xff'); },
+         [](std::string& bytes) {
+             bytes.replace(bytes.size() / 2 / kPageSize * kPageSize, kPageSize, kPageSize, '\xff');
+         },
          false},
         {"the key index overwritten",
          [this](std::string& bytes) {
@@ -92,7 +97,8 @@ TEST_F(SqlitePreferenceStoreDamageTest, ADamagedStoreIsSetAsideWhatReadsIsKeptAn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& item : std::filesystem::directory_iterator(scratch.Path())) std::filesystem::remove(item);
+        for (const auto& item : std::filesystem::directory_iterator(scratch.Path()))
+            std::filesystem::remove(item);
         SetUp();
         std::string bytes = ReadBytes(file);
         c.damage(bytes);
@@ -143,8 +149,8 @@ TEST_F(SqlitePreferenceStoreDamageTest, TheJournalGoesAsideWithTheFile) {
         sqlite3* db = nullptr;
         sqlite3_open(file.c_str(), &db);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('playerData', 1, NULL, 'in the journal')", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('playerData', 1, NULL, 'in the journal')",
+                     nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     const std::string wal = ReadBytes(file.string() + "-wal");
@@ -179,7 +185,8 @@ TEST_F(SqlitePreferenceStoreDamageTest, AReadThatFailsLaterSetsTheFileAsideBefor
         sqlite3* db = nullptr;
         sqlite3_open(file.c_str(), &db);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('other', 0, 1, NULL)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES ('other', 0, 1, NULL)", nullptr, nullptr,
+                     nullptr);
         sqlite3_close(db);
     }
     std::string bytes = ReadBytes(file);

@@ -29,7 +29,8 @@ std::optional<int> WholeSaveIn(const PreferenceStore& store) {
     const int n = store.GetInt("counter");
     if (store.GetString("scene_0") != "{\"money\":" + std::to_string(n) + "," + std::string(300, ' ') + "}")
         return std::nullopt;
-    if (store.GetString("playerData") != "save " + std::to_string(n) + std::string(5000, '.')) return std::nullopt;
+    if (store.GetString("playerData") != "save " + std::to_string(n) + std::string(5000, '.'))
+        return std::nullopt;
     return n;
 }
 
@@ -52,7 +53,7 @@ TEST_F(SqlitePreferenceStoreFaultTest, AFullDiskFailsSavesOnceLoggedThenSavesWor
         EXPECT_NE(store.WriteProblem().find("the disk is full"), std::string::npos) << store.WriteProblem();
         EXPECT_NE(store.WriteProblem().find("free)"), std::string::npos) << store.WriteProblem();
     }
-    EXPECT_EQ(WholeSaveIn(store), 1);  // every failed save was undone whole
+    EXPECT_EQ(WholeSaveIn(store), 1);   // every failed save was undone whole
     EXPECT_LE(log.Lines().size(), 3u);  // one line per distinct failure, not one per save
 
     vfs.Heal();
@@ -116,8 +117,8 @@ TEST_F(SqlitePreferenceStoreFaultTest, AFaultAtAnyOperationOfASaveNeverLeavesAMi
         ASSERT_GT(total, 0);
 
         for (int64_t nth = 1; nth <= total; ++nth) {
-            SCOPED_TRACE(::testing::Message() << "operation " << static_cast<int>(operation) << ", fault at " << nth
-                                              << " of " << total);
+            SCOPED_TRACE(::testing::Message() << "operation " << static_cast<int>(operation) << ", fault at "
+                                              << nth << " of " << total);
             testing_support::ScratchDirectory dir;
             const auto path = dir.Path() / "tollkeeper.db";
             {

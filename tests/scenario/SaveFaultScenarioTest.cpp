@@ -30,8 +30,9 @@ struct PlayedRun {
 // A map already well upgraded, so that money comes in between any two saves.
 void SeedABusyMap(const std::filesystem::path& file) {
     SqlitePreferenceStore store(file);
-    store.SetString("scene_0", R"({"money":0,"unlockedLaneCount":3,"carSpeedLevel":20,"carSpawnRateLevel":20,)"
-                               R"("tollSpeedLevel":20,"moneyLevel":5})");
+    store.SetString("scene_0",
+                    R"({"money":0,"unlockedLaneCount":3,"carSpeedLevel":20,"carSpawnRateLevel":20,)"
+                    R"("tollSpeedLevel":20,"moneyLevel":5})");
 }
 
 // Plays 40 seconds, pausing (and so saving) four times, then quits (saving once more).
@@ -89,8 +90,8 @@ TEST(SaveFaultScenario, EveryFailingOperationOfAPlayedSessionIsToldAndNeverCosts
                 ASSERT_GT(clean.moneyAtSaves[i], clean.moneyAtSaves[i - 1]) << i;
         }
         for (int64_t nth = 1; nth <= total; ++nth) {
-            SCOPED_TRACE(::testing::Message() << "operation " << static_cast<int>(operation) << ", fault at " << nth
-                                              << " of " << total);
+            SCOPED_TRACE(::testing::Message() << "operation " << static_cast<int>(operation) << ", fault at "
+                                              << nth << " of " << total);
             testing_support::ScratchDirectory dir;
             const auto file = dir.Path() / "tollkeeper.db";
             SeedABusyMap(file);
