@@ -182,47 +182,12 @@ void SqlitePreferenceStore::Close() {
     sqlTransactionOpen_ = false;
 }
 
-void SqlitePreferenceStore::WriteFailed(const char* what, int rc) {
-    const std::string cause = db_ ? SqliteFailureCause(db_, rc, file_) : std::string("the store is not open");
-    writeProblem_ = fmt::format("cannot {}: {}", what, cause);
-    if (depth_ > 0) saveFailed_ = true;
-    needsCheckpoint_ = db_ != nullptr;
-    if (!db_) {
-        // Said once: a store that never opened would otherwise repeat itself at every save.
-        if (reportedClosed_) return;
-        reportedClosed_ = true;
-        Log::Write(fmt::format("preference store {}: cannot {}: {}", file_.string(), what, cause));
-        return;
-    }
-    failures_.Failed(fmt::format("preference store {}: cannot {}", file_.string(), what), cause);
-}
-
-void SqlitePreferenceStore::WriteSucceeded() {
-    writeProblem_.clear();
-    failures_.Succeeded();
-}
-
-bool SqlitePreferenceStore::Write(const char* what, int rc) {
-    if (rc == SQLITE_DONE || rc == SQLITE_OK) {
-        if (depth_ == 0) WriteSucceeded();
-        return true;
-    }
-    WriteFailed(what, rc);
-    return false;
-}
-
 bool SqlitePreferenceStore::Exec(const char* sql, const char* what) {
     if (!db_) return false;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
     WriteFailed(what, rc);
     return false;
-}
-
-void SqlitePreferenceStore::ReadFailed(const std::string& what, int rc) const {
-    const std::string cause = SqliteFailureCause(db_, rc, file_);
-    if (readFailure_.empty()) readFailure_ = fmt::format("cannot {}: {}", what, cause);
-    failures_.Failed(fmt::format("preference store {}: cannot read", file_.string()), cause);
 }
 
 bool SqlitePreferenceStore::CanWrite(const char* what) {
@@ -377,15 +342,6 @@ void SqlitePreferenceStore::ReplaceAll(const std::vector<PreferenceEntry>& entri
     }
     WriteFailed("replace the store; it was left as it was", rc);
     sqlite3_exec(db_, "ROLLBACK TO replace_all; RELEASE replace_all", nullptr, nullptr, nullptr);
-}
-
-void SqlitePreferenceStore::RecoverAfterFailedSave() {
-    // A failed commit may leave SQLite's transaction open, and a full disk leaves the journal as big as
-    // it grew: roll back, then fold the journal into the file and shrink it, so the next save starts clean.
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
-        needsCheckpoint_ = false;
-    }
 }
 
 void SqlitePreferenceStore::BeginTransaction() {
