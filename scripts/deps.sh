@@ -10,6 +10,7 @@ TK_PACKAGES=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  clang-14 libclang-rt-14-dev util-linux
 )
 
 tk_missing_packages() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include "platform/BoundedInput.h"
 
 namespace tk {
 
@@ -50,12 +51,12 @@ std::optional<std::string> PressTargetProblem(const GameObject& canvas, std::str
                                               const GameObject* object) {
     if (!object) {
         if (name.find('/') == std::string_view::npos && CountNamed(canvas, name) > 1) {
-            return fmt::format("'{}' stands more than once in the interface; name it as Parent/{}", name,
-                               name);
+            return fmt::format("'{}' stands more than once in the interface; name it as Parent/{}",
+                               ShortQuote(name), ShortQuote(name));
         }
-        return fmt::format("no interface object is named '{}'", name);
+        return fmt::format("no interface object is named '{}'", ShortQuote(name));
     }
-    if (!object->GetComponent<Button>()) return fmt::format("'{}' is not a button", name);
+    if (!object->GetComponent<Button>()) return fmt::format("'{}' is not a button", ShortQuote(name));
     return std::nullopt;
 }
 

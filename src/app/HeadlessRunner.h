@@ -76,8 +76,16 @@ class BasicHeadlessRunner {
     // and so can the picture at the end. The first problem, as "FILE:LINE: why" for a script line.
     std::optional<std::string> Check(const Script& script,
                                      const std::optional<std::string>& finalScreenshot) const {
+        TimeSpan clockOffset{};
         for (const ScriptAction& action : script.actions) {
             if (auto why = ActionProblem(action)) return ScriptLineError(script, action, *why);
+            if (action.kind != ScriptActionKind::Clock) continue;
+            // A save written past either end of the calendar could never be read back.
+            clockOffset = clockOffset + TimeSpan::FromSeconds(action.clockSeconds);
+            const LocalDateTime moved = clockStart_ + clockOffset + TimeSpan::FromSeconds(action.time);
+            if (moved < kEarliestDateTime || moved > kLatestDateTime) {
+                return ScriptLineError(script, action, "the clock would leave the calendar (years 1 to 9999)");
+            }
         }
         if (finalScreenshot && !screenshotHook) return std::string(kNoScreenshots);
         return std::nullopt;

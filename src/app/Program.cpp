@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <csignal>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "app/StateDump.h"
 #include "app/TextOutput.h"
 #include "content/Game.h"
+#include "platform/BoundedInput.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -45,13 +47,12 @@ void Complain(std::string_view message) {
 std::optional<Script> LoadScript(const ProgramOptions& options) {
     if (!options.scriptFile) return Script{};
     const std::string name = options.scriptFile->string();
-    std::ifstream in(*options.scriptFile, std::ios::binary);
-    if (!in) {
-        Complain("--script: cannot read '" + name + "'");
+    BoundedRead read = ReadFileAtMost(*options.scriptFile, kMaxScriptBytes);
+    if (!read.text) {
+        Complain("--script: '" + name + "' " + read.problem);
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ScriptParseResult parsed = ParseScript(text, name);
+    ScriptParseResult parsed = ParseScript(*read.text, name);
     if (!parsed.script) Complain(parsed.error);
     return std::move(parsed.script);
 }
@@ -158,6 +159,11 @@ int RunHeadless(const ProgramOptions& options, const Script& script, const Setti
 
     const HeadlessRunSummary summary = runner.Run(script, seconds, screenshot);
     int status = 0;
+    if (const std::string problem = store.WriteProblem(); !problem.empty()) {
+        // The quit has just saved: what the player did in this run is not kept.
+        Complain("the last save failed (" + problem + "); what was played since the last save that worked is lost");
+        status = 1;
+    }
     for (const std::string& failure : summary.failures) {
         Complain(failure);
         status = 1;
@@ -194,6 +200,7 @@ int Run(const ProgramOptions& options) {
         Complain(error);
         return 1;
     }
+    if (!store->DamageReport().empty()) Complain(store->DamageReport());
 
     if (options.HasSaveCommand()) {
         const SaveCommandResult result = RunSaveCommands(*store, options, std::cout);
@@ -218,6 +225,8 @@ int Run(const ProgramOptions& options) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
+    // A file-size limit is a failed write to report, not a reason to die in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         const CommandLineResult commandLine = ParseCommandLine(argc, argv);
         if (!commandLine.output.empty()) std::cout << commandLine.output << std::flush;

@@ -8,17 +8,10 @@
 #include <fmt/format.h>
 
 #include "app/TextOutput.h"
+#include "platform/BoundedInput.h"
 #include "platform/SaveExchange.h"
 
 namespace tk {
-
-namespace {
-
-// A real save is a few kilobytes; anything this big is the wrong file, and reading it whole would
-// only waste memory.
-constexpr std::uintmax_t kMaxSaveFileBytes = 64u << 20;
-
-}  // namespace
 
 std::filesystem::path StoreFileIn(const std::filesystem::path& dataDir) {
     return dataDir / "tollkeeper.db";
@@ -26,7 +19,14 @@ std::filesystem::path StoreFileIn(const std::filesystem::path& dataDir) {
 
 bool ExportSave(const PreferenceStore& store, const std::string& target, std::ostream& standardOutput,
                 std::string& error) {
-    return WriteTextOutput(target, ExportStoreJson(store), standardOutput, error);
+    const std::string text = ExportStoreJson(store);
+    if (!WriteTextOutput(target, text, standardOutput, error)) return false;
+    if (const std::string problem = store.ReadProblem(); !problem.empty()) {
+        // What did read is written all the same; the status says the export is not the whole save.
+        error = "the export is incomplete: " + problem;
+        return false;
+    }
+    return true;
 }
 
 bool ImportSave(PreferenceStore& store, const std::filesystem::path& file, std::string& error) {
@@ -37,30 +37,40 @@ bool ImportSave(PreferenceStore& store, const std::filesystem::path& file, std::
                             file.string(), size);
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        error = fmt::format("cannot read '{}'; the saved game was not changed", file.string());
+    // The size above is only what the folder says: a device or a pipe is bounded while it is read.
+    BoundedRead read = ReadFileAtMost(file, kMaxSaveFileBytes);
+    if (!read.text) {
+        error = fmt::format("'{}' {}; the saved game was not changed", file.string(), read.problem);
         return false;
     }
+    const std::string text = std::move(*read.text);
     std::string why;
     if (!ImportStoreJson(store, text, why)) {
         error = fmt::format("'{}' refused: {}; the saved game was not changed", file.string(), why);
         return false;
     }
+    if (const std::string problem = store.WriteProblem(); !problem.empty()) {
+        error = fmt::format("'{}' was not imported: {}; the saved game was not changed", file.string(), problem);
+        return false;
+    }
     return true;
 }
 
-void ResetSave(PreferenceStore& store) {
+bool ResetSave(PreferenceStore& store, std::string& error) {
     store.DeleteAll();
+    if (const std::string problem = store.WriteProblem(); !problem.empty()) {
+        error = "--reset: the saved game was not wiped: " + problem;
+        return false;
+    }
+    return true;
 }
 
 SaveCommandResult RunSaveCommands(PreferenceStore& store, const ProgramOptions& options,
                                   std::ostream& standardOutput) {
     SaveCommandResult result;
     if (options.importSaveFile && !ImportSave(store, *options.importSaveFile, result.error)) {
-        result.exitStatus = kUsageExitStatus;
+        // A file that was refused is the caller's to fix; a store that would not take it is not.
+        result.exitStatus = store.WriteProblem().empty() ? kUsageExitStatus : 1;
         return result;
     }
     if (options.exportSaveTarget &&
@@ -68,7 +78,7 @@ SaveCommandResult RunSaveCommands(PreferenceStore& store, const ProgramOptions& 
         result.exitStatus = 1;
         return result;
     }
-    if (options.reset) ResetSave(store);
+    if (options.reset && !ResetSave(store, result.error)) result.exitStatus = 1;
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <fmt/format.h>
+#include "platform/BoundedInput.h"
 
 namespace tk {
 
@@ -68,7 +69,7 @@ class LineReader {
         if (timeText.starts_with('-') && ReadDecimal(timeText.substr(1)))
             return Fail(why, "time must not be negative");
         const auto time = ReadDecimal(timeText);
-        if (!time) return Fail(why, fmt::format("time must be a number, not '{}'", timeText));
+        if (!time) return Fail(why, fmt::format("time must be a number, not '{}'", ShortQuote(timeText)));
         action_.time = *time;
 
         const std::string_view verb = NextWord(rest_);
@@ -83,7 +84,7 @@ class LineReader {
         if (verb == "clock") return Clock(why);
         if (verb == "advert") return Advert(why);
         if (verb == "debug") return Debug(why);
-        return Fail(why, fmt::format("unknown action '{}'", verb));
+        return Fail(why, fmt::format("unknown action '{}'", ShortQuote(verb)));
     }
 
   private:
@@ -99,7 +100,7 @@ class LineReader {
 
     std::optional<ScriptAction> Bare(std::string& why, ScriptActionKind kind, std::string_view verb) {
         if (!rest_.empty())
-            return Fail(why, fmt::format("{} takes nothing after it, found '{}'", verb, rest_));
+            return Fail(why, fmt::format("{} takes nothing after it, found '{}'", verb, ShortQuote(rest_)));
         return Done(kind);
     }
 

@@ -1,13 +1,43 @@
 #include "app/TextOutput.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
+#include "platform/DiskSpace.h"
 
 namespace tk {
+
+namespace {
+
+// Writes all of `text` to `fd`; the system error, or 0.
+int WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t wrote = ::write(fd, text.data(), text.size());
+        if (wrote < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        text.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+    return 0;
+}
+
+// A device or a pipe (/dev/null, a terminal) is written in place: there is nothing to put beside it.
+bool IsSpecialFile(const std::filesystem::path& target) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(target, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+}  // namespace
 
 bool WriteTextOutput(const std::string& target, std::string_view text, std::ostream& standardOutput,
                      std::string& error) {
@@ -20,14 +50,30 @@ bool WriteTextOutput(const std::string& target, std::string_view text, std::ostr
         }
         return true;
     }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-    }
-    if (!out) {
-        error = fmt::format("cannot write '{}'", target);
+    const auto fail = [&](int systemError) {
+        error = fmt::format("cannot write '{}': {}", target, WriteFailureText(systemError, target));
         return false;
+    };
+    if (IsSpecialFile(target)) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) return fail(errno);
+        const int written = WriteAll(fd, text);
+        ::close(fd);
+        return written == 0 || fail(written);
+    }
+
+    // Written beside the target and renamed over it only once whole: a full disk leaves the old
+    // file, or none, but never an empty or cut-off one.
+    const std::string temporary = fmt::format("{}.tmp-{}", target, ::getpid());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(errno);
+    int problem = WriteAll(fd, text);
+    if (problem == 0 && ::fsync(fd) != 0) problem = errno;
+    if (::close(fd) != 0 && problem == 0) problem = errno;
+    if (problem == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) problem = errno;
+    if (problem != 0) {
+        ::unlink(temporary.c_str());
+        return fail(problem);
     }
     return true;
 }

@@ -14,6 +14,20 @@ namespace {
 template <class R>
 void LoadRecord(PreferenceStore& store, const std::string& key, R& record) {
     const std::string text = store.GetString(key);
+    if (text.empty()) {
+        // An entry of another kind (an integer imported by hand, or a kind this game never writes)
+        // holds no record either; it is kept like a bad text rather than dropped without a word.
+        const std::optional<PreferenceEntry> entry = store.Find(key);
+        const auto* number = entry ? std::get_if<int64_t>(&entry->value) : nullptr;
+        const auto* other = entry ? std::get_if<std::string>(&entry->value) : nullptr;
+        if (number || (other && !other->empty())) {
+            const std::string backup = SaveManager::UnreadableKey(key);
+            store.SetString(backup, number ? std::to_string(*number) : *other);
+            Log::Write("save entry \"" + key + "\": " + (number ? "holds an integer" : "is not stored as a text") +
+                       ", not a record; loaded with defaults; its value is kept under \"" + backup + "\"");
+            return;
+        }
+    }
     const RecordReadResult result = ReadRecordJson(text, record);
     if (result.ok && result.problems.empty()) return;
     for (const std::string& problem : result.problems) Log::Write("save entry \"" + key + "\": " + problem);

@@ -1,5 +1,7 @@
 #include "core/Scene_Manager.h"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "core/EventManager.h"
@@ -108,8 +110,30 @@ void Scene_Manager::AddBonusCurrency(double amount, bool increaseExp) {
 }
 
 void Scene_Manager::UpgradeBoughtCompleted(UpgradeType upgradeType) {
-    if (upgradeType == UpgradeType::Lane) UnlockLane();
-    SaveSceneData();
+    if (upgradeType == UpgradeType::Lane) {
+        UnlockLane();
+        SaveSceneData();
+        return;
+    }
+    // The shop raises the level only once every listener has heard of the purchase, and the money is
+    // already charged: the save holds the level as it is about to be, so that a crash before the
+    // next save cannot keep the charge without what it bought.
+    SceneData bought = *sceneData;
+    int32_t* level = nullptr;
+    switch (upgradeType) {
+        case UpgradeType::CarSpeed: level = &bought.carSpeedLevel; break;
+        case UpgradeType::CarSpawn: level = &bought.carSpawnRateLevel; break;
+        case UpgradeType::TollSpeed: level = &bought.tollSpeedLevel; break;
+        case UpgradeType::Money: level = &bought.moneyLevel; break;
+        case UpgradeType::Growth: level = &bought.cityGrowthLevel; break;
+        case UpgradeType::Buildings: level = &bought.cityBuildingsLevel; break;
+        case UpgradeType::Ship: level = &bought.shipLevel; break;
+        default: break;
+    }
+    // As the shop raises it: a level at the top of the range stays there.
+    if (level && *level < std::numeric_limits<int32_t>::max()) ++*level;
+    if (PreferenceStore* store = world().GetService<PreferenceStore>())
+        SaveManager::SaveScenes(*store, bought, sceneIndex);
 }
 
 void Scene_Manager::UnlockLane() {

@@ -1,5 +1,7 @@
 #include "platform/DateTime.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -136,6 +138,8 @@ LocalDateTime MakeLocalDateTime(int year, int month, int day, int hour, int minu
 }
 
 std::string FormatDateTime(LocalDateTime dateTime) {
+    // Only the calendar the reader takes back: a clock pushed past either end writes that end.
+    dateTime = std::clamp(dateTime, kEarliestDateTime, kLatestDateTime);
     const int64_t seconds = FloorDiv(dateTime.ticks, TimeSpan::kMicrosPerSecond);
     const int64_t days = FloorDiv(seconds, 86400);
     const int64_t ofDay = seconds - days * 86400;

@@ -49,8 +49,12 @@ LocalDateTime operator-(LocalDateTime a, TimeSpan b);
 // Expects a real date and time of day; other values give some date-time, never a fault.
 LocalDateTime MakeLocalDateTime(int year, int month, int day, int hour, int minute, int second);
 
+// The calendar a save can hold: 0001-01-01 00:00:00 to 9999-12-31 23:59:59.
+inline constexpr LocalDateTime kEarliestDateTime{0};
+inline constexpr LocalDateTime kLatestDateTime{315537897599LL * TimeSpan::kMicrosPerSecond};
+
 // "MM/dd/yyyy HH:mm:ss": the one date-time text of saves, the same on every locale. Whole seconds:
-// the fraction is dropped, not rounded.
+// the fraction is dropped, not rounded. A time outside the calendar above is written as its nearest end.
 std::string FormatDateTime(LocalDateTime dateTime);
 // Exactly the form above, with a real calendar date (years 0001-9999); anything else is nullopt.
 std::optional<LocalDateTime> ParseDateTime(std::string_view text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -41,6 +42,16 @@ class PreferenceStore {
     // outermost CommitTransaction commits. A commit without a matching begin is ignored.
     virtual void BeginTransaction() = 0;
     virtual void CommitTransaction() = 0;
+
+    // The entry under `key` whatever its kind, or nothing when there is none.
+    virtual std::optional<PreferenceEntry> Find(const std::string& key) const;
+
+    // Why the latest save (or the latest write outside one) did not land, in one line; empty when
+    // it did. A store held in memory never fails.
+    virtual std::string WriteProblem() const { return {}; }
+    // Which entries could not be read since the store was opened, and where the damaged original
+    // was put, in one line; empty when every read succeeded.
+    virtual std::string ReadProblem() const { return {}; }
 };
 
 // Begins a transaction on construction and commits it when the scope ends.

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedInput.h"
 #include "platform/JsonNesting.h"
 
 namespace tk {
@@ -41,6 +42,10 @@ bool ImportStoreJson(PreferenceStore& store, std::string_view json, std::string&
         parsed = nlohmann::json::parse(json.begin(), json.end());
     } catch (const nlohmann::json::parse_error& e) {
         return Refuse(error, fmt::format("save file is not valid JSON (at byte {})", e.byte));
+    } catch (const nlohmann::json::out_of_range&) {
+        return Refuse(error, "save file holds a number too large to read");
+    } catch (const nlohmann::json::exception&) {
+        return Refuse(error, "save file is not valid JSON");
     }
     if (!parsed.is_object()) return Refuse(error, "save file is not a JSON object");
 
@@ -55,14 +60,14 @@ bool ImportStoreJson(PreferenceStore& store, std::string_view json, std::string&
             const auto number = value.get<uint64_t>();
             if (number > static_cast<uint64_t>(kMax)) {
                 return Refuse(error,
-                              fmt::format("value of \"{}\" is an integer out of range ({})", key, number));
+                              fmt::format("value of \"{}\" is an integer out of range ({})", ShortQuote(key), number));
             }
             entries.push_back({key, static_cast<int64_t>(number)});
         } else if (value.is_number_integer()) {
             const auto number = value.get<int64_t>();
             if (number < kMin || number > kMax) {
                 return Refuse(error,
-                              fmt::format("value of \"{}\" is an integer out of range ({})", key, number));
+                              fmt::format("value of \"{}\" is an integer out of range ({})", ShortQuote(key), number));
             }
             entries.push_back({key, number});
         } else if (value.is_number_float() && std::isfinite(value.get<double>()) &&
@@ -70,9 +75,9 @@ bool ImportStoreJson(PreferenceStore& store, std::string_view json, std::string&
                    std::fabs(value.get<double>()) > static_cast<double>(kMax)) {
             // Digits too many for 64 bits reach us as a double: still an integer, just far too big.
             return Refuse(error,
-                          fmt::format("value of \"{}\" is an integer out of range ({})", key, value.dump()));
+                          fmt::format("value of \"{}\" is an integer out of range ({})", ShortQuote(key), ShortQuote(value.dump())));
         } else {
-            return Refuse(error, fmt::format("value of \"{}\" is neither a text nor an integer", key));
+            return Refuse(error, fmt::format("value of \"{}\" is neither a text nor an integer", ShortQuote(key)));
         }
     }
     store.ReplaceAll(entries);

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/BoundedInput.h"
 #include "platform/JsonNesting.h"
 
 namespace tk {
@@ -68,10 +69,9 @@ Settings LoadSettings(const std::filesystem::path& dataDir, std::vector<std::str
         return settings;
     };
     if (std::filesystem::is_directory(file, ec)) return giveUp("is a folder, not a file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return giveUp("cannot be read");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return giveUp("cannot be read");
+    BoundedRead read = ReadFileAtMost(file, kMaxSettingsBytes);
+    if (!read.text) return giveUp(read.problem);
+    const std::string text = std::move(*read.text);
 
     if (JsonNestingDepth(text) > kMaxJsonNesting) return giveUp("is nested too deeply");
     nlohmann::json parsed;
@@ -80,6 +80,10 @@ Settings LoadSettings(const std::filesystem::path& dataDir, std::vector<std::str
     } catch (const nlohmann::json::parse_error& e) {
         // Only the position: the reader's own message quotes the text it choked on, secret key included.
         return giveUp(fmt::format("is not valid JSON (at byte {})", e.byte));
+    } catch (const nlohmann::json::out_of_range&) {
+        return giveUp("holds a number too large to read");
+    } catch (const nlohmann::json::exception&) {
+        return giveUp("is not valid JSON");
     }
     if (!parsed.is_object()) return giveUp("is not a JSON object");
 
@@ -91,7 +95,7 @@ Settings LoadSettings(const std::filesystem::path& dataDir, std::vector<std::str
     } else {
         diagnostics.push_back(
             fmt::format("{}: \"advertisingGameId\" should be 7 digits, not \"{}\"; using the default",
-                        file.string(), gameId));
+                        file.string(), ShortQuote(gameId)));
     }
     reader.Text("analyticsGameKey", settings.analyticsGameKey);
     reader.Text("analyticsSecretKey", settings.analyticsSecretKey);
@@ -104,7 +108,7 @@ Settings LoadSettings(const std::filesystem::path& dataDir, std::vector<std::str
     for (const auto& [key, value] : parsed.items()) {
         if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
             // Most likely a misspelt name, which would otherwise be silently without effect.
-            diagnostics.push_back(fmt::format("{}: unknown setting \"{}\" ignored", file.string(), key));
+            diagnostics.push_back(fmt::format("{}: unknown setting \"{}\" ignored", file.string(), ShortQuote(key)));
         }
     }
     return settings;

@@ -8,13 +8,11 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/SqlitePreferenceStoreSalvage.h"
 
 namespace tk {
 
 namespace {
-
-constexpr int kKindInteger = 0;
-constexpr int kKindText = 1;
 
 // A prepared statement that is reset and unbound after every use, so the next caller finds it clean.
 class StatementUse {
@@ -34,6 +32,7 @@ class StatementUse {
     int Step() { return sqlite3_step(statement_); }
 
     int64_t ColumnInt(int column) const { return sqlite3_column_int64(statement_, column); }
+    bool ColumnIsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
     std::string ColumnText(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
         if (!text) return {};
@@ -43,6 +42,10 @@ class StatementUse {
   private:
     sqlite3_stmt* statement_;
 };
+
+bool IsReadError(int rc) {
+    return rc != SQLITE_ROW && rc != SQLITE_DONE;
+}
 
 }  // namespace
 
@@ -67,11 +70,32 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file, 
     if (!OpenDatabase(file)) {
         Close();
         if (logOpenFailure) Log::Write(openError_);
+        return;
     }
+    CheckSoundness();
+    if (logOpenFailure && !damageReport_.empty()) Log::Write(damageReport_);
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    if (sqlTransactionOpen_) Exec("COMMIT", "commit the open save at shutdown");
+    if (sqlTransactionOpen_) {
+        if (saveFailed_) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            Exec("COMMIT", "commit the open save at shutdown");
+        }
+    }
+    if (db_) {
+        // Closing folds the journal into the file; done here so that a failure is told, not swallowed.
+        // The saves stay safe in the journal either way, and the next start folds it in.
+        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+            failures_.Failed(
+                fmt::format("preference store {}: cannot fold the journal into the file at shutdown",
+                            file_.string()),
+                SqliteFailureCause(db_, rc, file_) + "; the saves are kept in the journal");
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
+    }
     Close();
 }
 
@@ -99,10 +123,13 @@ bool SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file) {
     if (std::filesystem::is_directory(file, ec)) return reason("it is a folder");
 
     const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return reason(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) return reason(db_ ? SqliteFailureCause(db_, rc, file) : sqlite3_errstr(rc));
 
     // Another process (a second copy of the game) may hold the write lock for a moment.
     sqlite3_busy_timeout(db_, 2000);
+    // Until the file is known to be sound, closing must not fold the journal into it: a damaged
+    // store is set aside exactly as it was found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // SQLite reads the header lazily: the first statement is where "file is not a database" shows up.
     const char* setup =
@@ -110,7 +137,14 @@ bool SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file) {
         "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS prefs("
         "key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ivalue INTEGER, tvalue TEXT);";
-    if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return reason(sqlite3_errmsg(db_));
+    if (const int setupRc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr); setupRc != SQLITE_OK) {
+        if ((setupRc & 0xff) == SQLITE_CORRUPT) {
+            // A store of ours whose pages are damaged: the check below deals with it.
+            damageReport_ = sqlite3_errmsg(db_);
+            return true;
+        }
+        return reason(SqliteFailureCause(db_, setupRc, file));
+    }
 
     statements_ = std::make_unique<Statements>();
     const struct {
@@ -127,7 +161,13 @@ bool SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file) {
         {&statements_->all, "SELECT key, kind, ivalue, tvalue FROM prefs ORDER BY key"},
     };
     for (const auto& p : prepared) {
-        if (sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.slot, nullptr) != SQLITE_OK) {
+        if (const int prepareRc =
+                sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.slot, nullptr);
+            prepareRc != SQLITE_OK) {
+            if ((prepareRc & 0xff) == SQLITE_CORRUPT) {
+                damageReport_ = sqlite3_errmsg(db_);
+                return true;
+            }
             // A prefs table of some other shape: not a store this game wrote.
             return reason(fmt::format("unexpected table layout ({})", sqlite3_errmsg(db_)));
         }
@@ -142,51 +182,65 @@ void SqlitePreferenceStore::Close() {
     sqlTransactionOpen_ = false;
 }
 
-void SqlitePreferenceStore::Fail(const char* what) const {
-    if (!db_) {
-        // Said once: a store that never opened would otherwise repeat itself at every save.
-        if (reportedClosed_) return;
-        reportedClosed_ = true;
-    }
-    Log::Write(fmt::format("preference store {}: cannot {}: {}", file_.string(), what,
-                           db_ ? sqlite3_errmsg(db_) : "the store is not open"));
-}
-
 bool SqlitePreferenceStore::Exec(const char* sql, const char* what) {
     if (!db_) return false;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    Fail(what);
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    WriteFailed(what, rc);
     return false;
 }
 
-bool SqlitePreferenceStore::WriteEntry(const PreferenceEntry& entry) {
+bool SqlitePreferenceStore::CanWrite(const char* what) {
+    if (!ReadyToWrite(what)) return false;
+    // A save that already lost a write is rolled back at its commit; the rest of it would be wasted.
+    if (depth_ > 0 && saveFailed_) return false;
+    if (depth_ > 0 && !sqlTransactionOpen_) {
+        WriteFailed(what, SQLITE_MISUSE);
+        return false;
+    }
+    return true;
+}
+
+bool SqlitePreferenceStore::WriteEntry(const PreferenceEntry& entry, int& rc) {
     if (const auto* number = std::get_if<int64_t>(&entry.value)) {
         StatementUse use(statements_->putInt);
         use.BindText(1, entry.key);
         use.BindInt(2, *number);
-        return use.Step() == SQLITE_DONE;
+        rc = use.Step();
+        return rc == SQLITE_DONE;
     }
     StatementUse use(statements_->putText);
     use.BindText(1, entry.key);
     use.BindText(2, std::get<std::string>(entry.value));
-    return use.Step() == SQLITE_DONE;
+    rc = use.Step();
+    return rc == SQLITE_DONE;
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
-    if (!db_) return Fail("save a text");
-    if (!WriteEntry({key, value})) Fail("save a text");
+    if (!CanWrite("save a text")) return;
+    int rc = SQLITE_OK;
+    WriteEntry({key, value}, rc);
+    Write("save a text", rc);
 }
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
-    if (!db_) return Fail("save an integer");
-    if (!WriteEntry({key, int64_t{value}})) Fail("save an integer");
+    if (!CanWrite("save an integer")) return;
+    int rc = SQLITE_OK;
+    WriteEntry({key, int64_t{value}}, rc);
+    Write("save an integer", rc);
 }
 
 std::string SqlitePreferenceStore::GetString(const std::string& key) const {
     if (!db_) return {};
     StatementUse use(statements_->get);
     use.BindText(1, key);
-    if (use.Step() != SQLITE_ROW || use.ColumnInt(0) != kKindText) return {};
+    const int rc = use.Step();
+    if (IsReadError(rc)) {
+        ReadFailed(fmt::format("read \"{}\"", key), rc);
+        unreadableKeys_.push_back(key);
+        return {};
+    }
+    if (rc != SQLITE_ROW || use.ColumnInt(0) != kStoreKindText) return {};
     return use.ColumnText(2);
 }
 
@@ -194,7 +248,13 @@ int SqlitePreferenceStore::GetInt(const std::string& key) const {
     if (!db_) return 0;
     StatementUse use(statements_->get);
     use.BindText(1, key);
-    if (use.Step() != SQLITE_ROW || use.ColumnInt(0) != kKindInteger) return 0;
+    const int rc = use.Step();
+    if (IsReadError(rc)) {
+        ReadFailed(fmt::format("read \"{}\"", key), rc);
+        unreadableKeys_.push_back(key);
+        return 0;
+    }
+    if (rc != SQLITE_ROW || use.ColumnInt(0) != kStoreKindInteger) return 0;
     const int64_t value = use.ColumnInt(1);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return 0;
     return static_cast<int>(value);
@@ -204,60 +264,116 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) const {
     if (!db_) return false;
     StatementUse use(statements_->has);
     use.BindText(1, key);
-    return use.Step() == SQLITE_ROW;
+    const int rc = use.Step();
+    if (IsReadError(rc)) {
+        ReadFailed(fmt::format("read \"{}\"", key), rc);
+        unreadableKeys_.push_back(key);
+    }
+    return rc == SQLITE_ROW;
+}
+
+std::optional<PreferenceEntry> SqlitePreferenceStore::Find(const std::string& key) const {
+    if (!db_) return std::nullopt;
+    StatementUse use(statements_->get);
+    use.BindText(1, key);
+    const int rc = use.Step();
+    if (IsReadError(rc)) {
+        ReadFailed(fmt::format("read \"{}\"", key), rc);
+        unreadableKeys_.push_back(key);
+        return std::nullopt;
+    }
+    if (rc != SQLITE_ROW) return std::nullopt;
+    if (use.ColumnInt(0) == kStoreKindInteger) return PreferenceEntry{key, use.ColumnInt(1)};
+    if (use.ColumnInt(0) != kStoreKindText && use.ColumnIsNull(2)) {
+        return PreferenceEntry{key, std::to_string(use.ColumnInt(1))};
+    }
+    return PreferenceEntry{key, use.ColumnText(2)};
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
-    if (!db_) return Fail("delete a key");
+    if (!CanWrite("delete a key")) return;
     StatementUse use(statements_->remove);
     use.BindText(1, key);
-    if (use.Step() != SQLITE_DONE) Fail("delete a key");
+    Write("delete a key", use.Step());
 }
 
 void SqlitePreferenceStore::DeleteAll() {
-    if (!db_) return Fail("delete everything");
-    Exec("DELETE FROM prefs", "delete everything");
+    if (!CanWrite("delete everything")) return;
+    Write("delete everything", sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr));
 }
 
 std::vector<PreferenceEntry> SqlitePreferenceStore::Entries() const {
     std::vector<PreferenceEntry> entries;
     if (!db_) return entries;
     StatementUse use(statements_->all);
-    while (use.Step() == SQLITE_ROW) {
-        if (use.ColumnInt(1) == kKindInteger) {
+    int rc = SQLITE_ROW;
+    while ((rc = use.Step()) == SQLITE_ROW) {
+        if (use.ColumnInt(1) == kStoreKindInteger) {
             entries.push_back({use.ColumnText(0), use.ColumnInt(2)});
+        } else if (use.ColumnInt(1) != kStoreKindText && use.ColumnIsNull(3)) {
+            entries.push_back({use.ColumnText(0), std::to_string(use.ColumnInt(2))});
         } else {
             entries.push_back({use.ColumnText(0), use.ColumnText(3)});
         }
+    }
+    if (rc != SQLITE_DONE) {
+        ReadFailed("read the whole store", rc);
+        unreadableKeys_.push_back(entries.empty()
+                                      ? std::string("(every entry)")
+                                      : fmt::format("(entries after \"{}\")", entries.back().key));
     }
     return entries;
 }
 
 void SqlitePreferenceStore::ReplaceAll(const std::vector<PreferenceEntry>& entries) {
-    if (!db_) return Fail("replace the store");
+    if (!CanWrite("replace the store")) return;
     // A savepoint works both on its own and inside an open save, and undoes only its own part.
-    if (!Exec("SAVEPOINT replace_all", "replace the store")) return;
-    bool ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (std::size_t i = 0; ok && i < entries.size(); ++i) ok = WriteEntry(entries[i]);
-    if (ok && Exec("RELEASE replace_all", "replace the store")) return;
-    if (!ok) Fail("replace the store; it was left as it was");
+    int rc = sqlite3_exec(db_, "SAVEPOINT replace_all", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return WriteFailed("replace the store", rc);
+    rc = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+    bool ok = rc == SQLITE_OK;
+    for (std::size_t i = 0; ok && i < entries.size(); ++i) ok = WriteEntry(entries[i], rc);
+    if (ok) {
+        rc = sqlite3_exec(db_, "RELEASE replace_all", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            if (depth_ == 0) WriteSucceeded();
+            return;
+        }
+    }
+    WriteFailed("replace the store; it was left as it was", rc);
     sqlite3_exec(db_, "ROLLBACK TO replace_all; RELEASE replace_all", nullptr, nullptr, nullptr);
 }
 
 void SqlitePreferenceStore::BeginTransaction() {
-    if (++depth_ > 1 || !db_) return;
+    if (++depth_ > 1) return;
+    saveFailed_ = false;
+    if (!db_) return;
+    if (needsCheckpoint_) RecoverAfterFailedSave();
     // IMMEDIATE takes the write lock now, so the commit cannot fail on a lock taken half-way.
     sqlTransactionOpen_ = Exec("BEGIN IMMEDIATE", "begin a save");
 }
 
 void SqlitePreferenceStore::CommitTransaction() {
     if (depth_ == 0) return;
-    if (--depth_ > 0 || !sqlTransactionOpen_) return;
-    sqlTransactionOpen_ = false;
-    if (!Exec("COMMIT", "commit a save")) {
-        // Leave no half-open transaction behind for the next write to fall into.
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (--depth_ > 0) return;
+    if (!sqlTransactionOpen_) {
+        if (!db_) WriteFailed("save", SQLITE_MISUSE);
+        return;
     }
+    sqlTransactionOpen_ = false;
+    if (saveFailed_) {
+        // Part of the save did not land: keep the previous one whole rather than a mix of both.
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        WriteSucceeded();
+        return;
+    }
+    WriteFailed("commit a save", rc);
+    // Leave no half-open transaction behind for the next write to fall into.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace tk

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/PreferenceStore.h"
+#include "platform/PreferenceStoreFailureLog.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -13,10 +15,17 @@ namespace tk {
 
 // The player's real store: one SQLite file, WAL journal. A write outside a transaction commits on
 // its own; the writes between BeginTransaction and the outermost CommitTransaction form one SQLite
-// transaction, so a process killed in the middle of a save leaves the previous save as it was.
+// transaction, so a process killed in the middle of a save leaves the previous save as it was. A
+// save in which any write failed is rolled back whole rather than committed in part.
+//
+// A damaged file (it fails the check at open, or a read fails later) is never saved over: it is
+// moved aside as "<file>.damaged-YYYYMMDD-HHMMSS" (its -wal with it), every row that still reads
+// is copied into a fresh store at the usual place, and DamageReport() says so in one line.
 //
 // Nothing here throws. A store that could not be opened (see Open) reads as empty, drops writes and
-// says so in the log; a write that fails later is logged and dropped the same way.
+// says so in the log; a write that fails later is logged (once, then counted) and WriteProblem()
+// tells why until a later save lands. After a failed save the journal is checkpointed before the
+// next one, so that saving works again as soon as the disk has room.
 class SqlitePreferenceStore : public PreferenceStore {
   public:
     // Creates the folder and the file when needed. Check IsOpen(), or use Open().
@@ -32,6 +41,9 @@ class SqlitePreferenceStore : public PreferenceStore {
 
     bool IsOpen() const { return db_ != nullptr; }
     const std::string& OpenError() const { return openError_; }
+    // The one line about a damaged store that was set aside, empty when the store was sound. Open()
+    // leaves saying it to the caller; the constructor logs it.
+    const std::string& DamageReport() const { return damageReport_; }
 
     void SetString(const std::string& key, const std::string& value) override;
     std::string GetString(const std::string& key) const override;
@@ -47,24 +59,49 @@ class SqlitePreferenceStore : public PreferenceStore {
     void BeginTransaction() override;
     void CommitTransaction() override;
 
+    std::optional<PreferenceEntry> Find(const std::string& key) const override;
+    std::string WriteProblem() const override { return writeProblem_; }
+    std::string ReadProblem() const override;
+
   private:
     struct Statements;
 
     SqlitePreferenceStore(const std::filesystem::path& file, bool logOpenFailure);
 
     bool OpenDatabase(const std::filesystem::path& file);
+    // At open: the file's structure, then every row, must read; otherwise the damage is dealt with.
+    void CheckSoundness();
+    // Moves the damaged file aside and rebuilds the store from what still reads; `why` says what failed.
+    void SetDamagedStoreAside(const std::string& why);
     void Close();
     bool Exec(const char* sql, const char* what);
-    void Fail(const char* what) const;
-    bool WriteEntry(const PreferenceEntry& entry);
+    // Logs the failure of `what` (with the cause SQLite gives for `rc`) and remembers it for WriteProblem.
+    void WriteFailed(const char* what, int rc);
+    void WriteSucceeded();
+    // A write on its own or as part of the open save; false when it failed (and was reported).
+    bool Write(const char* what, int rc);
+    void ReadFailed(const std::string& what, int rc) const;
+    // Before a write: a read that failed since the last write means the file is damaged.
+    bool ReadyToWrite(const char* what);
+    bool CanWrite(const char* what);
+    bool WriteEntry(const PreferenceEntry& entry, int& rc);
+    void RecoverAfterFailedSave();
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;
     std::filesystem::path file_;
     std::string openError_;
+    std::string damageReport_;
+    std::filesystem::path damagedCopy_;
+    std::string writeProblem_;
     int depth_ = 0;
     bool sqlTransactionOpen_ = false;
+    bool saveFailed_ = false;          // a write of the open save failed: it will be rolled back
+    bool needsCheckpoint_ = false;     // a save failed: tidy the journal before the next one
+    mutable std::string readFailure_;  // the first read that failed since the last write
+    mutable std::vector<std::string> unreadableKeys_;
     mutable bool reportedClosed_ = false;
+    mutable PreferenceStoreFailureLog failures_;
 };
 
 }  // namespace tk

@@ -197,7 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"1 press carUpgradeButton\n2 advert finish",
                   "script.txt:3: adverts are not available in this build"},
         CheckCase{"\n\n4 debug AddMoney", "script.txt:4: debug options are not available in this build"},
-        CheckCase{"1 screenshot a.png", "script.txt:2: screenshots need the window build"}));
+        CheckCase{"1 screenshot a.png", "script.txt:2: screenshots need the window build"},
+        // Six moves of about 317 years reach year 125; the seventh would pass year 1.
+        CheckCase{"1 clock -10000000000\n1 clock -10000000000\n1 clock -10000000000\n1 clock -10000000000\n"
+                  "1 clock -10000000000\n1 clock -10000000000\n1 clock -10000000000\n",
+                  "script.txt:8: the clock would leave the calendar (years 1 to 9999)"}));
 
 TEST_F(HeadlessRunnerTest, TapNeedsTheTapButton) {
     EXPECT_EQ(runner.Check(Read("# no tap button here\n3 tap"), std::nullopt),

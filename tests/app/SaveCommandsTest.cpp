@@ -160,5 +160,28 @@ TEST_F(SaveCommandsProgramTest, ResetWipesTheStore) {
     EXPECT_EQ(Tollkeeper({"--export-save", "-"}).out, "{}\n");
 }
 
+TEST_F(SaveCommandsProgramTest, ANumberTooLargeForADoubleIsBadInputLikeAnyOther) {
+    WriteFile(scratch / "save.json", R"({"playerData": "{\"level\":4}"})");
+    ASSERT_EQ(Tollkeeper({"--import-save", scratch / "save.json"}).status, 0);
+    const std::string before = Tollkeeper({"--export-save", "-"}).out;
+
+    // In the settings: one line, the default settings, and the command still runs.
+    WriteFile(std::filesystem::path(dataDir) / "settings.json", R"({"x": 1e400})");
+    const auto exported = Tollkeeper({"--export-save", "-"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, before);
+    EXPECT_NE(exported.err.find("settings.json: holds a number too large to read"), std::string::npos)
+        << exported.err;
+    std::filesystem::remove(std::filesystem::path(dataDir) / "settings.json");
+
+    // In an import: a refusal, and the store as it was.
+    WriteFile(scratch / "huge.json", R"({"playerData": "{}", "x": 1e400})");
+    const auto refused = Tollkeeper({"--import-save", scratch / "huge.json"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("a number too large to read"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("unexpected"), std::string::npos) << refused.err;
+    EXPECT_EQ(Tollkeeper({"--export-save", "-"}).out, before);
+}
+
 }  // namespace
 }  // namespace tk

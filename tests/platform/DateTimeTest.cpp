@@ -161,5 +161,15 @@ TEST(DateTime, AbsurdValuesGiveSomeTextNotAFault) {
     EXPECT_NE((LocalDateTime{} - late).micros, 0);
 }
 
+TEST(DateTimeText, TimesPastTheCalendarAreWrittenAsItsEndsAndReadBack) {
+    const LocalDateTime before = kEarliestDateTime - TimeSpan::FromSeconds(1e10);
+    const LocalDateTime after = kLatestDateTime + TimeSpan::FromSeconds(1e10);
+    EXPECT_EQ(FormatDateTime(before), "01/01/0001 00:00:00");
+    EXPECT_EQ(FormatDateTime(after), "12/31/9999 23:59:59");
+    for (const LocalDateTime time : {before, after, kEarliestDateTime, kLatestDateTime}) {
+        EXPECT_TRUE(ParseDateTime(FormatDateTime(time)).has_value()) << FormatDateTime(time);
+    }
+}
+
 }  // namespace
 }  // namespace tk

@@ -202,6 +202,8 @@ TEST(RecordJson, TextThatIsNotAnObjectLeavesTheRecordUntouched) {
         "null",
         R"({"money":1,"deep":)" + std::string(16, '[') + std::string(16, ']') + "}",  // 17 levels
         std::string(200000, '[') + std::string(200000, ']'),
+        R"({"money":1e400})",
+        R"({"x":-1e400,"money":1})",
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));

@@ -93,6 +93,8 @@ TEST_F(SaveExchangeTest, RefusesAnythingButAnObjectOfTextsAndIntegers) {
         {R"({"x":99999999999999999999})", "value of \"x\" is an integer out of range"},
         {R"({"x":-99999999999999999999})", "value of \"x\" is an integer out of range"},
         {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 16 levels"},
+        {R"({"x": 1e400})", "a number too large to read"},
+        {R"({"playerData":"{}","x": -1e400})", "a number too large to read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json.substr(0, 40));

@@ -102,6 +102,8 @@ TEST_F(SettingsTest, AFileItCannotReadGivesDefaultsAndOneLine) {
         R"({"advertisingGameId":"7654321","analyticsSecretKey":"s3cr3t-KEY-9f8e7d)",
         R"({"analyticsSecretKey":"s3cr3t-KEY-9f8e7d" "isAlwaysX2":true})",
         std::string(5000, '[') + std::string(5000, ']'),
+        R"({"x": 1e400})",
+        R"({"analyticsSecretKey":"s3cr3t-KEY-9f8e7d","isAlwaysX2":true,"n":-1e999})",
     };
     for (const auto& text : unreadable) {
         SCOPED_TRACE(text.substr(0, 40));

@@ -1,4 +1,5 @@
 #include "scenario/GameFixture.h"
+#include "platform/RecordJson.h"
 
 #include "economy/UpgradeShop.h"
 #include "engine/World.h"
@@ -30,8 +31,12 @@ TEST_F(PanelScenarioTest, APurchaseTakesThePriceAndShowsTheNextOne) {
     EXPECT_TRUE(Usable("carUpgradeButton"));
     Press("carUpgradeButton");
     EXPECT_FALSE(Usable("carUpgradeButton"));  // 3 left, the next level costs 28.9
-    // The record saved inside the purchase holds the lowered money and the level before it.
-    EXPECT_NE(store.GetString("scene_0").find("\"carSpeedLevel\":1,"), std::string::npos);
+    // The record saved at the purchase holds the lowered money and the level bought, together: a
+    // crash before the next save keeps both or neither.
+    EXPECT_NE(store.GetString("scene_0").find("\"money\":" + record_json::DoubleText(Map(0).money) + ","),
+              std::string::npos)
+        << store.GetString("scene_0");
+    EXPECT_NE(store.GetString("scene_0").find("\"carSpeedLevel\":2,"), std::string::npos);
 }
 
 TEST_F(PanelScenarioTest, CityUpgradesAndLanesShowMaxAtTheirLimits) {

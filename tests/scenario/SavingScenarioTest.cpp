@@ -100,5 +100,28 @@ TEST_F(SavingScenarioTest, AClockSetBackOrAnUnreadableTimeTakesNothingAway) {
     EXPECT_EQ(Map(1).lastOnline, "0");
 }
 
+// Every purchase saves the map at once; what it saves must be what a restart would need.
+TEST_F(SavingScenarioTest, EachPurchaseSavesTheLevelBoughtWithTheMoneyCharged) {
+    store.SetString("scene_0", "{\"money\":1e9,\"cityGrowthLevel\":0}");
+    Start();
+    Run(1.05);
+    const struct {
+        const char* button;
+        int32_t SceneData::*level;
+    } purchases[] = {
+        {"carUpgradeButton", &SceneData::carSpeedLevel},   {"carSpawnUpgradeButton", &SceneData::carSpawnRateLevel},
+        {"gateUpgradeButton", &SceneData::tollSpeedLevel}, {"moneyUpgradeButton", &SceneData::moneyLevel},
+        {"laneUpgradeButton", &SceneData::unlockedLaneCount},
+    };
+    for (const auto& purchase : purchases) {
+        SCOPED_TRACE(purchase.button);
+        ASSERT_TRUE(Press(purchase.button));
+        // What a restart would load right now, as if the process were killed here.
+        const SceneData saved = SaveManager::LoadScene(store, 0);
+        EXPECT_EQ(saved.*purchase.level, Map(0).*purchase.level);
+        EXPECT_EQ(saved.money, Map(0).money);
+    }
+}
+
 }  // namespace
 }  // namespace tk::testing

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# (The harnesses are .cc files so that the test suite, which gathers every tests/**/*.cpp, leaves them out.)
+# Builds the libFuzzer harnesses of tests/fuzz (clang, address and undefined-behaviour sanitizers) and
+# runs each of them on its seed corpus:
+#   scripts/fuzz.sh SECONDS     each harness for SECONDS seconds (a long hunt)
+#   scripts/fuzz.sh --runs N    each harness for N executions (the quick pass of ./test)
+# New inputs go to build/fuzz/corpus, crashes to build/fuzz/artifacts; the seeds are not touched.
+# Exit status 0 only when no harness found a fault.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--runs" ]; then
+  limit=(-runs="${2:?--runs needs a number}")
+else
+  limit=(-max_total_time="${1:-60}")
+fi
+
+cxx=${TK_FUZZ_CXX:-clang++-14}
+launcher=()
+command -v ccache >/dev/null && launcher=(ccache)
+out=build/fuzz
+mkdir -p "$out/obj" "$out/artifacts"
+common=(-std=c++20 -O1 -g -Isrc -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+
+# harness: the sources it links besides its own file
+declare -A sources=(
+  [record_json]="src/platform/RecordJson.cpp src/platform/JsonNesting.cpp"
+  [save_import]="src/platform/SaveExchange.cpp src/platform/MemoryPreferenceStore.cpp src/platform/PreferenceStore.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp"
+  [settings]="src/platform/Settings.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp"
+  [script]="src/app/Script.cpp src/platform/BoundedInput.cpp"
+)
+declare -A harness=(
+  [record_json]=tests/fuzz/FuzzRecordJson.cc
+  [save_import]=tests/fuzz/FuzzSaveImport.cc
+  [settings]=tests/fuzz/FuzzSettings.cc
+  [script]=tests/fuzz/FuzzScript.cc
+)
+
+# Whether `object` is newer than everything its dependency file lists (the source and its headers).
+up_to_date() {
+  local object=$1 deps=$2 file
+  [ -f "$object" ] && [ -f "$deps" ] || return 1
+  for file in $(sed -e 's/^[^:]*://' -e 's/\\$//' "$deps"); do
+    [ "$file" -nt "$object" ] && return 1
+  done
+  return 0
+}
+
+object_of() {
+  local source=$1 object
+  object="$out/obj/$(echo "${source%.*}" | tr / _).o"
+  if ! up_to_date "$object" "${object%.o}.d"; then
+    "${launcher[@]}" "$cxx" "${common[@]}" -fsanitize=fuzzer-no-link -MMD -MF "${object%.o}.d" \
+      -c "$source" -o "$object" >&2
+  fi
+  echo "$object"
+}
+
+status=0
+for name in record_json save_import settings script; do
+  objects=()
+  for source in ${sources[$name]} ${harness[$name]}; do objects+=("$(object_of "$source")"); done
+  "$cxx" "${common[@]}" -fsanitize=fuzzer "${objects[@]}" -lfmt -o "$out/fuzz_$name"
+
+  mkdir -p "$out/corpus/$name"
+  log="$out/$name.log"
+  if "$out/fuzz_$name" "${limit[@]}" -max_len=65536 -print_final_stats=1 \
+      -artifact_prefix="$out/artifacts/$name-" "$out/corpus/$name" "tests/fuzz/corpus/$name" >"$log" 2>&1; then
+    runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+    echo "fuzz $name: $runs executions, no fault"
+  else
+    echo "fuzz $name: FAULT FOUND (see $log and $out/artifacts)" >&2
+    tail -n 30 "$log" >&2
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,56 @@
+#include "platform/BoundedInput.h"
+
+#include <fstream>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace tk {
+
+namespace {
+
+constexpr std::size_t kQuotedPrefixBytes = 40;
+
+}  // namespace
+
+BoundedRead ReadFileAtMost(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+    BoundedRead result;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        result.problem = "cannot be read";
+        return result;
+    }
+    std::string text;
+    std::vector<char> chunk(64 * 1024);
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (text.size() > maxBytes) {
+            result.problem =
+                fmt::format("is larger than {}, too large to be the right file", ByteSizeText(maxBytes));
+            return result;
+        }
+    }
+    if (in.bad()) {
+        result.problem = "cannot be read";
+        return result;
+    }
+    result.text = std::move(text);
+    return result;
+}
+
+std::string ByteSizeText(std::uintmax_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return fmt::format("{} MB", bytes >> 20);
+    if (bytes >= 1024 && bytes % 1024 == 0) return fmt::format("{} KB", bytes >> 10);
+    return fmt::format("{} bytes", bytes);
+}
+
+std::string ShortQuote(std::string_view text) {
+    if (text.size() <= kQuotedPrefixBytes) return std::string(text);
+    std::size_t end = kQuotedPrefixBytes;
+    // Back up to the start of a character: continuation bytes are 10xxxxxx.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return fmt::format("{}... ({} bytes)", text.substr(0, end), text.size());
+}
+
+}  // namespace tk

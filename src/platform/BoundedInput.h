@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tk {
+
+// How much of each file the program reads at most. A real one is far smaller; past these it is the
+// wrong file (or /dev/zero), and reading on would only eat memory.
+inline constexpr std::uintmax_t kMaxScriptBytes = 16u << 20;
+inline constexpr std::uintmax_t kMaxSaveFileBytes = 64u << 20;
+inline constexpr std::uintmax_t kMaxSettingsBytes = 1u << 20;
+
+struct BoundedRead {
+    std::optional<std::string> text;  // nothing when the file could not be read or is too large
+    std::string problem;  // why not, without the file name: "cannot be read", "is larger than 1 MB"
+};
+
+// The whole file, or the reason it was not taken; never reads more than `maxBytes` + 1 bytes.
+BoundedRead ReadFileAtMost(const std::filesystem::path& file, std::uintmax_t maxBytes);
+
+// "16 MB", "1 MB", "512 KB": a limit as people read it.
+std::string ByteSizeText(std::uintmax_t bytes);
+
+// A text as it may be quoted in a message: whole when short, else its first few characters and
+// how long it was ("aaaaaaaaaaaaaaaaaaaaaaaa... (10485760 bytes)"), never cut inside a UTF-8 character.
+std::string ShortQuote(std::string_view text);
+
+}  // namespace tk

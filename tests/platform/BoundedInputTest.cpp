@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ScratchDirectory.h"
+#include "platform/BoundedInput.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStoreFailureLog.h"
+
+namespace tk {
+namespace {
+
+TEST(BoundedInput, AFileIsTakenUpToItsLimitAndRefusedPastIt) {
+    testing_support::ScratchDirectory scratch;
+    const auto file = scratch.Path() / "f";
+    std::ofstream(file, std::ios::binary) << std::string(1000, 'a');
+    EXPECT_EQ(ReadFileAtMost(file, 1000).text, std::string(1000, 'a'));
+    const BoundedRead tooBig = ReadFileAtMost(file, 999);
+    EXPECT_FALSE(tooBig.text);
+    EXPECT_NE(tooBig.problem.find("larger than 999 bytes"), std::string::npos) << tooBig.problem;
+    EXPECT_FALSE(ReadFileAtMost(scratch.Path() / "missing", 10).text);
+    EXPECT_FALSE(ReadFileAtMost("/dev/zero", 1 << 20).text);
+}
+
+TEST(BoundedInput, LongTextsAreQuotedByTheirStartNeverMidCharacter) {
+    EXPECT_EQ(ShortQuote("short"), "short");
+    EXPECT_EQ(ShortQuote(std::string(40, 'a')), std::string(40, 'a'));
+    EXPECT_EQ(ShortQuote(std::string(41, 'a')), std::string(40, 'a') + "... (41 bytes)");
+    // 39 ASCII bytes, then a two-byte character across the cut: it goes whole or not at all.
+    const std::string text = std::string(39, 'a') + "\xc3\xa9" + std::string(10, 'b');
+    EXPECT_EQ(ShortQuote(text), std::string(39, 'a') + "... (51 bytes)");
+}
+
+TEST(PreferenceStoreFailureLog, ARepeatedFailureIsWrittenOnceThenCounted) {
+    LogCapture log;
+    {
+        PreferenceStoreFailureLog failures;
+        for (int i = 0; i < 2400; ++i)
+            failures.Failed("store: cannot commit a save", "the disk is full (0 KB free)");
+        EXPECT_EQ(log.Lines().size(), 1u);
+        failures.Failed("store: cannot read", "disk I/O error");  // a different failure closes the count
+        ASSERT_EQ(log.Lines().size(), 3u);
+        EXPECT_EQ(log.Lines()[1], "store: cannot commit a save: failed 2,399 more times");
+        failures.Failed("store: cannot read", "disk I/O error");
+        failures.Succeeded();
+        EXPECT_EQ(log.Lines()[3], "store: cannot read: failed 1 more time");
+        EXPECT_EQ(log.Lines()[4], "store: cannot read: works again");
+        failures.Failed("store: cannot read", "disk I/O error");
+        failures.Failed("store: cannot read", "disk I/O error");
+    }
+    // Counted up to the end of the run, and said then.
+    EXPECT_EQ(log.Lines().back(), "store: cannot read: failed 1 more time");
+    EXPECT_EQ(GroupedCount(1234567), "1,234,567");
+    EXPECT_EQ(GroupedCount(999), "999");
+}
+
+}  // namespace
+}  // namespace tk
