@@ -22,7 +22,9 @@ tk::ManualClock& BenchClock() {
 // One purchase as the game reports it: a design event and an app event with three parameters.
 void SendPurchase(tk::LocalAnalyticsService& analytics, tk::LocalAppEventService& appEvents, int level) {
     analytics.NewDesignEvent("Upgrade:Scene_0:CarSpeed:" + std::to_string(level));
-    appEvents.LogAppEvent("upgrade", {{"level", int64_t{level}}, {"map", int64_t{0}}, {"upgradeType", std::string("CarSpeed")}});
+    appEvents.LogAppEvent(
+        "upgrade",
+        {{"level", int64_t{level}}, {"map", int64_t{0}}, {"upgradeType", std::string("CarSpeed")}});
 }
 
 void BM_SendPurchaseIntoTheBuffer(benchmark::State& state) {

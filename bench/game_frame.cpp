@@ -38,8 +38,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace tk {
 namespace {
@@ -83,7 +87,8 @@ struct BusyGame {
 
     bool Full(int lanes) const {
         for (int i = 0; i < lanes; ++i)
-            if (map->laneManagerList[static_cast<std::size_t>(i)]->GetLaneCarManager()->ActiveCars().size() < 26)
+            if (map->laneManagerList[static_cast<std::size_t>(i)]->GetLaneCarManager()->ActiveCars().size() <
+                26)
                 return false;
         return true;
     }
@@ -127,7 +132,8 @@ void RunGameFrames(benchmark::State& state, int lanes) {
     long frames = 0;
     gMeasuring = true;
     for (auto _ : state) {
-        if (frames % 18 == 0) busy.game->FindInterfaceObject("clickerButton")->GetComponent<Button>()->Press();
+        if (frames % 18 == 0)
+            busy.game->FindInterfaceObject("clickerButton")->GetComponent<Button>()->Press();
         MeasuredFrame(*busy.game);
         ++frames;
     }
@@ -137,8 +143,12 @@ void RunGameFrames(benchmark::State& state, int lanes) {
         frames ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames) : 0.0;
 }
 
-void BM_GameFrame_Map2_12LanesFull(benchmark::State& state) { RunGameFrames(state, 12); }
-void BM_GameFrame_Map2_1LaneFull(benchmark::State& state) { RunGameFrames(state, 1); }
+void BM_GameFrame_Map2_12LanesFull(benchmark::State& state) {
+    RunGameFrames(state, 12);
+}
+void BM_GameFrame_Map2_1LaneFull(benchmark::State& state) {
+    RunGameFrames(state, 1);
+}
 
 constexpr int kLanes = 12, kCars = 26;
 
@@ -166,7 +176,8 @@ void bench::MeasuredBareFrame(std::vector<BareCar>& cars) {
             }
             if (i > 0) {
                 const BareCar& ahead = c[i - 1];
-                car.shouldMove = !(std::abs(car.front - ahead.back) < 3.0f || (!car.passed && car.front > ahead.back));
+                car.shouldMove =
+                    !(std::abs(car.front - ahead.back) < 3.0f || (!car.passed && car.front > ahead.back));
             }
         }
     }

@@ -13,12 +13,12 @@
 #include "app/window/WorldRenderer.h"
 #include "boosters/Booster_Base.h"
 #include "content/Game.h"
-#include "engine/ui/Button.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/SceneData.h"
 #include "engine/World.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "traffic/Car.h"
@@ -62,7 +62,8 @@ struct BusyGame {
     int Sparks() const {
         int sparks = 0;
         for (const auto& o : game->world().objects())
-            if (auto* p = o->GetComponent<ParticleSystem>(); p && o->activeInHierarchy()) sparks += p->aliveCount();
+            if (auto* p = o->GetComponent<ParticleSystem>(); p && o->activeInHierarchy())
+                sparks += p->aliveCount();
         return sparks;
     }
 

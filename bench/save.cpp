@@ -11,11 +11,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -39,7 +39,8 @@ void MeasuredSave(GameManager& manager) {
     manager.OnApplicationPause(true);  // the full save of the game going to the background
 }
 
-void MeasuredBareSave(sqlite3* db, sqlite3_stmt* upsert, const std::vector<std::pair<std::string, std::string>>& entries) {
+void MeasuredBareSave(sqlite3* db, sqlite3_stmt* upsert,
+                      const std::vector<std::pair<std::string, std::string>>& entries) {
     ++measuredCalls;
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (const auto& [key, text] : entries) {
@@ -98,13 +99,14 @@ void BM_BareSave(benchmark::State& state) {
     }
     sqlite3* db = nullptr;
     sqlite3_open((scratch.dir / "bare.db").c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                 "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, ivalue INTEGER, tvalue TEXT)",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, ivalue INTEGER, tvalue TEXT)",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, ivalue, tvalue) VALUES (?1, 1, NULL, ?2)", -1,
-                       &upsert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, kind, ivalue, tvalue) VALUES (?1, 1, NULL, ?2)",
+                       -1, &upsert, nullptr);
     bench::MeasuredBareSave(db, upsert, entries);
     for (auto _ : state) bench::MeasuredBareSave(db, upsert, entries);
     sqlite3_finalize(upsert);

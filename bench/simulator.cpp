@@ -20,9 +20,9 @@ constexpr int kHourFrames = 60 * 60 * 60;
 struct Setup {
     int map;
     int lanes;
-    int levels;          // every upgrade level of the map, or 0 for the starting ones
-    int spawnLevel;      // the traffic level, at least `levels`
-    float paceFactor;    // the rewarded pace (1: none)
+    int levels;        // every upgrade level of the map, or 0 for the starting ones
+    int spawnLevel;    // the traffic level, at least `levels`
+    float paceFactor;  // the rewarded pace (1: none)
 };
 
 void RunHour(benchmark::State& state, const Setup& setup) {
@@ -55,9 +55,13 @@ void RunHour(benchmark::State& state, const Setup& setup) {
 }
 
 // Map 0 at its maximum: six lanes, every level at 80.
-void BM_SimulatorHour_Map0_Max(benchmark::State& state) { RunHour(state, {0, 6, 80, 80, 1.0f}); }
+void BM_SimulatorHour_Map0_Max(benchmark::State& state) {
+    RunHour(state, {0, 6, 80, 80, 1.0f});
+}
 // Map 2 at full load: twelve lanes of queues at a pace factor of 4, as in the frame benchmark.
-void BM_SimulatorHour_Map2_FullLoad(benchmark::State& state) { RunHour(state, {2, 12, 0, 80, 4.0f}); }
+void BM_SimulatorHour_Map2_FullLoad(benchmark::State& state) {
+    RunHour(state, {2, 12, 0, 80, 4.0f});
+}
 
 BENCHMARK(BM_SimulatorHour_Map0_Max)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimulatorHour_Map2_FullLoad)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 TK_PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libimgui-dev libstb-dev
   libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev

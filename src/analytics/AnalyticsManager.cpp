@@ -13,15 +13,20 @@ AnalyticsManager::~AnalyticsManager() {
     if (Instance == this) Instance = nullptr;
 }
 
-AnalyticsService* AnalyticsManager::Analytics() const { return world().GetService<AnalyticsService>(); }
-AppEventService* AnalyticsManager::AppEvents() const { return world().GetService<AppEventService>(); }
+AnalyticsService* AnalyticsManager::Analytics() const {
+    return world().GetService<AnalyticsService>();
+}
+AppEventService* AnalyticsManager::AppEvents() const {
+    return world().GetService<AppEventService>();
+}
 
 void AnalyticsManager::Init() {
     if (AnalyticsService* analytics = Analytics()) analytics->Initialize();
 }
 
 void AnalyticsManager::LogLevelUp(int level) {
-    if (AnalyticsService* analytics = Analytics()) analytics->NewDesignEvent(fmt::format("Player:Level:{}", level));
+    if (AnalyticsService* analytics = Analytics())
+        analytics->NewDesignEvent(fmt::format("Player:Level:{}", level));
     if (AppEventService* appEvents = AppEvents())
         appEvents->LogAppEvent("fb_mobile_level_achieved", {{"fb_level", int64_t{level}}});
 }
@@ -31,9 +36,9 @@ void AnalyticsManager::LogUpgrade(UpgradeType type, int level, int sceneId) {
     if (AnalyticsService* analytics = Analytics())
         analytics->NewDesignEvent(fmt::format("Upgrade:Scene_{}:{}:{}", sceneId, name, level));
     if (AppEventService* appEvents = AppEvents()) {
-        appEvents->LogAppEvent("upgrade", {{"level", int64_t{level}},
-                                           {"map", int64_t{sceneId}},
-                                           {"upgradeType", std::string(name)}});
+        appEvents->LogAppEvent(
+            "upgrade",
+            {{"level", int64_t{level}}, {"map", int64_t{sceneId}}, {"upgradeType", std::string(name)}});
     }
 }
 

@@ -13,7 +13,7 @@ class AppEventService;
 // adverts, each as a design event to the game analytics service first and as an app event to the
 // social network's service second. Fire and forget; without a service nothing is sent.
 class AnalyticsManager : public Component {
-public:
+  public:
     // The one manager, set when it is created; the shop, the level logic and the adverts call it here.
     static inline AnalyticsManager* Instance = nullptr;
     static void ResetStatics() { Instance = nullptr; }
@@ -30,7 +30,7 @@ public:
     // without a video.
     void RewardedAd(RewardedAdType type);
 
-private:
+  private:
     AnalyticsService* Analytics() const;
     AppEventService* AppEvents() const;
 };

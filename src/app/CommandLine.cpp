@@ -142,7 +142,9 @@ class Checker {
 void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
     app.add_option("--data-dir", raw.dataDir, "Folder of the saved game and settings.json")->type_name("DIR");
     app.add_flag("--headless", options.headless, "Run without a window, as fast as possible");
-    app.add_option("--seconds", raw.seconds, "How long to run: headless, seconds of game time (default 60); in the window, seconds (default: until closed)")
+    app.add_option("--seconds", raw.seconds,
+                   "How long to run: headless, seconds of game time (default 60); in the window, seconds "
+                   "(default: until closed)")
         ->type_name("SECONDS");
     app.add_option("--seed", raw.seed, "Seed of the game's random numbers (default 0)")->type_name("N");
     app.add_option("--clock", raw.clock,
@@ -171,7 +173,8 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
                    "How every advert ends after its 5 s countdown unless a script line ends it first: "
                    "finish (default), skip, fail, or never (no advert is ever ready)")
         ->type_name("HOW");
-    app.add_flag("--verbose", options.verbose, "Diagnostic lines on standard error as well as in tollkeeper.log");
+    app.add_flag("--verbose", options.verbose,
+                 "Diagnostic lines on standard error as well as in tollkeeper.log");
 }
 
 CommandLineResult Stop(int status, std::string error) {
@@ -217,7 +220,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         options.screenshotFile = check.OutputTarget("--screenshot", raw.screenshot, false);
     if (check.Given("--ad-game-id")) options.adGameId = check.AdGameId(raw.adGameId);
     if (check.Given("--events"))
-        options.eventsTarget = raw.events == "off" ? raw.events : check.OutputTarget("--events", raw.events, true);
+        options.eventsTarget =
+            raw.events == "off" ? raw.events : check.OutputTarget("--events", raw.events, true);
     if (check.Given("--adverts")) options.adverts = check.Adverts(raw.adverts);
     if (options.reset && options.importSaveFile) {
         // Either order would throw one of the two away: surely not what was meant.

@@ -33,8 +33,10 @@ struct ProgramOptions {
     bool noAds = false;
     bool alwaysX2 = false;
     std::optional<std::string> adGameId;
-    std::optional<std::string> eventsTarget;  // a file, kStandardOutput or "off"; absent: the data directory's
-    std::optional<AdvertsOption> adverts;  // absent: finished after the countdown headless, the player's close in the window
+    std::optional<std::string>
+        eventsTarget;  // a file, kStandardOutput or "off"; absent: the data directory's
+    std::optional<AdvertsOption>
+        adverts;           // absent: finished after the countdown headless, the player's close in the window
     bool verbose = false;  // diagnostic lines on standard error too, not only in the log file
 
     // --import-save, --export-save and --reset act on the store and end the program.

@@ -46,18 +46,21 @@ std::optional<std::string> DebugActionProblem(DebugOptionSet* options, const Scr
     if (!options) return std::string("debug options are not available in this game");
     const DebugOption* option = FindOption(*options, action.name);
     if (!option)
-        return fmt::format("no debug option is named '{}' (there are: {})", action.name, OptionNames(*options));
+        return fmt::format("no debug option is named '{}' (there are: {})", action.name,
+                           OptionNames(*options));
     switch (option->kind) {
         case DebugOption::Kind::Integer:
             if (!action.value || !ReadInteger(*action.value))
-                return fmt::format("debug {} needs a whole number, such as debug {} 20", option->name, option->name);
+                return fmt::format("debug {} needs a whole number, such as debug {} 20", option->name,
+                                   option->name);
             break;
         case DebugOption::Kind::Switch:
             if (!action.value || !ReadSwitch(*action.value))
                 return fmt::format("debug {} needs true or false", option->name);
             break;
         case DebugOption::Kind::Operation:
-            if (action.value) return fmt::format("debug {} takes no value, found '{}'", option->name, *action.value);
+            if (action.value)
+                return fmt::format("debug {} takes no value, found '{}'", option->name, *action.value);
             break;
     }
     return std::nullopt;
@@ -68,11 +71,13 @@ void ApplyDebugAction(DebugOptionSet& options, const ScriptAction& action) {
     if (!option) return;
     switch (option->kind) {
         case DebugOption::Kind::Integer:
-            if (const auto value = action.value ? ReadInteger(*action.value) : std::nullopt; value && option->setInt)
+            if (const auto value = action.value ? ReadInteger(*action.value) : std::nullopt;
+                value && option->setInt)
                 option->setInt(*value);
             break;
         case DebugOption::Kind::Switch:
-            if (const auto value = action.value ? ReadSwitch(*action.value) : std::nullopt; value && option->setBool)
+            if (const auto value = action.value ? ReadSwitch(*action.value) : std::nullopt;
+                value && option->setBool)
                 option->setBool(*value);
             break;
         case DebugOption::Kind::Operation:
@@ -86,7 +91,8 @@ void InstallDebugActions(HeadlessRunner& runner) {
         return DebugActionProblem(game.world().GetService<DebugOptionSet>(), action);
     };
     runner.debugHandler = [](Game& game, const ScriptAction& action) {
-        if (DebugOptionSet* options = game.world().GetService<DebugOptionSet>()) ApplyDebugAction(*options, action);
+        if (DebugOptionSet* options = game.world().GetService<DebugOptionSet>())
+            ApplyDebugAction(*options, action);
     };
 }
 

@@ -84,7 +84,8 @@ class BasicHeadlessRunner {
             clockOffset = clockOffset + TimeSpan::FromSeconds(action.clockSeconds);
             const LocalDateTime moved = clockStart_ + clockOffset + TimeSpan::FromSeconds(action.time);
             if (moved < kEarliestDateTime || moved > kLatestDateTime) {
-                return ScriptLineError(script, action, "the clock would leave the calendar (years 1 to 9999)");
+                return ScriptLineError(script, action,
+                                       "the clock would leave the calendar (years 1 to 9999)");
             }
         }
         if (finalScreenshot && !screenshotHook) return std::string(kNoScreenshots);

@@ -104,7 +104,9 @@ void EndAdvert(Game& game, const ScriptAction& action) {
     if (action.advert == AdvertOutcome::Fail) result = AdvertResult::Failed;
     if (!game.adverts().End(result))
         Log::Write("script line " + std::to_string(action.line) + ": no advert is playing to " +
-                   (result == AdvertResult::Finished ? "finish" : result == AdvertResult::Skipped ? "skip" : "fail"));
+                   (result == AdvertResult::Finished  ? "finish"
+                    : result == AdvertResult::Skipped ? "skip"
+                                                      : "fail"));
 }
 
 // Without the window build there is nothing to draw pictures with, and a run that asks for one is
@@ -119,12 +121,12 @@ void ConnectRunnerHooks([[maybe_unused]] HeadlessRunner& runner) {
 #if TK_HAS_WINDOW
 // The real local time, shifted so that it reads --clock at the start when one is given.
 class WallClock : public Clock {
-public:
+  public:
     explicit WallClock(const std::optional<LocalDateTime>& start)
         : offset_(start ? *start - SystemLocalNow() : TimeSpan{}) {}
     LocalDateTime Now() const override { return SystemLocalNow() + offset_; }
 
-private:
+  private:
     TimeSpan offset_;
 };
 
@@ -161,7 +163,8 @@ int RunHeadless(const ProgramOptions& options, const Script& script, const Setti
     int status = 0;
     if (const std::string problem = store.WriteProblem(); !problem.empty()) {
         // The quit has just saved: what the player did in this run is not kept.
-        Complain("the last save failed (" + problem + "); what was played since the last save that worked is lost");
+        Complain("the last save failed (" + problem +
+                 "); what was played since the last save that worked is lost");
         status = 1;
     }
     for (const std::string& failure : summary.failures) {
@@ -219,7 +222,8 @@ int Run(const ProgramOptions& options) {
         Complain("this build has no window; running headless");
 #endif
     }
-    return RunHeadless(options, *script, settings, *store, dataDir, options.seconds.value_or(kDefaultRunSeconds));
+    return RunHeadless(options, *script, settings, *store, dataDir,
+                       options.seconds.value_or(kDefaultRunSeconds));
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ bool ImportSave(PreferenceStore& store, const std::filesystem::path& file, std::
         return false;
     }
     if (const std::string problem = store.WriteProblem(); !problem.empty()) {
-        error = fmt::format("'{}' was not imported: {}; the saved game was not changed", file.string(), problem);
+        error =
+            fmt::format("'{}' was not imported: {}; the saved game was not changed", file.string(), problem);
         return false;
     }
     return true;

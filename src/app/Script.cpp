@@ -173,7 +173,8 @@ ScriptParseResult ParseScript(std::string_view text, std::string source) {
         text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
         if (line.empty() || line.front() == '#') continue;
         // A '#' after a blank starts a comment to the end of the line: "0 tap  # the tap button".
-        for (std::size_t hash = line.find('#'); hash != std::string_view::npos; hash = line.find('#', hash + 1)) {
+        for (std::size_t hash = line.find('#'); hash != std::string_view::npos;
+             hash = line.find('#', hash + 1)) {
             if (line[hash - 1] == ' ' || line[hash - 1] == '\t') {
                 line = Trim(line.substr(0, hash));
                 break;

@@ -24,8 +24,8 @@ struct StateDumpSource {
     int shownScene = -1;
     std::vector<SceneData>* scenes = nullptr;
     PlayerData* playerData = nullptr;
-    const World* world = nullptr;        // where the multipliers component lives
-    const GameObject* canvas = nullptr;  // the root of the interface
+    const World* world = nullptr;                        // where the multipliers component lives
+    const GameObject* canvas = nullptr;                  // the root of the interface
     const std::vector<DumpSection>* sections = nullptr;  // what the features add
 };
 
@@ -33,8 +33,8 @@ StateDumpSource StateDumpSourceOf(Game& game, double time, int64_t frame);
 
 // The state as one object with its members in a fixed order: "time", "frame", "shownScene",
 // "scenes", "playerData", "multipliers", then the features' sections in the order they were built
-// ("boosters" always among them, empty when no feature fills it), and "interface" last. Nothing in it depends on
-// addresses, the real clock or hash order, so equal runs give equal dumps byte for byte.
+// ("boosters" always among them, empty when no feature fills it), and "interface" last. Nothing in it depends
+// on addresses, the real clock or hash order, so equal runs give equal dumps byte for byte.
 nlohmann::ordered_json BuildStateDump(const StateDumpSource& source);
 
 // Two-space indents and a final newline; text that is not UTF-8 comes out as U+FFFD.

@@ -24,7 +24,9 @@ void AdManager::OnDisable() {
     watchInterstitialSub_.Reset();
 }
 
-AdvertisingService* AdManager::Service() const { return world().GetService<AdvertisingService>(); }
+AdvertisingService* AdManager::Service() const {
+    return world().GetService<AdvertisingService>();
+}
 
 LocalDateTime AdManager::Now() const {
     const Clock* clock = world().GetService<Clock>();
@@ -86,7 +88,9 @@ void AdManager::OnAdsReady(const std::string& placementId) {
 
 void AdManager::OnAdsDidError(const std::string&) {}
 
-void AdManager::OnAdsDidStart(const std::string&) { LoadRewarded(); }
+void AdManager::OnAdsDidStart(const std::string&) {
+    LoadRewarded();
+}
 
 void AdManager::OnAdsDidFinish(const std::string& placementId, AdvertResult result) {
     if (placementId == kInterstitialPlacement) {

@@ -15,7 +15,7 @@ namespace tk {
 // The one component that talks to the advertising service. Everyone else asks over the bus
 // (watchRewarded, watchInterstitial) and hears back through rewardedLoaded and rewardedWatchComplete.
 class AdManager : public Component, public AdvertisingListener {
-public:
+  public:
     static constexpr const char* kRewardedPlacement = "rewardedVideo";
     static constexpr const char* kInterstitialPlacement = "video";
     static constexpr double kInterstitialGapSeconds = 30.0;
@@ -37,14 +37,16 @@ public:
     void OnAdsDidFinish(const std::string& placementId, AdvertResult result) override;
 
     // For the dump and the tests: the latest rewarded request, kept until the next one.
-    std::optional<RewardedAdType> PendingRewarded() const { return pending_ ? std::optional(currentRewardedAdType) : std::nullopt; }
+    std::optional<RewardedAdType> PendingRewarded() const {
+        return pending_ ? std::optional(currentRewardedAdType) : std::nullopt;
+    }
     bool HasPendingAction() const { return static_cast<bool>(action); }
     LocalDateTime LastTimeInterstitialShown() const { return lastTimeInterstitialShown; }
     // The service can play adverts this run (it started), or adverts are switched off and every
     // request is granted at once.
     bool CanServeRewarded() const;
 
-private:
+  private:
     AdvertisingService* Service() const;
     LocalDateTime Now() const;
 

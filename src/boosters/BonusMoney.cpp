@@ -21,7 +21,9 @@ void BonusMoney::OnEnable() {
     FollowShip();
 }
 
-void BonusMoney::LateUpdate() { FollowShip(); }
+void BonusMoney::LateUpdate() {
+    FollowShip();
+}
 
 void BonusMoney::FollowShip() {
     const Camera* camera = world().mainCamera;

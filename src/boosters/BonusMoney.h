@@ -13,7 +13,7 @@ class Transform;
 
 // The bonus money button the ship carries into the dock. It stands over the ship on screen.
 class BonusMoney : public Component {
-public:
+  public:
     // Where the button may stand on the 720 x 1280 screen: clear of the top bar and the upgrade panel.
     static constexpr glm::vec2 kScreenMin{110.0f, 300.0f};
     static constexpr glm::vec2 kScreenMax{610.0f, 1120.0f};
@@ -21,7 +21,7 @@ public:
     // Set by the scene.
     BonusMoneyManager* bonusMoneyManager = nullptr;
     Text* amount = nullptr;
-    const Transform* follow = nullptr;      // the point of the ship the button hangs over
+    const Transform* follow = nullptr;    // the point of the ship the button hangs over
     glm::vec2 screenOffset{0.0f, 60.0f};  // above that point
 
     void OnEnable() override;
@@ -33,7 +33,7 @@ public:
 
     double ShownAmount() const { return shownAmount_; }
 
-private:
+  private:
     void FollowShip();
 
     ShipMovement* shipManager = nullptr;

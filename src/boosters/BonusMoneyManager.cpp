@@ -9,7 +9,9 @@ void BonusMoneyManager::OnEnable() {
     clickBonusMoneySub_ = EventManager::clickBonusMoney.Connect<&BonusMoneyManager::OnClick>(this);
 }
 
-void BonusMoneyManager::OnDisable() { clickBonusMoneySub_.Reset(); }
+void BonusMoneyManager::OnDisable() {
+    clickBonusMoneySub_.Reset();
+}
 
 void BonusMoneyManager::CalculateAmount(BonusMoneyType type) {
     if (!sceneData) {

@@ -10,7 +10,7 @@ namespace tk {
 // Works out the bonus money of the ship and of a level-up from the shown map's income, and opens
 // the pop-up of the source that asked.
 class BonusMoneyManager : public Component {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
 
@@ -22,7 +22,7 @@ public:
     double AmountEarned() const { return amountEarned; }
     const SceneData* GetSceneData() const { return sceneData; }
 
-private:
+  private:
     SceneData* sceneData = nullptr;
     double amountEarned = 0;
     Subscription clickBonusMoneySub_;

@@ -12,7 +12,9 @@ void BonusMoneyPopUp::OnEnable() {
     showBonusMoneyPopUpSub_ = EventManager::showBonusMoneyPopUp.Connect<&BonusMoneyPopUp::Init>(this);
 }
 
-void BonusMoneyPopUp::OnDisable() { showBonusMoneyPopUpSub_.Reset(); }
+void BonusMoneyPopUp::OnDisable() {
+    showBonusMoneyPopUpSub_.Reset();
+}
 
 void BonusMoneyPopUp::Init(double amountIn, BonusMoneyType typeIn) {
     if (typeIn != bonusMoneyType) return;
@@ -38,6 +40,8 @@ void BonusMoneyPopUp::GiveReward() {
     EventManager::AddBonusMoney(amount * kRewardFactor, false);
 }
 
-bool BonusMoneyPopUp::IsOpen() const { return popUp && popUp->activeSelf(); }
+bool BonusMoneyPopUp::IsOpen() const {
+    return popUp && popUp->activeSelf();
+}
 
 }  // namespace tk

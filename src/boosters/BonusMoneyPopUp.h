@@ -11,7 +11,7 @@ class Text;
 
 // The pop-up of one source of bonus money: collect the amount, or watch an advert for ten times it.
 class BonusMoneyPopUp : public Component {
-public:
+  public:
     static constexpr double kRewardFactor = 10.0;
     static constexpr int kInterstitialFromLevel = 3;
 
@@ -32,7 +32,7 @@ public:
     double Amount() const { return amount; }
     bool IsOpen() const;
 
-private:
+  private:
     double amount = 0;
     BonusMoneyType type = BonusMoneyType::Ship;
     Subscription showBonusMoneyPopUpSub_;

@@ -55,7 +55,9 @@ void Booster::SetInteractability() {
     if (particle) particle->SetActive(isRewardedLoaded);
 }
 
-void Booster::OnClick2X() { EventManager::WatchRewarded(RewardedAdType::MoneyX2, [this] { ActivateBoost(); }); }
+void Booster::OnClick2X() {
+    EventManager::WatchRewarded(RewardedAdType::MoneyX2, [this] { ActivateBoost(); });
+}
 
 void Booster::ActivateBoost() {
     EventManager::ActivateBoost(BoosterType::Gold2X, kBoostSeconds);

@@ -14,7 +14,7 @@ class GameObject;
 // The permanent double-money button: pulses while a rewarded advert is ready; a watched advert
 // doubles the money per car for 500 s, during which the button is hidden.
 class Booster : public Component {
-public:
+  public:
     static constexpr int kBoostSeconds = 500;
 
     // Set by the scene.
@@ -36,7 +36,7 @@ public:
     bool IsBoostActive() const { return isBoostActive; }
     const BoosterData* RunningBooster() const { return boosterData; }
 
-private:
+  private:
     void PopOnAnimation();
     void PopOffAnimation();
     void ShowLook(bool shown);

@@ -10,14 +10,18 @@ void BoosterAdsManager::OnEnable() {
     rewardedLoadedSub_ = EventManager::rewardedLoaded.Connect<&BoosterAdsManager::RewardedLoaded>(this);
 }
 
-void BoosterAdsManager::OnDisable() { rewardedLoadedSub_.Reset(); }
+void BoosterAdsManager::OnDisable() {
+    rewardedLoadedSub_.Reset();
+}
 
 void BoosterAdsManager::Init() {
     for (Booster_Base* offer : boosters)
         if (offer) offer->Init();
 }
 
-void BoosterAdsManager::RewardedLoaded() { isRewardedLoaded = true; }
+void BoosterAdsManager::RewardedLoaded() {
+    isRewardedLoaded = true;
+}
 
 void BoosterAdsManager::Update() {
     timer += world().time.deltaTime;

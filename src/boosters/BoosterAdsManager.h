@@ -13,7 +13,7 @@ class Booster_Base;
 
 // Every 20 s, once some rewarded advert was reported ready, shows one offer picked at random.
 class BoosterAdsManager : public Component {
-public:
+  public:
     // Set by the scene.
     std::vector<Booster_Base*> boosters;
 
@@ -31,7 +31,7 @@ public:
     float Timer() const { return timer; }
     bool IsRewardedLoaded() const { return isRewardedLoaded; }
 
-private:
+  private:
     float timer = 0.0f;
     bool isRewardedLoaded = false;
     Random random_;

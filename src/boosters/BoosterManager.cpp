@@ -18,7 +18,8 @@ void BoosterManager::Init() {
     // From here, not from enabling: the timer restores stored boosters right after this.
     if (!boostStartedSub_.Connected())
         boostStartedSub_ = EventManager::boostStarted.Connect<&BoosterManager::BoostStarted>(this);
-    if (!boostEndSub_.Connected()) boostEndSub_ = EventManager::boostEnd.Connect<&BoosterManager::BoostEnded>(this);
+    if (!boostEndSub_.Connected())
+        boostEndSub_ = EventManager::boostEnd.Connect<&BoosterManager::BoostEnded>(this);
     bonusMultipliers = gameObject().GetComponent<BonusMultipliers>();
     StartCoroutine(BoostTimer());
 }

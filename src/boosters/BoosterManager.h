@@ -14,7 +14,7 @@ class Text;
 
 // Turns running boosters into their effects on the multipliers and shows their countdowns.
 class BoosterManager : public Component {
-public:
+  public:
     // Set by the scene.
     Text* timer1 = nullptr;  // Gold2X
     Text* timer2 = nullptr;  // Speed2X
@@ -34,7 +34,7 @@ public:
 
     const std::vector<BoosterData*>& ActiveBoosters() const { return activeBoosters; }
 
-private:
+  private:
     Routine BoostTimer();
     GameObject* PanelOf(BoosterType type) const;
     Text* LabelOf(BoosterType type) const;

@@ -10,7 +10,9 @@ void BoosterPopUpManager::OnEnable() {
         EventManager::rewardedWatchComplete.Connect<&BoosterPopUpManager::OnRewardedWatchComplete>(this);
 }
 
-void BoosterPopUpManager::OnDisable() { rewardedWatchCompleteSub_.Reset(); }
+void BoosterPopUpManager::OnDisable() {
+    rewardedWatchCompleteSub_.Reset();
+}
 
 GameObject* BoosterPopUpManager::GroupOf(RewardedAdType type) const {
     switch (type) {
@@ -47,6 +49,8 @@ void BoosterPopUpManager::ActivateRewardedImgAndText(bool activate) {
     if (GameObject* group = GroupOf(rewardedType)) group->SetActive(activate);
 }
 
-bool BoosterPopUpManager::IsOpen() const { return popUp && popUp->activeSelf(); }
+bool BoosterPopUpManager::IsOpen() const {
+    return popUp && popUp->activeSelf();
+}
 
 }  // namespace tk

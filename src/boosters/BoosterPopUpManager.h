@@ -10,7 +10,7 @@ class GameObject;
 
 // The pop-up that tells what a fully watched rewarded advert gave, one group per purpose.
 class BoosterPopUpManager : public Component {
-public:
+  public:
     // Set by the scene.
     GameObject* popUp = nullptr;
     GameObject* SpeedX2 = nullptr;
@@ -31,7 +31,7 @@ public:
     RewardedAdType RewardedType() const { return rewardedType; }
     bool IsOpen() const;
 
-private:
+  private:
     GameObject* GroupOf(RewardedAdType type) const;
 
     RewardedAdType rewardedType = RewardedAdType::SpeedX2;

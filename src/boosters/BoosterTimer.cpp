@@ -38,7 +38,9 @@ void BoosterTimer::OnDisable() {
     checking_ = false;
 }
 
-PreferenceStore* BoosterTimer::Store() const { return world().GetService<PreferenceStore>(); }
+PreferenceStore* BoosterTimer::Store() const {
+    return world().GetService<PreferenceStore>();
+}
 
 LocalDateTime BoosterTimer::Now() const {
     const Clock* clock = world().GetService<Clock>();
@@ -53,7 +55,9 @@ void BoosterTimer::Init() {
     }
 }
 
-void BoosterTimer::ActivateBoost(BoosterType boosterType, int boostTime) { StartTimer(boosterType, boostTime); }
+void BoosterTimer::ActivateBoost(BoosterType boosterType, int boostTime) {
+    StartTimer(boosterType, boostTime);
+}
 
 void BoosterTimer::StartTimer(BoosterType boosterType, int boostTime) {
     auto record = std::make_unique<BoosterData>();
@@ -111,7 +115,8 @@ void BoosterTimer::LoadBoosterData(BoosterType type) {
         return SetAside(key, text, why);
     }
     const std::optional<LocalDateTime> start = ParseDateTime(record->startTimeString);
-    if (!start) return SetAside(key, text, "its start time \"" + record->startTimeString + "\" cannot be read");
+    if (!start)
+        return SetAside(key, text, "its start time \"" + record->startTimeString + "\" cannot be read");
     if (record->durationInSeconds < 0 || record->durationInSeconds > kLongestStoredSeconds)
         return SetAside(key, text, "a duration of " + std::to_string(record->durationInSeconds) + " s");
     // The entry's key says what it is, whatever its members claim.

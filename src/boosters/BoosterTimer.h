@@ -16,7 +16,7 @@ class PreferenceStore;
 // entry per running type so that a booster outlives a restart, checks once a real-time second
 // which have run out, and tells the rest of the game through boostStarted and boostEnd.
 class BoosterTimer : public Component {
-public:
+  public:
     // The longest booster a stored entry may hold; anything longer is not a booster this game gives.
     static constexpr int32_t kLongestStoredSeconds = 24 * 60 * 60;
 
@@ -38,7 +38,7 @@ public:
     // Running boosters in start order; the objects stay put while they run.
     std::vector<BoosterData*> ActiveBoosters() const;
 
-private:
+  private:
     Routine CheckBoosterStatus();
     PreferenceStore* Store() const;
     LocalDateTime Now() const;

@@ -33,7 +33,9 @@ void Booster_Base::ShowBooster() {
     gameObject().SetActive(true);
 }
 
-void Booster_Base::HideBooster() { PopOffAnimation(); }
+void Booster_Base::HideBooster() {
+    PopOffAnimation();
+}
 
 void Booster_Base::PopOnAnimation() {
     TweenManager& tweens = world().tweens();

@@ -13,7 +13,7 @@ class GameObject;
 // An offer over the map: grows in, pulses, shrinks away after 10 s unless tapped; tapped, it asks
 // for a rewarded advert and grants its kind's reward once the advert was watched to the end.
 class Booster_Base : public Component {
-public:
+  public:
     static constexpr float kShownSeconds = 10.0f;
     static constexpr float kPopSeconds = 0.7f;
 
@@ -34,7 +34,7 @@ public:
     // What the dump calls this offer.
     virtual const char* KindName() const = 0;
 
-protected:
+  protected:
     void PopOnAnimation();
     void PopOffAnimation();
     void SetParticleActive(bool active);

@@ -5,6 +5,8 @@
 
 namespace tk {
 
-void CarAd::GiveBoost() { BonusMultipliers::bonusCarAmount += 50; }
+void CarAd::GiveBoost() {
+    BonusMultipliers::bonusCarAmount += 50;
+}
 
 }  // namespace tk

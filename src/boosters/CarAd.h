@@ -6,7 +6,7 @@ namespace tk {
 
 // The offer of the map: Fifty quick cars at once, with no timer.
 class CarAd : public Booster_Base {
-public:
+  public:
     void Init() override { Booster_Base::Init(); }
     void OnClick() override { Booster_Base::OnClick(); }
     void AdFinished() override { Booster_Base::AdFinished(); }

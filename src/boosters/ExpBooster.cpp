@@ -5,6 +5,8 @@
 
 namespace tk {
 
-void ExpBooster::GiveBoost() { EventManager::ActivateBoost(BoosterType::Exp2X, 300); }
+void ExpBooster::GiveBoost() {
+    EventManager::ActivateBoost(BoosterType::Exp2X, 300);
+}
 
 }  // namespace tk

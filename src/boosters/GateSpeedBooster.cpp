@@ -5,6 +5,8 @@
 
 namespace tk {
 
-void GateSpeedBooster::GiveBoost() { EventManager::ActivateBoost(BoosterType::GateSpeed2X, 60); }
+void GateSpeedBooster::GiveBoost() {
+    EventManager::ActivateBoost(BoosterType::GateSpeed2X, 60);
+}
 
 }  // namespace tk

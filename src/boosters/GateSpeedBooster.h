@@ -6,7 +6,7 @@ namespace tk {
 
 // The offer of the map: Every gate held open for a minute.
 class GateSpeedBooster : public Booster_Base {
-public:
+  public:
     void Init() override { Booster_Base::Init(); }
     void OnClick() override { Booster_Base::OnClick(); }
     void AdFinished() override { Booster_Base::AdFinished(); }

@@ -5,6 +5,8 @@
 
 namespace tk {
 
-void SpeedBooster::GiveBoost() { EventManager::ActivateBoost(BoosterType::Speed2X, 60); }
+void SpeedBooster::GiveBoost() {
+    EventManager::ActivateBoost(BoosterType::Speed2X, 60);
+}
 
 }  // namespace tk

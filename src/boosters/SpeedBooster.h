@@ -6,7 +6,7 @@ namespace tk {
 
 // The offer of the map: Double speed for a minute.
 class SpeedBooster : public Booster_Base {
-public:
+  public:
     void Init() override { Booster_Base::Init(); }
     void OnClick() override { Booster_Base::OnClick(); }
     void AdFinished() override { Booster_Base::AdFinished(); }

@@ -21,7 +21,7 @@ using nlohmann::ordered_json;
 // Mirrors the advert the house service is playing: the card covers the screen and takes every
 // touch while it plays; its close button is usable when the service would accept a close.
 class HouseAdvertCard : public Component {
-public:
+  public:
     GameObject* card = nullptr;
     Text* countdown = nullptr;
     Text* kind = nullptr;
@@ -80,19 +80,19 @@ void BuildAdverts(GameScene& scene) {
     card->GetComponent<Image>()->raycastTarget = true;  // every touch stops here while it plays
     mirror->kind = ui.Label(card, "advertKind", kTop, {0, -150}, {600, 40}, "ADVERT", 24,
                             palette::kText.WithAlpha(0.7f), TextAlign::Center, true);
-    ui.Label(card, "advertTitle", kTop, {0, -220}, {640, 90}, "TOLLKEEPER", 76, palette::kGold, TextAlign::Center,
-             true);
+    ui.Label(card, "advertTitle", kTop, {0, -220}, {640, 90}, "TOLLKEEPER", 76, palette::kGold,
+             TextAlign::Center, true);
     ui.Label(card, "advertTagline", kTop, {0, -290}, {640, 50}, "Run the toll plazas of the highway!", 30,
              palette::kText);
     Picture(ui, card);
     mirror->countdown = ui.Label(card, "advertCountdown", kBottom, {0, 300}, {600, 60}, "Reward in 5 s", 40,
                                  palette::kText, TextAlign::Center, true);
-    ui.Label(card, "advertPlay", kBottom, {0, 200}, {600, 50}, "Open lanes, grow the city, keep the cars paying", 26,
-             palette::kText.WithAlpha(0.7f));
-    Button* close = ui.ButtonObject(card, "advertCloseButton", {1, 1}, {-70, -70}, {88, 88}, palette::kPanelLight,
-                                    ImageShape::Circle);
-    ui.Label(&close->gameObject(), "Text", kCentre, {0, 0}, {80, 80}, "X", 44, palette::kText, TextAlign::Center,
-             true);
+    ui.Label(card, "advertPlay", kBottom, {0, 200}, {600, 50},
+             "Open lanes, grow the city, keep the cars paying", 26, palette::kText.WithAlpha(0.7f));
+    Button* close = ui.ButtonObject(card, "advertCloseButton", {1, 1}, {-70, -70}, {88, 88},
+                                    palette::kPanelLight, ImageShape::Circle);
+    ui.Label(&close->gameObject(), "Text", kCentre, {0, 0}, {80, 80}, "X", 44, palette::kText,
+             TextAlign::Center, true);
     mirror->card = card;
     mirror->close = close;
     World* world = &scene.world;
@@ -113,7 +113,8 @@ void BuildAdverts(GameScene& scene) {
             out["placement"] = service->ShownPlacement();
             out["secondsShown"] = service->SecondsShown();
         }
-        if (auto pending = adManager->PendingRewarded()) out["pendingRewarded"] = static_cast<int32_t>(*pending);
+        if (auto pending = adManager->PendingRewarded())
+            out["pendingRewarded"] = static_cast<int32_t>(*pending);
         return advert;
     });
 }

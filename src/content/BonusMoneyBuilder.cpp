@@ -26,12 +26,12 @@ BonusMoneyPopUp* BuildPopUp(UiBuilder& ui, GameObject* canvas, const std::string
         ->GetComponent<Image>()
         ->raycastTarget = true;
     GameObject* window = ui.Panel(popUp, "Window", kCentre, {0, 40}, {600, 540}, palette::kPanelLight);
-    popUpComponent->header =
-        ui.Label(window, "header", kTop, {0, -56}, {560, 60}, title, 46, palette::kGold, TextAlign::Center, true);
+    popUpComponent->header = ui.Label(window, "header", kTop, {0, -56}, {560, 60}, title, 46, palette::kGold,
+                                      TextAlign::Center, true);
     ui.Label(window, "Message", kTop, {0, -122}, {540, 60}, message, 26, palette::kText);
     ui.Icon(window, "Coin", kCentre, {-150, 30}, {70, 70}, "coin", palette::kGold);
-    popUpComponent->amountText = ui.Label(window, prefix + "BonusAmountText", kCentre, {30, 30}, {300, 84}, "0", 68,
-                                          palette::kText, TextAlign::Center, true);
+    popUpComponent->amountText = ui.Label(window, prefix + "BonusAmountText", kCentre, {30, 30}, {300, 84},
+                                          "0", 68, palette::kText, TextAlign::Center, true);
     Button* collect = ui.ButtonObject(window, prefix + "BonusCollectButton", kBottom, {-140, 70}, {250, 96},
                                       palette::kButtonGreen);
     ui.Label(&collect->gameObject(), "Text", kCentre, {0, 0}, {240, 80}, "COLLECT", 34, palette::kText,
@@ -62,8 +62,8 @@ void BuildBonusMoney(GameScene& scene) {
     scene.gameManager->bonusMoneyManager = manager;
     BonusMoneyPopUp* ship = BuildPopUp(scene.ui, scene.canvas, "ship", BonusMoneyType::Ship, "Ship Bonus!",
                                        "The ship brought a share of the plaza's takings");
-    BonusMoneyPopUp* levelUp = BuildPopUp(scene.ui, scene.canvas, "levelUp", BonusMoneyType::LevelUp, "Level Up!",
-                                          "A bonus for the new level");
+    BonusMoneyPopUp* levelUp = BuildPopUp(scene.ui, scene.canvas, "levelUp", BonusMoneyType::LevelUp,
+                                          "Level Up!", "A bonus for the new level");
     scene.AddDumpSection("boosters", [ship, levelUp] {
         ordered_json out = ordered_json::object();
         out["bonusMoneyPopUps"] = {{"ship", PopUpState(ship)}, {"levelUp", PopUpState(levelUp)}};

@@ -38,11 +38,12 @@ Text* Countdown(UiBuilder& ui, GameObject* parent, const std::string& panelName,
 }
 
 template <class Kind>
-Kind* Offer(UiBuilder& ui, GameObject* parent, const std::string& name, RewardedAdType purpose, const char* icon,
-            const char* caption, Color color) {
+Kind* Offer(UiBuilder& ui, GameObject* parent, const std::string& name, RewardedAdType purpose,
+            const char* icon, const char* caption, Color color) {
     GameObject* glow = ui.Panel(parent, name + "Glow", {1, 0}, {-100, 800}, {170, 170},
                                 color.WithAlpha(0.35f), ImageShape::Circle);
-    Button* button = ui.ButtonObject(parent, name, {1, 0}, {-100, 800}, {130, 130}, color, ImageShape::Circle);
+    Button* button =
+        ui.ButtonObject(parent, name, {1, 0}, {-100, 800}, {130, 130}, color, ImageShape::Circle);
     ui.Icon(&button->gameObject(), "Icon", kCentre, {0, 12}, {64, 64}, icon, palette::kText);
     ui.Label(&button->gameObject(), "Text", kBottom, {0, 22}, {124, 34}, caption, 26, palette::kText,
              TextAlign::Center, true);
@@ -52,8 +53,8 @@ Kind* Offer(UiBuilder& ui, GameObject* parent, const std::string& name, Rewarded
     return offer;
 }
 
-GameObject* RewardGroup(UiBuilder& ui, GameObject* window, const std::string& name, const char* icon, Color color,
-                        const std::string& text) {
+GameObject* RewardGroup(UiBuilder& ui, GameObject* window, const std::string& name, const char* icon,
+                        Color color, const std::string& text) {
     GameObject* group = ui.Node(window, name, kCentre, {0, 30}, {560, 300});
     ui.Icon(group, "Icon", kCentre, {0, 60}, {140, 140}, icon, color);
     ui.Label(group, "Text", kCentre, {0, -70}, {540, 60}, text, 36, palette::kText, TextAlign::Center, true);
@@ -69,13 +70,15 @@ BoosterPopUpManager* BuildRewardPopUp(UiBuilder& ui, GameObject* canvas) {
         ->GetComponent<Image>()
         ->raycastTarget = true;
     GameObject* window = ui.Panel(popUp, "Window", kCentre, {0, 40}, {600, 560}, palette::kPanelLight);
-    ui.Label(window, "Title", kTop, {0, -56}, {560, 60}, "You got", 46, palette::kGold, TextAlign::Center, true);
+    ui.Label(window, "Title", kTop, {0, -56}, {560, 60}, "You got", 46, palette::kGold, TextAlign::Center,
+             true);
     manager->SpeedX2 = RewardGroup(ui, window, "SpeedX2", "car", palette::kButtonBlue, "Speed x2 for 1:00");
     manager->GoldX2 = RewardGroup(ui, window, "GoldX2", "money", palette::kGold, "Money x2 for 8:20");
     manager->Car = RewardGroup(ui, window, "Car", "traffic", palette::kButtonGreen, "50 quick cars");
     manager->MoneyBonusX3 = RewardGroup(ui, window, "MoneyBonusX3", "coin", palette::kGold, "Bonus money");
     manager->Toll = RewardGroup(ui, window, "Toll", "gate", palette::kButton, "Open gates for 1:00");
-    manager->FreeUpgrade = RewardGroup(ui, window, "FreeUpgrade", "lane", palette::kButtonPurple, "A free upgrade");
+    manager->FreeUpgrade =
+        RewardGroup(ui, window, "FreeUpgrade", "lane", palette::kButtonPurple, "A free upgrade");
     manager->ExpX2 = RewardGroup(ui, window, "ExpX2", "tap", palette::kXpFill, "Experience x2 for 5:00");
     Button* next = ui.ButtonObject(window, "boosterPopUpContinueButton", kBottom, {0, 70}, {300, 96},
                                    palette::kButtonGreen);
@@ -90,13 +93,14 @@ BoosterPopUpManager* BuildRewardPopUp(UiBuilder& ui, GameObject* canvas) {
 Booster* BuildDoubleMoneyButton(UiBuilder& ui, GameObject* canvas, BonusMultipliers* multipliers) {
     GameObject* glow = ui.Panel(canvas, "doubleMoneyParticle", {0, 0}, {76, 470}, {150, 150},
                                 palette::kGold.WithAlpha(0.35f), ImageShape::Circle);
-    Button* button = ui.ButtonObject(canvas, "doubleMoneyButton", {0, 0}, {76, 470}, {120, 120}, palette::kGold,
-                                     ImageShape::Circle);
+    Button* button = ui.ButtonObject(canvas, "doubleMoneyButton", {0, 0}, {76, 470}, {120, 120},
+                                     palette::kGold, ImageShape::Circle);
     // The shadow carries the face, so that the whole look comes and goes with it.
     GameObject* shadow = ui.Panel(&button->gameObject(), "Shadow", kCentre, {0, 0}, {104, 104},
                                   palette::kTextDark.WithAlpha(0.18f), ImageShape::Circle);
     ui.Icon(shadow, "Icon", kCentre, {0, 14}, {56, 56}, "money", palette::kTextDark);
-    ui.Label(shadow, "Text", kBottom, {0, 14}, {100, 34}, "x2", 30, palette::kTextDark, TextAlign::Center, true);
+    ui.Label(shadow, "Text", kBottom, {0, 14}, {100, 34}, "x2", 30, palette::kTextDark, TextAlign::Center,
+             true);
     auto* booster = button->gameObject().AddComponent<Booster>();
     booster->particle = glow;
     booster->bonusMultiplier = multipliers;
@@ -129,8 +133,8 @@ void BuildBoosters(GameScene& scene) {
     auto* timer = scene.boosters->AddComponent<BoosterTimer>();
     auto* boosterManager = scene.boosters->AddComponent<BoosterManager>();
     GameObject* panels = ui.Node(canvas, "BoosterTimers", {0, 0}, {0, 0}, {720, 1280}, {0, 0});
-    boosterManager->timer1 = Countdown(ui, panels, "moneyBoosterTimer", "timer1", -140, "money", palette::kGold,
-                                       boosterManager->moneyBoosterTimer);
+    boosterManager->timer1 = Countdown(ui, panels, "moneyBoosterTimer", "timer1", -140, "money",
+                                       palette::kGold, boosterManager->moneyBoosterTimer);
     boosterManager->timer2 = Countdown(ui, panels, "speedBoosterTimer", "timer2", -198, "car",
                                        palette::kButtonBlue, boosterManager->speedBoosterTimer);
     boosterManager->timer3 = Countdown(ui, panels, "gateSpeedBoosterTimer", "timer3", -256, "gate",
@@ -142,10 +146,12 @@ void BuildBoosters(GameScene& scene) {
     auto* adsManager = scene.boosters->AddComponent<BoosterAdsManager>();
     adsManager->SeedOffers(scene.seed ^ 0x0FFE125EEDull);
     adsManager->boosters = {
-        Offer<SpeedBooster>(ui, offers, "speedBoosterOffer", RewardedAdType::SpeedX2, "car", "x2", palette::kButtonBlue),
-        Offer<GateSpeedBooster>(ui, offers, "gateSpeedBoosterOffer", RewardedAdType::GateSpeed, "gate", "OPEN",
-                                palette::kButton),
-        Offer<ExpBooster>(ui, offers, "expBoosterOffer", RewardedAdType::ExpX2, "tap", "XP x2", palette::kXpFill),
+        Offer<SpeedBooster>(ui, offers, "speedBoosterOffer", RewardedAdType::SpeedX2, "car", "x2",
+                            palette::kButtonBlue),
+        Offer<GateSpeedBooster>(ui, offers, "gateSpeedBoosterOffer", RewardedAdType::GateSpeed, "gate",
+                                "OPEN", palette::kButton),
+        Offer<ExpBooster>(ui, offers, "expBoosterOffer", RewardedAdType::ExpX2, "tap", "XP x2",
+                          palette::kXpFill),
         Offer<CarAd>(ui, offers, "carAdOffer", RewardedAdType::Cars, "traffic", "+50", palette::kButtonGreen),
     };
 

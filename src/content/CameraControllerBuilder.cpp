@@ -16,7 +16,8 @@ namespace {
 
 // The camera keeps its angle and only stands elsewhere: over the plaza, or off toward the city.
 void PlaceCamera(Camera& camera, CamState state, int scene) {
-    const std::size_t index = static_cast<std::size_t>(std::clamp(scene, 0, static_cast<int>(city::kCityFramings.size()) - 1));
+    const std::size_t index =
+        static_cast<std::size_t>(std::clamp(scene, 0, static_cast<int>(city::kCityFramings.size()) - 1));
     const city::Framing framing = state == CamState::Toll ? city::kTollFraming : city::kCityFramings[index];
     Transform& t = camera.transform();
     const glm::vec3 lookAt{framing.lookX, 0, framing.lookZ};
@@ -27,7 +28,8 @@ void PlaceCamera(Camera& camera, CamState state, int scene) {
 
 void BuildCameraController(GameScene& scene) {
     UiBuilder& ui = scene.ui;
-    Button* button = ui.ButtonObject(scene.canvas, "cameraButton", {1, 0}, {-76, 528}, {132, 64}, palette::kButtonBlue);
+    Button* button =
+        ui.ButtonObject(scene.canvas, "cameraButton", {1, 0}, {-76, 528}, {132, 64}, palette::kButtonBlue);
     Text* label = ui.Label(&button->gameObject(), "CamText", kCentre, {0, 0}, {128, 60}, "CITY CAM", 22,
                            palette::kText, TextAlign::Center, true);
 

@@ -22,8 +22,10 @@ using namespace city;
 void BuildPlot(World& world, GameObject* cityRoot, const CityLook& look, int row, int column) {
     const Plot& plot = look.plots[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     const int variant = row * kColumns + column;
-    const glm::vec3 at{kFirstX + static_cast<float>(column) * kColumnStep, 0, kFirstZ + static_cast<float>(row) * kRowStep};
-    GameObject* group = AddNode(world, cityRoot, "Plot " + std::to_string(row) + "-" + std::to_string(column), at);
+    const glm::vec3 at{kFirstX + static_cast<float>(column) * kColumnStep, 0,
+                       kFirstZ + static_cast<float>(row) * kRowStep};
+    GameObject* group =
+        AddNode(world, cityRoot, "Plot " + std::to_string(row) + "-" + std::to_string(column), at);
     auto* view = group->AddComponent<BuildingView>();
     view->unlockGrowthLevel = plot.unlockGrowth;
     view->doNotUpgradeOnGrowth = plot.group == Group::Always;
@@ -54,7 +56,8 @@ void BuildCityOf(World& world, Scene_Manager& map, const CityLook& look) {
         for (int column = 0; column < kColumns; ++column) BuildPlot(world, cityRoot, look, row, column);
     // Trees along the quay, clear of the water beyond it.
     for (int i = 0; i < 12; ++i) {
-        GameObject* tree = AddNode(world, cityRoot, "Quay Tree", {-132.0f + static_cast<float>(i) * 24.0f, 0, 84.0f});
+        GameObject* tree =
+            AddNode(world, cityRoot, "Quay Tree", {-132.0f + static_cast<float>(i) * 24.0f, 0, 84.0f});
         BuildTree(world, tree, look);
     }
 
@@ -88,7 +91,8 @@ void BuildCity(GameScene& scene) {
                 for (GameObject* o : view->buildings) stages += o->activeSelf() ? 1 : 0;
                 groups += view->IsBuildingUnlocked() ? 1 : 0;
             }
-            for (SandPile* pile : root.GetComponentsInChildren<SandPile>(true)) piles += pile->gameObject().activeSelf() ? 1 : 0;
+            for (SandPile* pile : root.GetComponentsInChildren<SandPile>(true))
+                piles += pile->gameObject().activeSelf() ? 1 : 0;
             out.push_back({{"map", static_cast<int>(i)},
                            {"bridge", bridgeManagers[i]->ShownBridge() + 1},
                            {"groupsUnlocked", groups},

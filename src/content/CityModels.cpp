@@ -13,7 +13,9 @@ namespace {
 constexpr Color kWindowDark = Color::FromHex(0x34495E);
 constexpr Color kSnow = Color::FromHex(0xF5F7FA);
 
-Color Wall(const CityLook& look, int variant) { return variant % 2 == 0 ? look.wallA : look.wallB; }
+Color Wall(const CityLook& look, int variant) {
+    return variant % 2 == 0 ? look.wallA : look.wallB;
+}
 
 void Windows(World& world, GameObject* parent, float width, float from, float to, float step, Color color) {
     for (float y = from; y < to; y += step)
@@ -81,9 +83,15 @@ void FutureStage(World& world, GameObject* o, const CityLook& look, int stage, i
 
 void BuildStage(World& world, GameObject* parent, const CityLook& look, int stage, int variant) {
     switch (look.style) {
-        case Style::Seaside: SeasideStage(world, parent, look, stage, variant); break;
-        case Style::Mountain: MountainStage(world, parent, look, stage, variant); break;
-        case Style::Future: FutureStage(world, parent, look, stage, variant); break;
+        case Style::Seaside:
+            SeasideStage(world, parent, look, stage, variant);
+            break;
+        case Style::Mountain:
+            MountainStage(world, parent, look, stage, variant);
+            break;
+        case Style::Future:
+            FutureStage(world, parent, look, stage, variant);
+            break;
     }
 }
 
@@ -91,7 +99,8 @@ void BuildTree(World& world, GameObject* parent, const CityLook& look) {
     switch (look.style) {
         case Style::Seaside:
             AddShape(world, parent, "Trunk", {0, 2.5f, 0}, {0.6f, 5, 0.6f}, Color::FromHex(0xA47148));
-            AddShape(world, parent, "Fronds", {0, 5.2f, 0}, {4.5f, 0.8f, 4.5f}, look.prop, MeshShape::Cylinder);
+            AddShape(world, parent, "Fronds", {0, 5.2f, 0}, {4.5f, 0.8f, 4.5f}, look.prop,
+                     MeshShape::Cylinder);
             break;
         case Style::Mountain:
             AddShape(world, parent, "Trunk", {0, 0.8f, 0}, {0.6f, 1.6f, 0.6f}, Color::FromHex(0x6B4226));
@@ -100,27 +109,33 @@ void BuildTree(World& world, GameObject* parent, const CityLook& look) {
             break;
         case Style::Future:
             AddShape(world, parent, "Mast", {0, 3, 0}, {0.4f, 6, 0.4f}, palette::kConcrete);
-            AddShape(world, parent, "Lamp", {0, 6.3f, 0}, {1.6f, 0.6f, 1.6f}, look.accent, MeshShape::Cylinder);
+            AddShape(world, parent, "Lamp", {0, 6.3f, 0}, {1.6f, 0.6f, 1.6f}, look.accent,
+                     MeshShape::Cylinder);
             break;
     }
 }
 
 void BuildPlainGroup(World& world, GameObject* parent, const CityLook& look, int variant) {
-    AddShape(world, parent, "Lawn", {0, 0.08f, 0}, {14, 0.1f, 12}, look.style == Style::Future ? look.wallB : palette::kGrassDark);
+    AddShape(world, parent, "Lawn", {0, 0.08f, 0}, {14, 0.1f, 12},
+             look.style == Style::Future ? look.wallB : palette::kGrassDark);
     if (look.style == Style::Future) {
         // A landing pad with its light ring.
         AddShape(world, parent, "Pad", {0, 0.4f, 0}, {10, 0.6f, 10}, look.wallA, MeshShape::Cylinder);
         AddShape(world, parent, "Pad Ring", {0, 0.75f, 0}, {7, 0.1f, 7}, look.accent, MeshShape::Cylinder);
-        AddShape(world, parent, "Pad Mark", {0, 0.85f, 0}, {4.5f, 0.1f, 4.5f}, look.roof, MeshShape::Cylinder);
+        AddShape(world, parent, "Pad Mark", {0, 0.85f, 0}, {4.5f, 0.1f, 4.5f}, look.roof,
+                 MeshShape::Cylinder);
         return;
     }
     for (int i = 0; i < 4; ++i) {
-        GameObject* tree = AddNode(world, parent, "Tree",
-                                   {(i % 2 == 0 ? -3.8f : 3.8f), 0, (i < 2 ? -3.2f : 3.2f) + static_cast<float>(variant % 2)});
+        GameObject* tree = AddNode(
+            world, parent, "Tree",
+            {(i % 2 == 0 ? -3.8f : 3.8f), 0, (i < 2 ? -3.2f : 3.2f) + static_cast<float>(variant % 2)});
         BuildTree(world, tree, look);
     }
-    AddShape(world, parent, "Fountain", {0, 0.5f, 0}, {3.2f, 1.0f, 3.2f}, palette::kConcrete, MeshShape::Cylinder);
-    AddShape(world, parent, "Fountain Water", {0, 1.05f, 0}, {2.4f, 0.15f, 2.4f}, palette::kWater, MeshShape::Cylinder);
+    AddShape(world, parent, "Fountain", {0, 0.5f, 0}, {3.2f, 1.0f, 3.2f}, palette::kConcrete,
+             MeshShape::Cylinder);
+    AddShape(world, parent, "Fountain Water", {0, 1.05f, 0}, {2.4f, 0.15f, 2.4f}, palette::kWater,
+             MeshShape::Cylinder);
 }
 
 void BuildSandPile(World& world, GameObject* parent, const CityLook& look) {
@@ -140,8 +155,10 @@ void BuildBridge(World& world, GameObject* parent, const CityLook& look, int lan
     AddShape(world, parent, "Rail Near", {-2.3f, height + 1.1f, centre}, {0.3f, 1.0f, span}, look.accent);
     AddShape(world, parent, "Rail Far", {2.3f, height + 1.1f, centre}, {0.3f, 1.0f, span}, look.accent);
     const MeshShape pillar = look.style == Style::Future ? MeshShape::Cylinder : MeshShape::Box;
-    AddShape(world, parent, "Pillar L", {0, height * 0.5f, left - 1.0f}, {2.0f, height, 2.0f}, look.bridge, pillar);
-    AddShape(world, parent, "Pillar R", {0, height * 0.5f, right + 1.0f}, {2.0f, height, 2.0f}, look.bridge, pillar);
+    AddShape(world, parent, "Pillar L", {0, height * 0.5f, left - 1.0f}, {2.0f, height, 2.0f}, look.bridge,
+             pillar);
+    AddShape(world, parent, "Pillar R", {0, height * 0.5f, right + 1.0f}, {2.0f, height, 2.0f}, look.bridge,
+             pillar);
 }
 
 void BuildWalker(World& world, GameObject* parent, Color shirt) {

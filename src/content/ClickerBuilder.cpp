@@ -11,8 +11,8 @@ namespace tk {
 
 void BuildClicker(GameScene& scene) {
     UiBuilder& ui = scene.ui;
-    Button* clicker = ui.ButtonObject(scene.canvas, "clickerButton", {1, 0}, {-96, 340}, {164, 164}, palette::kButton,
-                                      ImageShape::Circle);
+    Button* clicker = ui.ButtonObject(scene.canvas, "clickerButton", {1, 0}, {-96, 340}, {164, 164},
+                                      palette::kButton, ImageShape::Circle);
     ui.Icon(&clicker->gameObject(), "Icon", kCentre, {0, 12}, {84, 84}, "tap", palette::kTextDark);
     ui.Label(&clicker->gameObject(), "Text", kBottom, {0, 28}, {150, 34}, "TAP!", 30, palette::kTextDark,
              TextAlign::Center, true);
@@ -22,7 +22,8 @@ void BuildClicker(GameScene& scene) {
 
     GameObject* badge = ui.Panel(&clicker->gameObject(), "clickerPaceBadge", {0.5f, 1}, {0, -6}, {64, 40},
                                  palette::kGold, ImageShape::RoundedRect);
-    ui.Label(badge, "Text", kCentre, {0, 0}, {60, 36}, "\u00D72", 28, palette::kTextDark, TextAlign::Center, true);
+    ui.Label(badge, "Text", kCentre, {0, 0}, {60, 36}, "\u00D72", 28, palette::kTextDark, TextAlign::Center,
+             true);
     badge->SetActive(false);
     auto* pace = clicker->gameObject().AddComponent<ClickerPaceView>();
     pace->multipliers = multipliers;

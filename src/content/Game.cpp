@@ -1,11 +1,11 @@
 #include "content/Game.h"
 
+#include "content/AdvertBuilder.h"
 #include "content/AmbientTrafficBuilder.h"
 #include "content/AnalyticsBuilder.h"
-#include "content/CameraControllerBuilder.h"
-#include "content/AdvertBuilder.h"
 #include "content/BonusMoneyBuilder.h"
 #include "content/BoosterBuilder.h"
+#include "content/CameraControllerBuilder.h"
 #include "content/CarTemplates.h"
 #include "content/CityBuilder.h"
 #include "content/ClickAnimationsBuilder.h"
@@ -68,7 +68,9 @@ GameObject* InactiveRoot(World& world, std::string name) {
 }  // namespace
 
 Game::Game(const GameServices& services)
-    : services_(services), adverts_(std::make_unique<HouseAdvertService>(services.adverts)), world_(services.seed) {
+    : services_(services),
+      adverts_(std::make_unique<HouseAdvertService>(services.adverts)),
+      world_(services.seed) {
     ResetGameStatics();
     world_.SetService<AdvertisingService>(adverts_.get());
     world_.SetService<HouseAdvertService>(adverts_.get());

@@ -39,7 +39,7 @@ struct GameServices {
 // One running game: builds the main scene, resets every game-wide static first (as a fresh start
 // of the app would), and runs the start-up of the game manager before the constructor returns.
 class Game {
-public:
+  public:
     explicit Game(const GameServices& services);
     ~Game();
     Game(const Game&) = delete;
@@ -68,7 +68,7 @@ public:
     // The parts of the state dump that features add, in the order they were built.
     const std::vector<DumpSection>& dumpSections() const { return dumpSections_; }
 
-private:
+  private:
     GameServices services_;
     std::unique_ptr<HouseAdvertService> adverts_;  // outlives the world, whose advert wrapper listens to it
     World world_;

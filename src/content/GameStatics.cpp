@@ -2,8 +2,8 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "core/EventManager.h"
-#include "debug/DebugOptions.h"
 #include "core/GameManager.h"
+#include "debug/DebugOptions.h"
 #include "economy/BonusMultipliers.h"
 #include "economy/CurrencyStringConverter.h"
 

@@ -46,12 +46,13 @@ constexpr std::array<GateLook, kGateModels> kGateLooks{{
 // One gate model: a booth at the lane's left edge and an arm that swings up about the travel axis.
 TollModel BuildGateModel(World& world, GameObject* toll, int index) {
     const GateLook& look = kGateLooks[static_cast<std::size_t>(index)];
-    GameObject* model = AddNode(world, toll, "Model " + std::to_string(index), {0, 0, kRoadWidth * 0.5f + 0.3f});
+    GameObject* model =
+        AddNode(world, toll, "Model " + std::to_string(index), {0, 0, kRoadWidth * 0.5f + 0.3f});
     // Local x across the lane (toward −z), local z along it: the arm's rotation about local z lifts it.
     model->transform.SetLocalEulerAngles({0, 90, 0});
     AddShape(world, model, "Island", {0, 0.15f, 0}, {1.6f, 0.3f, 7.0f}, palette::kConcrete);
-    AddShape(world, model, "Booth", {-0.1f, 0.3f + look.boothHeight * 0.5f, -1.0f}, {1.4f, look.boothHeight, 2.2f},
-             look.booth);
+    AddShape(world, model, "Booth", {-0.1f, 0.3f + look.boothHeight * 0.5f, -1.0f},
+             {1.4f, look.boothHeight, 2.2f}, look.booth);
     AddShape(world, model, "Window", {0.72f, 0.3f + look.boothHeight * 0.65f, -1.0f}, {0.05f, 0.9f, 1.6f},
              palette::kGlass);
     AddShape(world, model, "Roof", {-0.1f, 0.45f + look.boothHeight, -1.0f}, {1.9f, 0.3f, 2.8f}, look.roof);
@@ -60,8 +61,8 @@ TollModel BuildGateModel(World& world, GameObject* toll, int index) {
     const float length = kRoadWidth - 0.6f;
     for (int stripe = 0; stripe < 4; ++stripe) {
         const float segment = length / 4.0f;
-        AddShape(world, arm, "Bar", {segment * (static_cast<float>(stripe) + 0.5f), 0, 0}, {segment, 0.25f, 0.25f},
-                 stripe % 2 == 0 ? palette::kArmRed : palette::kArmWhite);
+        AddShape(world, arm, "Bar", {segment * (static_cast<float>(stripe) + 0.5f), 0, 0},
+                 {segment, 0.25f, 0.25f}, stripe % 2 == 0 ? palette::kArmRed : palette::kArmWhite);
     }
     if (index > 0) model->SetActive(false);
     return TollModel{model, arm};
@@ -138,8 +139,8 @@ void BuildScenery(World& world, GameObject* mapRoot, const MapLayout& map) {
              Color::FromHex(0xF8F9FA));
     AddShape(world, scenery, "Canopy Trim", {canopyX, 7.7f, canopyCentre}, {3.2f, 0.4f, lanesWidth + 3.2f},
              map.roofAccent);
-    AddShape(world, scenery, "Canopy Pillar L", {canopyX, 4.0f, kLaneSpacing * 0.5f + 1.2f}, {0.8f, 8.0f, 0.8f},
-             palette::kConcrete);
+    AddShape(world, scenery, "Canopy Pillar L", {canopyX, 4.0f, kLaneSpacing * 0.5f + 1.2f},
+             {0.8f, 8.0f, 0.8f}, palette::kConcrete);
     AddShape(world, scenery, "Canopy Pillar R", {canopyX, 4.0f, -lanesWidth + kLaneSpacing * 0.5f - 1.2f},
              {0.8f, 8.0f, 0.8f}, palette::kConcrete);
     // The city itself is built with its growth views (CityBuilder).
@@ -148,12 +149,13 @@ void BuildScenery(World& world, GameObject* mapRoot, const MapLayout& map) {
         const float x = -120.0f + static_cast<float>(i) * 30.0f;
         const float z = -lanesWidth + kLaneSpacing * 0.5f - 8.0f - static_cast<float>(i % 3) * 4.0f;
         AddShape(world, scenery, "Trunk", {x, 1.0f, z}, {0.6f, 2.0f, 0.6f}, Color::FromHex(0x8B5E34));
-        AddShape(world, scenery, "Crown", {x, 3.2f, z}, {3.2f, 3.0f, 3.2f}, palette::kGrassDark, MeshShape::Wedge);
+        AddShape(world, scenery, "Crown", {x, 3.2f, z}, {3.2f, 3.0f, 3.2f}, palette::kGrassDark,
+                 MeshShape::Wedge);
     }
 }
 
-LaneManager* BuildLane(World& world, GameObject* mapRoot, int mapIndex, int laneNo, int laneCount, GameObject* laneLabels,
-                       std::vector<GameObject*>& barriers) {
+LaneManager* BuildLane(World& world, GameObject* mapRoot, int mapIndex, int laneNo, int laneCount,
+                       GameObject* laneLabels, std::vector<GameObject*>& barriers) {
     const std::string label = "Map " + std::to_string(mapIndex) + " Lane " + std::to_string(laneNo + 1);
     GameObject* lane = AddNode(world, mapRoot, "Lane " + std::to_string(laneNo + 1),
                                {0, 0, static_cast<float>(laneNo) * -kLaneSpacing});
@@ -181,7 +183,8 @@ LaneManager* BuildLane(World& world, GameObject* mapRoot, int mapIndex, int lane
     animator->clip = "rise";
     manager->profitUI = incomeText->gameObject().AddComponent<ProfitUI>();
 
-    Slider* slider = ui.Bar(laneLabels, label + " Slider", {0, 0}, {0, 0}, {50, 14}, palette::kXpFill);  // one gate wide
+    Slider* slider =
+        ui.Bar(laneLabels, label + " Slider", {0, 0}, {0, 0}, {50, 14}, palette::kXpFill);  // one gate wide
     manager->_tollSlider = slider->gameObject().AddComponent<TollSliderLaneUI>();
     manager->_tollSlider->_slider = slider;
     slider->gameObject().SetActive(false);  // shown only while its gate's arm rises
@@ -190,13 +193,15 @@ LaneManager* BuildLane(World& world, GameObject* mapRoot, int mapIndex, int lane
 
 }  // namespace
 
-Scene_Manager* BuildMap(World& world, GameObject* parent, int mapIndex, const MapLayout& map, GameObject* laneLabels) {
+Scene_Manager* BuildMap(World& world, GameObject* parent, int mapIndex, const MapLayout& map,
+                        GameObject* laneLabels) {
     GameObject* root = AddNode(world, parent, "Map " + std::to_string(mapIndex));
     BuildScenery(world, root, map);
     auto* barriers = root->AddComponent<LaneBarrierManager>();
     auto* scene = root->AddComponent<Scene_Manager>();
     for (int lane = 0; lane < map.laneCount; ++lane)
-        scene->laneManagerList.push_back(BuildLane(world, root, mapIndex, lane, map.laneCount, laneLabels, barriers->barriers));
+        scene->laneManagerList.push_back(
+            BuildLane(world, root, mapIndex, lane, map.laneCount, laneLabels, barriers->barriers));
     // One anchor for every open-lane count: the group stays put and lanes open to its right,
     // so locked lanes, which are never moved, always line up with the open ones.
     scene->lanePosition.assign(static_cast<std::size_t>(map.laneCount), glm::vec3(0.0f));

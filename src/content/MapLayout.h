@@ -12,10 +12,10 @@ namespace layout {
 
 inline constexpr float kLaneSpacing = 6.4f;
 inline constexpr float kRoadWidth = 6.4f;
-inline constexpr float kSpawnX = -130.0f;   // hidden below the interface in both camera framings
-inline constexpr float kStopX = 0.0f;       // where the toll car's nose stops
-inline constexpr float kGateX = 2.5f;       // the barrier arm, just ahead of the stop point
-inline constexpr float kExitX = 170.0f;     // cars are parked within 20 units of it, off screen
+inline constexpr float kSpawnX = -130.0f;  // hidden below the interface in both camera framings
+inline constexpr float kStopX = 0.0f;      // where the toll car's nose stops
+inline constexpr float kGateX = 2.5f;      // the barrier arm, just ahead of the stop point
+inline constexpr float kExitX = 170.0f;    // cars are parked within 20 units of it, off screen
 inline constexpr float kRoadStartX = -150.0f;
 inline constexpr float kRoadEndX = 190.0f;
 inline constexpr int kGateModels = 5;

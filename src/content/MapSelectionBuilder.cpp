@@ -35,8 +35,8 @@ void BuildMapSelection(GameScene& scene) {
     Button* open = ui.ButtonObject(canvas, "mapSelectionButton", {1, 0}, {-76, 650}, {116, 116},
                                    palette::kButtonPurple, ImageShape::Circle);
     ui.Icon(&open->gameObject(), "Icon", kCentre, {0, 8}, {60, 60}, "lane", palette::kText);
-    ui.Label(&open->gameObject(), "Text", kBottom, {0, 18}, {110, 26}, "MAPS", 20, palette::kText, TextAlign::Center,
-             true);
+    ui.Label(&open->gameObject(), "Text", kBottom, {0, 18}, {110, 26}, "MAPS", 20, palette::kText,
+             TextAlign::Center, true);
     Image* warning = ui.Icon(&open->gameObject(), "mapWarningIcon", {0, 1}, {12, -12}, {40, 40}, "warning",
                              palette::kNotification);
     warning->gameObject().SetActive(false);
@@ -44,26 +44,29 @@ void BuildMapSelection(GameScene& scene) {
     // The panel is active while the game starts, so that its buttons are collected; Init hides it.
     GameObject* panel = ui.Panel(canvas, "mapSelectionPanel", kCentre, {0, 40}, {600, 780}, palette::kPanel);
     ui.Label(panel, "Title", kTop, {0, -44}, {560, 56}, "MAPS", 40, palette::kText, TextAlign::Center, true);
-    Button* close = ui.ButtonObject(panel, "mapPanelCloseButton", {1, 1}, {-46, -46}, {64, 64}, palette::kStopRed,
-                                    ImageShape::Circle);
-    ui.Label(&close->gameObject(), "Text", kCentre, {0, 0}, {60, 60}, "X", 34, palette::kText, TextAlign::Center, true);
+    Button* close = ui.ButtonObject(panel, "mapPanelCloseButton", {1, 1}, {-46, -46}, {64, 64},
+                                    palette::kStopRed, ImageShape::Circle);
+    ui.Label(&close->gameObject(), "Text", kCentre, {0, 0}, {60, 60}, "X", 34, palette::kText,
+             TextAlign::Center, true);
     for (std::size_t i = 0; i < kCards.size(); ++i) {
         const MapCard& card = kCards[i];
         const float y = 170.0f - static_cast<float>(i) * 210.0f;
-        Button* button = ui.ButtonObject(panel, "sceneButton" + std::to_string(i), kCentre, {0, y - 30}, {520, 180},
-                                         card.color);
+        Button* button = ui.ButtonObject(panel, "sceneButton" + std::to_string(i), kCentre, {0, y - 30},
+                                         {520, 180}, card.color);
         GameObject& o = button->gameObject();
         o.tag = SceneButtonsManager::kButtonTag;
-        ui.Label(&o, "Title", {0, 0.5f}, {190, 28}, {340, 56}, card.title, 40, palette::kText, TextAlign::Left, true);
-        ui.Label(&o, "Place", {0, 0.5f}, {190, -30}, {340, 44}, card.place, 28, palette::kText, TextAlign::Left);
+        ui.Label(&o, "Title", {0, 0.5f}, {190, 28}, {340, 56}, card.title, 40, palette::kText,
+                 TextAlign::Left, true);
+        ui.Label(&o, "Place", {0, 0.5f}, {190, -30}, {340, 44}, card.place, 28, palette::kText,
+                 TextAlign::Left);
         ui.Icon(&o, "Icon", {1, 0.5f}, {-70, 0}, {90, 90}, i == 2 ? "ship" : "city", palette::kText);
         GameObject* selected = ui.Panel(&o, "SelectedFrame", kBottom, {0, 8}, {500, 12}, palette::kGold);
         selected->SetActive(false);
         GameObject* lock = ui.Panel(&o, "LockImage", kCentre, {0, 0}, {520, 180}, palette::kDimmer);
         ui.Icon(lock, "Icon", kCentre, {0, 14}, {70, 70}, "lock", palette::kText);
         ui.Label(lock, "Level", kBottom, {0, 24}, {300, 36},
-                 "LEVEL " + std::to_string(static_cast<int>(i) * SceneButtonsManager::requiredLevelToUnlock), 28,
-                 palette::kText, TextAlign::Center, true);
+                 "LEVEL " + std::to_string(static_cast<int>(i) * SceneButtonsManager::requiredLevelToUnlock),
+                 28, palette::kText, TextAlign::Center, true);
         lock->SetActive(false);
     }
 

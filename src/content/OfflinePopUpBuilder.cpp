@@ -18,16 +18,17 @@ void BuildOfflinePopUp(GameScene& scene) {
         ->GetComponent<Image>()
         ->raycastTarget = true;
     GameObject* window = ui.Panel(popUp, "Window", kCentre, {0, 40}, {600, 580}, palette::kPanelLight);
-    ui.Label(window, "Title", kTop, {0, -56}, {560, 60}, "Welcome Back!", 46, palette::kGold, TextAlign::Center, true);
-    ui.Label(window, "Message", kTop, {0, -126}, {540, 70}, "Your toll plaza kept earning while you were away", 26,
-             palette::kText);
+    ui.Label(window, "Title", kTop, {0, -56}, {560, 60}, "Welcome Back!", 46, palette::kGold,
+             TextAlign::Center, true);
+    ui.Label(window, "Message", kTop, {0, -126}, {540, 70},
+             "Your toll plaza kept earning while you were away", 26, palette::kText);
     ui.Icon(window, "Coin", kCentre, {-150, 40}, {70, 70}, "coin", palette::kGold);
-    popUpComponent->amountText =
-        ui.Label(window, "amountText", kCentre, {30, 40}, {300, 84}, "0", 68, palette::kText, TextAlign::Center, true);
-    ui.Label(window, "AwayCaption", kCentre, {-92, -50}, {200, 40}, "Time away", 26, palette::kText, TextAlign::Right);
-    popUpComponent->offlineAmountText =
-        ui.Label(window, "offlineAmountText", kCentre, {100, -50}, {160, 40}, "00:00:00", 30, palette::kText,
-                 TextAlign::Left, true);
+    popUpComponent->amountText = ui.Label(window, "amountText", kCentre, {30, 40}, {300, 84}, "0", 68,
+                                          palette::kText, TextAlign::Center, true);
+    ui.Label(window, "AwayCaption", kCentre, {-92, -50}, {200, 40}, "Time away", 26, palette::kText,
+             TextAlign::Right);
+    popUpComponent->offlineAmountText = ui.Label(window, "offlineAmountText", kCentre, {100, -50}, {160, 40},
+                                                 "00:00:00", 30, palette::kText, TextAlign::Left, true);
     Button* collect = ui.ButtonObject(window, "offlineCollectButton", kBottom, {-140, 70}, {250, 96},
                                       palette::kButtonGreen);
     ui.Label(&collect->gameObject(), "Text", kCentre, {0, 0}, {240, 80}, "COLLECT", 34, palette::kText,

@@ -32,8 +32,10 @@ GameObject* BuildShipModel(World& world, GameObject* ship, int level) {
     const float beam = 6.0f + 1.2f * static_cast<float>(level);
     const Color hull = level % 2 == 0 ? Color::FromHex(0xD62828) : Color::FromHex(0x1D3557);
     AddShape(world, model, "Hull", {0, 1.2f, 0}, {beam, 2.4f, length}, hull);
-    AddShape(world, model, "Bow", {0, 1.2f, length * 0.5f + 2.0f}, {beam, 2.4f, 4.0f}, hull, MeshShape::Wedge);
-    AddShape(world, model, "Deck", {0, 2.5f, 0}, {beam - 0.6f, 0.3f, length - 1.0f}, Color::FromHex(0xF1FAEE));
+    AddShape(world, model, "Bow", {0, 1.2f, length * 0.5f + 2.0f}, {beam, 2.4f, 4.0f}, hull,
+             MeshShape::Wedge);
+    AddShape(world, model, "Deck", {0, 2.5f, 0}, {beam - 0.6f, 0.3f, length - 1.0f},
+             Color::FromHex(0xF1FAEE));
     for (int deck = 0; deck <= level; ++deck) {
         const float w = beam - 1.6f - 0.4f * static_cast<float>(deck);
         const float l = length * (0.55f - 0.08f * static_cast<float>(deck));
@@ -46,8 +48,8 @@ GameObject* BuildShipModel(World& world, GameObject* ship, int level) {
     AddShape(world, model, "Funnel", {0, top + 1.2f, -length * 0.2f}, {1.6f, 2.4f, 1.6f}, palette::kButton,
              MeshShape::Cylinder);
     if (level >= 2)
-        AddShape(world, model, "Funnel 2", {0, top + 1.2f, length * 0.05f}, {1.6f, 2.4f, 1.6f}, palette::kButton,
-                 MeshShape::Cylinder);
+        AddShape(world, model, "Funnel 2", {0, top + 1.2f, length * 0.05f}, {1.6f, 2.4f, 1.6f},
+                 palette::kButton, MeshShape::Cylinder);
     return model;
 }
 
@@ -96,8 +98,8 @@ void BuildShip(GameScene& scene) {
                                      palette::kButtonGreen);
     ui.Icon(&button->gameObject(), "Coin", {0, 0.5f}, {36, 0}, {48, 48}, "coin", palette::kGold);
     auto* bonus = button->gameObject().AddComponent<BonusMoney>();
-    bonus->amount = ui.Label(&button->gameObject(), "amount", kCentre, {24, 0}, {140, 70}, "0", 36, palette::kText,
-                             TextAlign::Center, true);
+    bonus->amount = ui.Label(&button->gameObject(), "amount", kCentre, {24, 0}, {140, 70}, "0", 36,
+                             palette::kText, TextAlign::Center, true);
     bonus->follow = &mast->transform;
     button->AddListener([bonus] { bonus->OnClick(); });
     button->gameObject().SetActive(false);

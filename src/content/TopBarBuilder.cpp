@@ -17,7 +17,8 @@ void BuildTopBar(GameScene& scene) {
     // Opaque: the lanes and cars must not show through the experience bar.
     ui.Panel(canvas, "TopBar", kTop, {0, -50}, {720, 100}, palette::kPanel.WithAlpha(1.0f), ImageShape::Rect);
 
-    GameObject* badge = ui.Panel(canvas, "LevelBadge", {0, 1}, {60, -50}, {84, 84}, palette::kGold, ImageShape::Circle);
+    GameObject* badge =
+        ui.Panel(canvas, "LevelBadge", {0, 1}, {60, -50}, {84, 84}, palette::kGold, ImageShape::Circle);
     Text* levelTxt = ui.Label(badge, "levelTxt", kCentre, {0, 0}, {84, 84}, "1", 40, palette::kTextDark,
                               TextAlign::Center, true);
 
@@ -27,7 +28,8 @@ void BuildTopBar(GameScene& scene) {
     ui.Label(&levelSlider->gameObject(), "Caption", kCentre, {0, 0}, {280, 30}, "XP", 20, palette::kText,
              TextAlign::Center, true);
 
-    Button* levelUp = ui.ButtonObject(canvas, "levelUpButton", kTop, {-40, -50}, {300, 76}, palette::kButtonGreen);
+    Button* levelUp =
+        ui.ButtonObject(canvas, "levelUpButton", kTop, {-40, -50}, {300, 76}, palette::kButtonGreen);
     ui.Label(&levelUp->gameObject(), "Text", kCentre, {0, 0}, {290, 70}, "LEVEL UP!", 34, palette::kText,
              TextAlign::Center, true);
     levelUp->gameObject().SetActive(false);

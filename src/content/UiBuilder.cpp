@@ -7,8 +7,8 @@
 
 namespace tk {
 
-GameObject* UiBuilder::Node(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                            glm::vec2 pivot) {
+GameObject* UiBuilder::Node(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
+                            glm::vec2 size, glm::vec2 pivot) {
     GameObject* o = world_.CreateObject(std::move(name), parent);
     auto* rect = o->AddComponent<RectTransform>();
     rect->anchor = anchor;
@@ -18,8 +18,8 @@ GameObject* UiBuilder::Node(GameObject* parent, std::string name, glm::vec2 anch
     return o;
 }
 
-GameObject* UiBuilder::Panel(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                             Color color, ImageShape shape) {
+GameObject* UiBuilder::Panel(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
+                             glm::vec2 size, Color color, ImageShape shape) {
     GameObject* o = Node(parent, std::move(name), anchor, offset, size);
     auto* image = o->AddComponent<Image>();
     image->color = color;
@@ -27,8 +27,9 @@ GameObject* UiBuilder::Panel(GameObject* parent, std::string name, glm::vec2 anc
     return o;
 }
 
-Text* UiBuilder::Label(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                       std::string text, float fontSize, Color color, TextAlign align, bool bold) {
+Text* UiBuilder::Label(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
+                       glm::vec2 size, std::string text, float fontSize, Color color, TextAlign align,
+                       bool bold) {
     GameObject* o = Node(parent, std::move(name), anchor, offset, size);
     auto* label = o->AddComponent<Text>();
     label->text = std::move(text);
@@ -39,8 +40,8 @@ Text* UiBuilder::Label(GameObject* parent, std::string name, glm::vec2 anchor, g
     return label;
 }
 
-Image* UiBuilder::Icon(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                       std::string icon, Color color) {
+Image* UiBuilder::Icon(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
+                       glm::vec2 size, std::string icon, Color color) {
     GameObject* o = Node(parent, std::move(name), anchor, offset, size);
     auto* image = o->AddComponent<Image>();
     image->shape = ImageShape::Icon;
@@ -55,8 +56,8 @@ Button* UiBuilder::ButtonObject(GameObject* parent, std::string name, glm::vec2 
     return o->AddComponent<Button>();
 }
 
-Slider* UiBuilder::Bar(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                       Color fill) {
+Slider* UiBuilder::Bar(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
+                       glm::vec2 size, Color fill) {
     GameObject* o = Node(parent, std::move(name), anchor, offset, size);
     auto* slider = o->AddComponent<Slider>();
     slider->fillColor = fill;

@@ -24,23 +24,24 @@ inline constexpr glm::vec2 kBottom{0.5f, 0.0f};
 // Small helpers that lay out interface objects the way an editor would: each object is placed by
 // an anchor in its parent's rectangle, an offset from it and a size.
 class UiBuilder {
-public:
+  public:
     explicit UiBuilder(World& world) : world_(world) {}
 
     GameObject* Node(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
                      glm::vec2 pivot = {0.5f, 0.5f});
-    GameObject* Panel(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                      Color color, ImageShape shape = ImageShape::RoundedRect);
+    GameObject* Panel(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
+                      glm::vec2 size, Color color, ImageShape shape = ImageShape::RoundedRect);
     Text* Label(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                std::string text, float fontSize, Color color = Color{1, 1, 1, 1}, TextAlign align = TextAlign::Center,
-                bool bold = false);
+                std::string text, float fontSize, Color color = Color{1, 1, 1, 1},
+                TextAlign align = TextAlign::Center, bool bold = false);
     Image* Icon(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
                 std::string icon, Color color = Color{1, 1, 1, 1});
-    Button* ButtonObject(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
-                         Color color, ImageShape shape = ImageShape::RoundedRect);
-    Slider* Bar(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Color fill);
+    Button* ButtonObject(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
+                         glm::vec2 size, Color color, ImageShape shape = ImageShape::RoundedRect);
+    Slider* Bar(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
+                Color fill);
 
-private:
+  private:
     World& world_;
 };
 

@@ -94,7 +94,8 @@ void BuildLaneAnimations(World& world, GameObject* lane, uint32_t seed) {
 void BuildUpgradeAnimations(GameScene& scene) {
     uint32_t seed = 101;
     for (Scene_Manager* map : scene.gameManager->sceneList)
-        for (LaneManager* lane : map->laneManagerList) BuildLaneAnimations(scene.world, &lane->gameObject(), seed++);
+        for (LaneManager* lane : map->laneManagerList)
+            BuildLaneAnimations(scene.world, &lane->gameObject(), seed++);
 }
 
 }  // namespace tk

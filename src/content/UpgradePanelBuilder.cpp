@@ -25,8 +25,9 @@ struct UpgradeWidgets {
 
 // One of the five main upgrade buttons of the bottom panel.
 UpgradeWidgets MainUpgradeButton(UiBuilder& ui, GameObject* panel, const std::string& name, float x,
-                                 const std::string& title, const std::string& icon, const std::string& priceName,
-                                 const std::string& levelName, const std::string& badgeName) {
+                                 const std::string& title, const std::string& icon,
+                                 const std::string& priceName, const std::string& levelName,
+                                 const std::string& badgeName) {
     Button* button = ui.ButtonObject(panel, name, kCentre, {x, -4}, {128, 214}, palette::kButton);
     GameObject* o = &button->gameObject();
     ui.Label(o, "Title", kTop, {0, -22}, {124, 30}, title, 21, palette::kTextDark, TextAlign::Center, true);
@@ -56,17 +57,18 @@ CityWidgets CityUpgradeButton(UiBuilder& ui, GameObject* panel, const std::strin
     Button* button = ui.ButtonObject(panel, name, kCentre, {0, y}, {440, 104}, palette::kButton);
     GameObject* o = &button->gameObject();
     ui.Icon(o, "Icon", {0, 0.5f}, {50, 0}, {64, 64}, icon, palette::kTextDark);
-    ui.Label(o, "Title", {0, 0.5f}, {185, 22}, {200, 34}, title, 26, palette::kTextDark, TextAlign::Left, true);
+    ui.Label(o, "Title", {0, 0.5f}, {185, 22}, {200, 34}, title, 26, palette::kTextDark, TextAlign::Left,
+             true);
     Text* explanation = ui.Label(o, prefix + "ExplanationText", {0, 0.5f}, {185, -16}, {200, 30}, "", 18,
                                  palette::kTextDark, TextAlign::Left);
-    Text* level = ui.Label(o, prefix + (name == "ship" ? "UpgradeLevelTxt" : "LevelTxt"), {1, 0.5f}, {-70, 24},
-                           {120, 30}, "Lvl 0", 20, palette::kTextDark);
+    Text* level = ui.Label(o, prefix + (name == "ship" ? "UpgradeLevelTxt" : "LevelTxt"), {1, 0.5f},
+                           {-70, 24}, {120, 30}, "Lvl 0", 20, palette::kTextDark);
     GameObject* priceRow = ui.Panel(o, "Price", {1, 0.5f}, {-70, -18}, {124, 42}, palette::kPanel);
     ui.Icon(priceRow, "Coin", {0, 0.5f}, {18, 0}, {26, 26}, "coin", palette::kGold);
-    Text* price = ui.Label(priceRow, prefix + "UpgradePriceTxt", kCentre, {12, 0}, {92, 38}, "", 24, palette::kText,
-                           TextAlign::Center, true);
-    GameObject* mark = ui.Panel(o, "Notification", {1, 1}, {-8, -8}, {26, 26}, palette::kNotification,
-                                ImageShape::Circle);
+    Text* price = ui.Label(priceRow, prefix + "UpgradePriceTxt", kCentre, {12, 0}, {92, 38}, "", 24,
+                           palette::kText, TextAlign::Center, true);
+    GameObject* mark =
+        ui.Panel(o, "Notification", {1, 1}, {-8, -8}, {26, 26}, palette::kNotification, ImageShape::Circle);
     mark->SetActive(false);
     return {button, price, level, explanation, mark};
 }
@@ -76,19 +78,23 @@ CityWidgets CityUpgradeButton(UiBuilder& ui, GameObject* panel, const std::strin
 void BuildUpgradePanel(GameScene& scene) {
     UiBuilder& ui = scene.ui;
     GameObject* canvas = scene.canvas;
-    GameObject* panel = ui.Panel(canvas, "UpgradePanel", kBottom, {0, 120}, {720, 240}, palette::kPanel,
-                                 ImageShape::Rect);
+    GameObject* panel =
+        ui.Panel(canvas, "UpgradePanel", kBottom, {0, 120}, {720, 240}, palette::kPanel, ImageShape::Rect);
     auto* upgrades = panel->AddComponent<UpgradeUI>();
-    const auto car = MainUpgradeButton(ui, panel, "carUpgradeButton", -284, "SPEED", "car", "carUpgradePriceTxt",
-                                       "carUpgradeLevelTxt", "carUpgradeRewardedImg");
-    const auto gate = MainUpgradeButton(ui, panel, "gateUpgradeButton", -142, "TOLL", "gate", "gateUpgradePriceTxt",
-                                        "gateUpgradeLevelTxt", "gateUpgradeRewardedImg");
-    const auto money = MainUpgradeButton(ui, panel, "moneyUpgradeButton", 0, "MONEY", "money", "moneyUpgradePriceTxt",
-                                         "moneyUpgradeLevelTxt", "moneyUpgradeRewardedImg");
-    const auto spawn = MainUpgradeButton(ui, panel, "carSpawnUpgradeButton", 142, "TRAFFIC", "traffic",
-                                         "carSpawnUpgradePriceTxt", "carSpawnLevelTxt", "carSpawnUpgradeRewardedImg");
-    const auto lane = MainUpgradeButton(ui, panel, "laneUpgradeButton", 284, "LANE", "lane", "laneUpgradePriceTxt",
-                                        "laneUpgradeLevelTxt", "laneUpgradeRewardedImg");
+    const auto car = MainUpgradeButton(ui, panel, "carUpgradeButton", -284, "SPEED", "car",
+                                       "carUpgradePriceTxt", "carUpgradeLevelTxt", "carUpgradeRewardedImg");
+    const auto gate =
+        MainUpgradeButton(ui, panel, "gateUpgradeButton", -142, "TOLL", "gate", "gateUpgradePriceTxt",
+                          "gateUpgradeLevelTxt", "gateUpgradeRewardedImg");
+    const auto money =
+        MainUpgradeButton(ui, panel, "moneyUpgradeButton", 0, "MONEY", "money", "moneyUpgradePriceTxt",
+                          "moneyUpgradeLevelTxt", "moneyUpgradeRewardedImg");
+    const auto spawn =
+        MainUpgradeButton(ui, panel, "carSpawnUpgradeButton", 142, "TRAFFIC", "traffic",
+                          "carSpawnUpgradePriceTxt", "carSpawnLevelTxt", "carSpawnUpgradeRewardedImg");
+    const auto lane =
+        MainUpgradeButton(ui, panel, "laneUpgradeButton", 284, "LANE", "lane", "laneUpgradePriceTxt",
+                          "laneUpgradeLevelTxt", "laneUpgradeRewardedImg");
     upgrades->carUpgradeButton = car.button;
     upgrades->carUpgradePriceTxt = car.price;
     upgrades->carUpgradeLevelTxt = car.level;
@@ -112,9 +118,12 @@ void BuildUpgradePanel(GameScene& scene) {
     scene.gameManager->upgradeUI = upgrades;
 
     // The side panel of the three city upgrades, opened and closed by its own button.
-    GameObject* cityPanel = ui.Panel(canvas, "CityPanel", {0, 0}, {250, 612}, {470, 420}, palette::kPanelLight);
-    ui.Label(cityPanel, "Title", kTop, {0, -30}, {440, 44}, "CITY", 32, palette::kText, TextAlign::Center, true);
-    const auto growth = CityUpgradeButton(ui, cityPanel, "cityGrowth", 70, "City Growth", "city", "cityGrowth");
+    GameObject* cityPanel =
+        ui.Panel(canvas, "CityPanel", {0, 0}, {250, 612}, {470, 420}, palette::kPanelLight);
+    ui.Label(cityPanel, "Title", kTop, {0, -30}, {440, 44}, "CITY", 32, palette::kText, TextAlign::Center,
+             true);
+    const auto growth =
+        CityUpgradeButton(ui, cityPanel, "cityGrowth", 70, "City Growth", "city", "cityGrowth");
     const auto buildings =
         CityUpgradeButton(ui, cityPanel, "cityBuildings", -42, "Buildings", "buildings", "cityBuildings");
     const auto ship = CityUpgradeButton(ui, cityPanel, "ship", -154, "Ship", "ship", "ship");
@@ -133,13 +142,13 @@ void BuildUpgradePanel(GameScene& scene) {
     cityPanel->AddComponent<ClosesOnOutsidePress>();
     cityPanel->SetActive(false);
 
-    Button* cityButton =
-        ui.ButtonObject(canvas, "cityPanelButton", {0, 0}, {76, 320}, {116, 116}, palette::kButtonBlue, ImageShape::Circle);
+    Button* cityButton = ui.ButtonObject(canvas, "cityPanelButton", {0, 0}, {76, 320}, {116, 116},
+                                         palette::kButtonBlue, ImageShape::Circle);
     ui.Icon(&cityButton->gameObject(), "Icon", kCentre, {0, 6}, {64, 64}, "city", palette::kText);
     ui.Label(&cityButton->gameObject(), "Text", kBottom, {0, 18}, {110, 26}, "CITY", 20, palette::kText,
              TextAlign::Center, true);
-    GameObject* mark = ui.Panel(&cityButton->gameObject(), "NotificationIndicator", {1, 1}, {-14, -14}, {30, 30},
-                                palette::kNotification, ImageShape::Circle);
+    GameObject* mark = ui.Panel(&cityButton->gameObject(), "NotificationIndicator", {1, 1}, {-14, -14},
+                                {30, 30}, palette::kNotification, ImageShape::Circle);
     mark->SetActive(false);
     cityButton->AddListener([cityPanel] { cityPanel->SetActive(!cityPanel->activeSelf()); });
 

@@ -16,7 +16,7 @@ namespace tk {
 // that subscribe or unsubscribe change only later raises, and raising never allocates.
 template <class... Args>
 class Event final : public EventBase {
-public:
+  public:
     // A subscription that ends when the returned object is reset or destroyed.
     template <auto Method, class T>
     [[nodiscard]] Subscription Connect(T* object) {
@@ -62,7 +62,7 @@ public:
     std::size_t Count() const { return list_ ? list_->size() : 0; }
     void Clear() { list_.reset(); }
 
-private:
+  private:
     struct Entry {
         void* object;
         char* key;

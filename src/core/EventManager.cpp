@@ -25,25 +25,12 @@ void EventManager::ResetStatics() {
 }
 
 std::size_t EventManager::SubscriptionCount() {
-    return laneBought.Count() +
-           upgradeBought.Count() +
-           levelUp.Count() +
-           levelUpButtonClicked.Count() +
-           showOfflineGainPopUp.Count() +
-           showBonusMoneyPopUp.Count() +
-           clickBonusMoney.Count() +
-           addBonusMoney.Count() +
-           activateBoost.Count() +
-           boostStarted.Count() +
-           boostEnd.Count() +
-           watchRewarded.Count() +
-           watchInterstitial.Count() +
-           rewardedWatchComplete.Count() +
-           rewardedLoaded.Count() +
-           clickClickerButton.Count() +
-           sceneChanged.Count() +
-           requestPlayerData.Count() +
-           providePlayerData.Count();
+    return laneBought.Count() + upgradeBought.Count() + levelUp.Count() + levelUpButtonClicked.Count() +
+           showOfflineGainPopUp.Count() + showBonusMoneyPopUp.Count() + clickBonusMoney.Count() +
+           addBonusMoney.Count() + activateBoost.Count() + boostStarted.Count() + boostEnd.Count() +
+           watchRewarded.Count() + watchInterstitial.Count() + rewardedWatchComplete.Count() +
+           rewardedLoaded.Count() + clickClickerButton.Count() + sceneChanged.Count() +
+           requestPlayerData.Count() + providePlayerData.Count();
 }
 
 }  // namespace tk

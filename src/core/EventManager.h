@@ -15,7 +15,7 @@ namespace tk {
 // The game's one channel for telling components what happened without them holding references
 // to each other. Static by design; ResetStatics() empties every list when a new game starts.
 class EventManager {
-public:
+  public:
     using OnLaneBought = Event<>;
     using OnUpgradeBought = Event<UpgradeType>;
     using OnLevelUp = Event<>;
@@ -60,14 +60,18 @@ public:
     static void UpgradeBought(UpgradeType t) { upgradeBought.Raise(t); }
     static void LevelUp() { levelUp.Raise(); }
     static void LevelUpButtonClicked() { levelUpButtonClicked.Raise(); }
-    static void ShowOfflineGainPopUp(double amount, TimeSpan time) { showOfflineGainPopUp.Raise(amount, time); }
+    static void ShowOfflineGainPopUp(double amount, TimeSpan time) {
+        showOfflineGainPopUp.Raise(amount, time);
+    }
     static void ShowBonusMoneyPopUp(double amount, BonusMoneyType t) { showBonusMoneyPopUp.Raise(amount, t); }
     static void ClickBonusMoney(BonusMoneyType t) { clickBonusMoney.Raise(t); }
     static void AddBonusMoney(double amount, bool addExp) { addBonusMoney.Raise(amount, addExp); }
     static void ActivateBoost(BoosterType t, int seconds) { activateBoost.Raise(t, seconds); }
     static void BoostStarted(BoosterData& data) { boostStarted.Raise(data); }
     static void BoostEnd(BoosterType t) { boostEnd.Raise(t); }
-    static void WatchRewarded(RewardedAdType t, std::function<void()> action) { watchRewarded.Raise(t, std::move(action)); }
+    static void WatchRewarded(RewardedAdType t, std::function<void()> action) {
+        watchRewarded.Raise(t, std::move(action));
+    }
     static void WatchInterstitial() { watchInterstitial.Raise(); }
     static void RewardedWatchComplete(RewardedAdType t) { rewardedWatchComplete.Raise(t); }
     static void RewardedLoaded() { rewardedLoaded.Raise(); }

@@ -89,8 +89,8 @@ void GameManager::SwitchScene(int number) {
         if (static_cast<int>(i) != number) sceneList[i]->gameObject().SetActive(false);
 
     SceneData& record = sceneDatas[static_cast<std::size_t>(number)];
-    sceneList[static_cast<std::size_t>(number)]->InitScene(currencyManager, upgradeShop, upgradeUI, playerLevelManager,
-                                                           record, number, adManager);
+    sceneList[static_cast<std::size_t>(number)]->InitScene(currencyManager, upgradeShop, upgradeUI,
+                                                           playerLevelManager, record, number, adManager);
     if (currencyUI) currencyUI->Init(record);
     if (cameraController) {
         cameraController->SetCameraState(record.unlockedLaneCount);
@@ -108,7 +108,9 @@ Routine GameManager::RaiseSceneChangedLater(int number) {
     EventManager::SceneChanged(sceneDatas[static_cast<std::size_t>(number)]);
 }
 
-void GameManager::RequestPlayerData() { EventManager::ProvidePlayerData(playerData); }
+void GameManager::RequestPlayerData() {
+    EventManager::ProvidePlayerData(playerData);
+}
 
 void GameManager::SaveSceneDatas() {
     PreferenceStore& store = *world().GetService<PreferenceStore>();
@@ -116,12 +118,15 @@ void GameManager::SaveSceneDatas() {
         SaveManager::SaveScenes(store, sceneDatas[i], static_cast<int>(i));
 }
 
-void GameManager::SavePlayerData() { SaveManager::SavePlayerData(*world().GetService<PreferenceStore>(), playerData); }
+void GameManager::SavePlayerData() {
+    SaveManager::SavePlayerData(*world().GetService<PreferenceStore>(), playerData);
+}
 
 void GameManager::SetLastOnline() {
     const std::string now = FormatDateTime(world().GetService<Clock>()->Now());
     for (SceneData& record : sceneDatas)
-        if (record.isUnlocked && (record.lastOnline == "0" || record.lastOnline.empty())) record.lastOnline = now;
+        if (record.isUnlocked && (record.lastOnline == "0" || record.lastOnline.empty()))
+            record.lastOnline = now;
 }
 
 void GameManager::Save() {
@@ -166,7 +171,9 @@ void GameManager::OnApplicationPause(bool paused) {
         sceneList[static_cast<std::size_t>(shownScene_)]->PayPausedTime();
 }
 
-void GameManager::OnApplicationQuit() { Save(); }
+void GameManager::OnApplicationQuit() {
+    Save();
+}
 
 void GameManager::ResetGame() {
     isReset = true;

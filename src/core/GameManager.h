@@ -32,7 +32,7 @@ class UpgradeUI;
 // The single entry point and owner of the saved state: loads every record at start-up, shows
 // map 0, initialises the managers that serve all maps, switches maps and saves on pause and quit.
 class GameManager : public Component {
-public:
+  public:
     // Set by the scene.
     std::vector<Scene_Manager*> sceneList;
     CurrencyManager* currencyManager = nullptr;
@@ -88,7 +88,7 @@ public:
     int ShownScene() const { return shownScene_; }
     bool IsReset() const { return isReset; }
 
-private:
+  private:
     Routine RaiseSceneChangedLater(int number);
     void Save();
 

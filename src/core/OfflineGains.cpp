@@ -25,15 +25,20 @@ bool OfflineGains::Init(SceneData& sceneData, LocalDateTime now) {
     // A clock set back makes the time away negative; it counts as no time rather than a debt.
     if (span.micros < 0) span = {};
     const double total = std::trunc(span.TotalSeconds());
-    const int32_t seconds = static_cast<int32_t>(std::min(total, static_cast<double>(std::numeric_limits<int32_t>::max())));
+    const int32_t seconds =
+        static_cast<int32_t>(std::min(total, static_cast<double>(std::numeric_limits<int32_t>::max())));
     const double money = UpgradeManager::GetMoneyValue(sceneData);
     const double interval = static_cast<double>(UpgradeManager::GetCarSpawnValue(sceneData));
     amountEarned = money * sceneData.unlockedLaneCount * seconds / interval / 5;
     return true;
 }
 
-void OfflineGains::GiveMoney() const { EventManager::AddBonusMoney(amountEarned, true); }
+void OfflineGains::GiveMoney() const {
+    EventManager::AddBonusMoney(amountEarned, true);
+}
 
-void OfflineGains::ShowPopUp() const { EventManager::ShowOfflineGainPopUp(amountEarned, span); }
+void OfflineGains::ShowPopUp() const {
+    EventManager::ShowOfflineGainPopUp(amountEarned, span);
+}
 
 }  // namespace tk

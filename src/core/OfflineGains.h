@@ -9,7 +9,7 @@ class SceneData;
 // Turns the time a map was away into money: a fifth of what its open lanes would earn with one
 // car per lane and spawn interval. Made for one settlement, then dropped.
 class OfflineGains {
-public:
+  public:
     // False when `lastOnline` cannot be read back as a date-time: then nothing is owed.
     bool Init(SceneData& sceneData, LocalDateTime now);
     void GiveMoney() const;
@@ -18,7 +18,7 @@ public:
     double AmountEarned() const { return amountEarned; }
     TimeSpan Span() const { return span; }
 
-private:
+  private:
     double amountEarned = 0;
     TimeSpan span;
 };

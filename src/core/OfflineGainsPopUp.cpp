@@ -7,9 +7,13 @@
 
 namespace tk {
 
-void OfflineGainsPopUp::OnEnable() { showOfflineGainPopUpSub_ = EventManager::showOfflineGainPopUp.Connect<&OfflineGainsPopUp::Init>(this); }
+void OfflineGainsPopUp::OnEnable() {
+    showOfflineGainPopUpSub_ = EventManager::showOfflineGainPopUp.Connect<&OfflineGainsPopUp::Init>(this);
+}
 
-void OfflineGainsPopUp::OnDisable() { showOfflineGainPopUpSub_.Reset(); }
+void OfflineGainsPopUp::OnDisable() {
+    showOfflineGainPopUpSub_.Reset();
+}
 
 void OfflineGainsPopUp::Init(double amountIn, TimeSpan time) {
     amount = amountIn;

@@ -11,7 +11,7 @@ class Text;
 
 // The pop-up that offers a map's offline gains: collect them, or watch a video for five times as much.
 class OfflineGainsPopUp : public Component {
-public:
+  public:
     static constexpr double kRewardFactor = 5.0;
 
     // Set by the scene.
@@ -29,7 +29,7 @@ public:
 
     double Amount() const { return amount; }
 
-private:
+  private:
     double amount = 0;
     Subscription showOfflineGainPopUpSub_;
 };

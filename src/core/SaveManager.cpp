@@ -23,7 +23,8 @@ void LoadRecord(PreferenceStore& store, const std::string& key, R& record) {
         if (number || (other && !other->empty())) {
             const std::string backup = SaveManager::UnreadableKey(key);
             store.SetString(backup, number ? std::to_string(*number) : *other);
-            Log::Write("save entry \"" + key + "\": " + (number ? "holds an integer" : "is not stored as a text") +
+            Log::Write("save entry \"" + key +
+                       "\": " + (number ? "holds an integer" : "is not stored as a text") +
                        ", not a record; loaded with defaults; its value is kept under \"" + backup + "\"");
             return;
         }
@@ -33,7 +34,8 @@ void LoadRecord(PreferenceStore& store, const std::string& key, R& record) {
     for (const std::string& problem : result.problems) Log::Write("save entry \"" + key + "\": " + problem);
     const std::string backup = SaveManager::UnreadableKey(key);
     store.SetString(backup, text);
-    Log::Write("save entry \"" + key + "\": " + (result.ok ? "the readable members were kept" : "loaded with defaults") +
+    Log::Write("save entry \"" + key +
+               "\": " + (result.ok ? "the readable members were kept" : "loaded with defaults") +
                "; its text is kept under \"" + backup + "\"");
 }
 

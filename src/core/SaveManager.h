@@ -11,7 +11,7 @@ class PreferenceStore;
 
 // Keeps the two kinds of record as JSON entries of the preference store.
 class SaveManager {
-public:
+  public:
     static std::string SceneKey(int sceneIndex) { return "scene_" + std::to_string(sceneIndex); }
     static constexpr const char* kPlayerDataKey = "playerData";
     // Where an entry that could not be read in full is kept, so that saving over it loses nothing.

@@ -8,7 +8,7 @@ namespace tk {
 // The saved state of one map. Plain data: every component of the map shares this very object.
 // VisitFields lists the stored members in declaration order; that order is the key order of the saved JSON.
 class SceneData {
-public:
+  public:
     double& Money() { return money; }
     bool& IsUnlocked() { return isUnlocked; }
     int32_t& CarSpeedLevel() { return carSpeedLevel; }

@@ -19,15 +19,17 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "traffic/LaneBarrierManager.h"
-#include "world/SceneBridgeAndEnvironmentManager.h"
 #include "traffic/LaneManager.h"
+#include "world/SceneBridgeAndEnvironmentManager.h"
 
 namespace tk {
 
 Scene_Manager::Scene_Manager() = default;
 Scene_Manager::~Scene_Manager() = default;
 
-void Scene_Manager::Awake() { laneBarrierManager = gameObject().GetComponent<LaneBarrierManager>(); }
+void Scene_Manager::Awake() {
+    laneBarrierManager = gameObject().GetComponent<LaneBarrierManager>();
+}
 
 void Scene_Manager::OnEnable() {
     upgradeBoughtSub_ = EventManager::upgradeBought.Connect<&Scene_Manager::UpgradeBoughtCompleted>(this);
@@ -37,12 +39,13 @@ void Scene_Manager::OnEnable() {
 void Scene_Manager::OnDisable() {
     upgradeBoughtSub_.Reset();
     addBonusMoneySub_.Reset();
-    if (const Clock* clock = world().GetService<Clock>()) sceneData->lastOnline = FormatDateTime(clock->Now());
+    if (const Clock* clock = world().GetService<Clock>())
+        sceneData->lastOnline = FormatDateTime(clock->Now());
 }
 
-void Scene_Manager::InitScene(CurrencyManager* currencyManagerIn, UpgradeShop* upgradeShopIn, UpgradeUI* upgradeUIIn,
-                              PlayerLevelManager* playerLevelManagerIn, SceneData& sceneDataIn, int sceneIndexIn,
-                              AdManager*) {
+void Scene_Manager::InitScene(CurrencyManager* currencyManagerIn, UpgradeShop* upgradeShopIn,
+                              UpgradeUI* upgradeUIIn, PlayerLevelManager* playerLevelManagerIn,
+                              SceneData& sceneDataIn, int sceneIndexIn, AdManager*) {
     sceneIndex = sceneIndexIn;
     gameObject().SetActive(true);
     currencyManager = currencyManagerIn;
@@ -63,14 +66,16 @@ void Scene_Manager::InitScene(CurrencyManager* currencyManagerIn, UpgradeShop* u
         Log::Write("map " + std::to_string(sceneIndex) + ": " + std::to_string(sceneData->unlockedLaneCount) +
                    " open lanes stored, the map has " + std::to_string(lanes));
     const int open = std::clamp(sceneData->unlockedLaneCount, 0, lanes);
-    for (int i = 0; i < open; ++i) laneManagerList[static_cast<std::size_t>(i)]->Init(currencyManager, *sceneData, this);
+    for (int i = 0; i < open; ++i)
+        laneManagerList[static_cast<std::size_t>(i)]->Init(currencyManager, *sceneData, this);
 
     if (currencyManager) currencyManager->Init(upgradeShop, currency.get());
     if (upgradeUI) upgradeUI->Init(this);
     if (laneBarrierManager) laneBarrierManager->Init(*sceneData);
     SettleOfflineGains(isFirstInitThisSession);
     isFirstInitThisSession = false;
-    if (auto* bridges = gameObject().GetComponent<SceneBridgeAndEnvironmentManager>()) bridges->Init(*sceneData);
+    if (auto* bridges = gameObject().GetComponent<SceneBridgeAndEnvironmentManager>())
+        bridges->Init(*sceneData);
 }
 
 // The time the map was away is offered in the pop-up on its first showing in a run, and paid
@@ -121,14 +126,29 @@ void Scene_Manager::UpgradeBoughtCompleted(UpgradeType upgradeType) {
     SceneData bought = *sceneData;
     int32_t* level = nullptr;
     switch (upgradeType) {
-        case UpgradeType::CarSpeed: level = &bought.carSpeedLevel; break;
-        case UpgradeType::CarSpawn: level = &bought.carSpawnRateLevel; break;
-        case UpgradeType::TollSpeed: level = &bought.tollSpeedLevel; break;
-        case UpgradeType::Money: level = &bought.moneyLevel; break;
-        case UpgradeType::Growth: level = &bought.cityGrowthLevel; break;
-        case UpgradeType::Buildings: level = &bought.cityBuildingsLevel; break;
-        case UpgradeType::Ship: level = &bought.shipLevel; break;
-        default: break;
+        case UpgradeType::CarSpeed:
+            level = &bought.carSpeedLevel;
+            break;
+        case UpgradeType::CarSpawn:
+            level = &bought.carSpawnRateLevel;
+            break;
+        case UpgradeType::TollSpeed:
+            level = &bought.tollSpeedLevel;
+            break;
+        case UpgradeType::Money:
+            level = &bought.moneyLevel;
+            break;
+        case UpgradeType::Growth:
+            level = &bought.cityGrowthLevel;
+            break;
+        case UpgradeType::Buildings:
+            level = &bought.cityBuildingsLevel;
+            break;
+        case UpgradeType::Ship:
+            level = &bought.shipLevel;
+            break;
+        default:
+            break;
     }
     // As the shop raises it: a level at the top of the range stays there.
     if (level && *level < std::numeric_limits<int32_t>::max()) ++*level;

@@ -6,8 +6,8 @@
 #include <glm/glm.hpp>
 
 #include "core/SceneData.h"
-#include "economy/UpgradeType.h"
 #include "core/Subscription.h"
+#include "economy/UpgradeType.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -24,7 +24,7 @@ class UpgradeUI;
 // The controller of one map. Only the shown map's controller is active: it opens its lanes,
 // credits every paying car and bonus to its record, saves after each purchase and opens bought lanes.
 class Scene_Manager : public Component {
-public:
+  public:
     // Set by the scene.
     std::vector<LaneManager*> laneManagerList;
     std::vector<glm::vec3> lanePosition;  // lane group anchor for 1, 2, ... open lanes
@@ -37,7 +37,8 @@ public:
     void OnDisable() override;
 
     void InitScene(CurrencyManager* currencyManager, UpgradeShop* upgradeShop, UpgradeUI* upgradeUI,
-                   PlayerLevelManager* playerLevelManager, SceneData& sceneData, int sceneIndex, AdManager* adManager);
+                   PlayerLevelManager* playerLevelManager, SceneData& sceneData, int sceneIndex,
+                   AdManager* adManager);
     void AddCurrency();
     void UpgradeBoughtCompleted(UpgradeType upgradeType);
     void UnlockLane();
@@ -53,7 +54,7 @@ public:
     int SceneIndex() const { return sceneIndex; }
     bool IsFirstInitThisSession() const { return isFirstInitThisSession; }
 
-private:
+  private:
     void SettleOfflineGains(bool offerPopUp);
 
     SceneData defaultRecord_;

@@ -8,10 +8,10 @@ namespace tk {
 // What an event needs to end one subscription by its token. Events live for the whole program
 // (the bus is static), so a subscription may hold a plain pointer to one.
 class EventBase {
-public:
+  public:
     virtual void Disconnect(uint64_t token) = 0;
 
-protected:
+  protected:
     ~EventBase() = default;
     static uint64_t NextToken() {
         // Never reused, not even across games, so a token outliving a bus reset ends nothing else.
@@ -23,7 +23,7 @@ protected:
 // One subscription to one event, ended when reset or destroyed. "While enabled" is a member reset
 // in OnDisable; "for the whole run" a member that lives as long as its component.
 class Subscription {
-public:
+  public:
     Subscription() = default;
     Subscription(EventBase* event, uint64_t token) : event_(event), token_(token) {}
     Subscription(Subscription&& other) noexcept
@@ -47,7 +47,7 @@ public:
     }
     bool Connected() const { return event_ != nullptr; }
 
-private:
+  private:
     EventBase* event_ = nullptr;
     uint64_t token_ = 0;
 };

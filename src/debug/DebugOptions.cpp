@@ -23,10 +23,14 @@ constexpr int32_t kMaximizedLevel = 80;
 // Lanes opened by MaximizeMapUpgrades on maps 0, 1 and 2; other maps keep theirs.
 int32_t MaximizedLaneCount(int32_t sceneNumber, int32_t current) {
     switch (sceneNumber) {
-        case 0: return 6;
-        case 1: return 8;
-        case 2: return 12;
-        default: return current;
+        case 0:
+            return 6;
+        case 1:
+            return 8;
+        case 2:
+            return 12;
+        default:
+            return current;
     }
 }
 
@@ -47,20 +51,37 @@ void DebugOptions::Awake() {
 
     using Kind = DebugOption::Kind;
     options_.clear();
-    options_.push_back({"Level", "Level", Kind::Integer, [this] { return GetLevel(); },
-                        [this](int v) { SetLevel(v); }, {}, {}, {}});
+    options_.push_back({"Level",
+                        "Level",
+                        Kind::Integer,
+                        [this] { return GetLevel(); },
+                        [this](int v) { SetLevel(v); },
+                        {},
+                        {},
+                        {}});
     options_.push_back({"Money", "AddMoney", Kind::Operation, {}, {}, {}, {}, [this] { AddMoney(); }});
     options_.push_back(
         {"Scene", "MaximizeMapUpgrades", Kind::Operation, {}, {}, {}, {}, [this] { MaximizeMapUpgrades(); }});
-    options_.push_back({"Game", "ResetGameData_REQUIRES_RESTART", Kind::Operation, {}, {}, {}, {},
-                        [this] { ResetGameData_REQUIRES_RESTART(); }});
-    options_.push_back({"Ads", "NoAds", Kind::Switch, {}, {}, [this] { return GetNoAds(); },
-                        [this](bool v) { SetNoAds(v); }, {}});
+    options_.push_back({"Game", "ResetGameData_REQUIRES_RESTART", Kind::Operation, {}, {}, {}, {}, [this] {
+                            ResetGameData_REQUIRES_RESTART();
+                        }});
+    options_.push_back({"Ads",
+                        "NoAds",
+                        Kind::Switch,
+                        {},
+                        {},
+                        [this] { return GetNoAds(); },
+                        [this](bool v) { SetNoAds(v); },
+                        {}});
 }
 
-void DebugOptions::GetPlayerData(PlayerData& data) { playerData = &data; }
+void DebugOptions::GetPlayerData(PlayerData& data) {
+    playerData = &data;
+}
 
-void DebugOptions::OnSceneChange(SceneData& data) { sceneData = &data; }
+void DebugOptions::OnSceneChange(SceneData& data) {
+    sceneData = &data;
+}
 
 int32_t DebugOptions::MaxLevel() {
     static const int32_t max = [] {

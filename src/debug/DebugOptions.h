@@ -18,7 +18,7 @@ class GameManager;
 // only through the bus and the game manager. Created once, right after the game manager's start-up
 // (it asks the manager for the player record), so it hears the first map switch.
 class DebugOptions : public Component, public DebugOptionSet {
-public:
+  public:
     static inline DebugOptions* Current = nullptr;
     static void ResetStatics() { Current = nullptr; }
 
@@ -41,7 +41,7 @@ public:
     // The highest level whose experience requirement is still a finite number.
     static int32_t MaxLevel();
 
-private:
+  private:
     void GetPlayerData(PlayerData& data);
     void OnSceneChange(SceneData& data);
     // The shown map's record, or null with a log line when no map switch has been heard yet.

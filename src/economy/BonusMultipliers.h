@@ -13,7 +13,7 @@ namespace tk {
 // The one component of this class holds the sources of those factors (the tap button and the
 // timed boosters) and folds them into the finals whenever one of them changes.
 class BonusMultipliers : public Component {
-public:
+  public:
     static inline float finalMultiplier = 1.0f;
     static inline float finalMoneyMultiplier = 1.0f;
     static inline float finalExpMultiplier = 1.0f;
@@ -50,7 +50,7 @@ public:
     float ClickMultTimer() const { return clickMultTimer; }
     float RewardedMoneyMultiplier() const { return rewardedMoneyMultiplier; }
 
-private:
+  private:
     void SetFinalMultiplier();
     Routine ClickMultiplierRoutine();
 

@@ -11,7 +11,7 @@ class GameObject;
 // On the tap button: while a tap keeps the pace doubled, the button glows and shows its badge
 // ("×2"), so the player sees that tapping works and for how long it holds.
 class ClickerPaceView : public Component {
-public:
+  public:
     // Set by the scene.
     BonusMultipliers* multipliers = nullptr;
     Button* button = nullptr;

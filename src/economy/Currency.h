@@ -7,7 +7,7 @@ namespace tk {
 // The money of one map, reached through its record. The map controller makes a fresh one each time
 // it shows its map; the currency manager points at the one of the shown map.
 class Currency {
-public:
+  public:
     Currency() = default;
     explicit Currency(SceneData& sceneData) { Init(sceneData); }
 
@@ -25,7 +25,7 @@ public:
     // The bound record, or null before Init.
     SceneData* GetSceneData() const { return sceneData; }
 
-private:
+  private:
     SceneData* sceneData = nullptr;  // not owned
 };
 

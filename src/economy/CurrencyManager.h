@@ -11,7 +11,7 @@ class UpgradeShop;
 // moves land on the map that is shown. Before the first map is shown it has no currency, and then
 // credits and charges do nothing and nothing is affordable.
 class CurrencyManager : public Component {
-public:
+  public:
     // Called at every map initialisation: from now on money moves go to this map.
     void Init(UpgradeShop* upgradeShop, Currency* currency);
     void SceneChange(Currency* currency);
@@ -24,7 +24,7 @@ public:
     Currency* GetCurrency() const { return currency; }
     UpgradeShop* GetUpgradeShop() const { return upgradeShop; }
 
-private:
+  private:
     Currency* currency = nullptr;        // owned by the shown map's controller
     UpgradeShop* upgradeShop = nullptr;  // kept for the shop's sake; the ledger itself never uses it
 };

@@ -85,6 +85,8 @@ std::string CurrencyStringConverter::GetNumberRep(int i) {
     return std::string(numberRepresentationsList[static_cast<std::size_t>(i)]);
 }
 
-void CurrencyStringConverter::ResetStatics() { number_txt.clear(); }
+void CurrencyStringConverter::ResetStatics() {
+    number_txt.clear();
+}
 
 }  // namespace tk

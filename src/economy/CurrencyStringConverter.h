@@ -10,7 +10,7 @@ namespace tk {
 // 3 857 817 600 → "3.9B"). Every money text (balance, prices, income over a gate, offline gains,
 // bonus money) goes through here so they all read the same.
 class CurrencyStringConverter {
-public:
+  public:
     // The doubled-letter suffixes skip I, O and Q, which players misread as 1 and 0.
     static constexpr std::array<std::string_view, 21> numberRepresentationsList = {
         "K",  "M",  "B",  "T",  "AA", "BB", "CC", "DD", "EE", "FF", "GG",

@@ -9,7 +9,7 @@ class Text;
 
 // The balance label of the shown map, refreshed ten times a second of game time.
 class CurrencyUI : public Component {
-public:
+  public:
     void Awake() override;
     void OnEnable() override;
 
@@ -18,7 +18,7 @@ public:
 
     Text* GetText() const { return text; }
 
-private:
+  private:
     void StartRefresh();
     Routine UpdateCurrencyText();
 

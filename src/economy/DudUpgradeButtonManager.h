@@ -11,7 +11,7 @@ class UpgradeShop;
 
 // The mark on the side button of the city upgrades: shown while any of them is affordable.
 class DudUpgradeButtonManager : public Component {
-public:
+  public:
     GameObject* NotificationIndicator = nullptr;  // set by the scene
     void Awake() override;
     void OnEnable() override;
@@ -21,7 +21,7 @@ public:
 
     SceneData* ActiveSceneData() const { return activeSceneData; }
 
-private:
+  private:
     void SubscribeOnce();
     void StartCheck();
     Routine CheckUpgradeCanBeBought();

@@ -12,7 +12,7 @@ class UpgradeShop;
 // One mark per city upgrade inside the side panel, each shown while that upgrade is affordable.
 // The marks ignore the panel's maximum levels: the next-level price alone decides.
 class DudUpgradeUIManager : public Component {
-public:
+  public:
     // Set by the scene.
     GameObject* NotificationIndicatorForCityGrowth = nullptr;
     GameObject* NotificationIndicatorForCityBuildings = nullptr;
@@ -25,7 +25,7 @@ public:
 
     SceneData* ActiveSceneData() const { return activeSceneData; }
 
-private:
+  private:
     void SubscribeOnce();
     void StartCheck();
     Routine CheckUpgradeCanBeBought();

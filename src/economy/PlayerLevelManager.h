@@ -9,7 +9,7 @@ namespace tk {
 // The rules of the player level: experience fills the bar, a full bar stops taking experience,
 // and only the level-up (the button, through levelUpButtonClicked) empties it again.
 class PlayerLevelManager : public Component {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
 
@@ -22,7 +22,7 @@ public:
 
     PlayerData& GetPlayerData() const { return *playerData; }
 
-private:
+  private:
     PlayerData defaultRecord_;  // what the manager works on until Init hands over the loaded record
     PlayerData* playerData = &defaultRecord_;
     bool isXpMaxed = false;

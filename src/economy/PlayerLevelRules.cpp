@@ -13,7 +13,8 @@ double PlayerLevelRules::CalculateRequiredXp(int32_t level) {
     // The exponent is formed in 64 bits: level + 1 would overflow int32 for a corrupt level of INT32_MAX.
     // Absurd levels end in +infinity (huge) or 0 (very negative), never in undefined behaviour.
     const float exponent = static_cast<float>(static_cast<int64_t>(level) + 1);
-    const float power = static_cast<float>(std::pow(static_cast<double>(1.4f), static_cast<double>(exponent)));
+    const float power =
+        static_cast<float>(std::pow(static_cast<double>(1.4f), static_cast<double>(exponent)));
     const float required = base * power;
     return static_cast<double>(required);
 }

@@ -14,7 +14,7 @@ class Text;
 // The level label, the experience bar and the level-up button. A full bar does not level up by
 // itself: the bar slides away, the button appears and waits for the player.
 class PlayerLevelUI : public Component {
-public:
+  public:
     // Set by the scene.
     Text* levelTxt = nullptr;
     Slider* levelSlider = nullptr;        // its parent's rectangle is what slides
@@ -31,7 +31,7 @@ public:
     bool IsXpMaxed() const { return isXpMaxed; }
     PlayerData& GetPlayerData() const { return *playerData; }
 
-private:
+  private:
     void StartBar();
     Routine UpdateLevelBar();
     void SetLevel();

@@ -13,7 +13,7 @@ class Text;
 // The floating "+amount" over a lane's gate. Each lane re-uses its own label for every payment:
 // a new payment moves it and restarts its rise animation.
 class ProfitUI : public Component {
-public:
+  public:
     glm::vec3 v3{0.0f};                    // the label's last screen position
     glm::vec3 offset{20.0f, 10.0f, 0.0f};  // from the gate's screen point: right and up
     Animator* anim = nullptr;              // on this object
@@ -24,7 +24,7 @@ public:
     // caller: the object over which the amount appears (the lane's "Toll").
     void Init(GameObject* caller, double amount, float animSpeed);
 
-private:
+  private:
     void MoveParentTo(const glm::vec3& screenPoint);
 };
 

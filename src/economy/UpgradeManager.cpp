@@ -17,7 +17,9 @@ namespace tk {
 //   not change the result, so a level of two billion costs no more than a level of two thousand.
 namespace {
 
-int32_t NonNegative(int32_t level) { return level < 0 ? 0 : level; }
+int32_t NonNegative(int32_t level) {
+    return level < 0 ? 0 : level;
+}
 
 // value × factor, `steps` times, every step rounded to float.
 float ShrinkSteps(float value, float factor, int32_t steps) {

@@ -41,10 +41,16 @@ double UpgradePrices::LanePrice(int32_t unlockedLaneCount) {
     return price;
 }
 
-double UpgradePrices::CityGrowthPrice(int32_t level) { return CityPrice(level, 3.0, 10'000.0); }
+double UpgradePrices::CityGrowthPrice(int32_t level) {
+    return CityPrice(level, 3.0, 10'000.0);
+}
 
-double UpgradePrices::CityBuildingsPrice(int32_t level) { return CityPrice(level, 6.0, 100'000.0); }
+double UpgradePrices::CityBuildingsPrice(int32_t level) {
+    return CityPrice(level, 6.0, 100'000.0);
+}
 
-double UpgradePrices::ShipPrice(int32_t level) { return CityPrice(level, 6.0, 1'000'000.0); }
+double UpgradePrices::ShipPrice(int32_t level) {
+    return CityPrice(level, 6.0, 1'000'000.0);
+}
 
 }  // namespace tk

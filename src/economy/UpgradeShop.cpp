@@ -76,7 +76,8 @@ bool UpgradeShop::IsMoneyEnoughForShipUpgrade(const SceneData& sceneData) const 
     return IsEnoughMoney(GetShipUpgradePrice(sceneData));
 }
 
-void UpgradeShop::Buy(SceneData& sceneData, UpgradeType type, double price, bool isFree, bool countsForOffer, int32_t* level) {
+void UpgradeShop::Buy(SceneData& sceneData, UpgradeType type, double price, bool isFree, bool countsForOffer,
+                      int32_t* level) {
     if (!isFree) {
         // Without a ledger a paid purchase would turn into a free one.
         if (!currencyManager) return;
@@ -89,18 +90,21 @@ void UpgradeShop::Buy(SceneData& sceneData, UpgradeType type, double price, bool
     if (level) Increment(*level);
     // The level after the purchase; a lane reports the lanes now open.
     if (AnalyticsManager::Instance)
-        AnalyticsManager::Instance->LogUpgrade(type, level ? *level : sceneData.unlockedLaneCount, sceneData.sceneNumber);
+        AnalyticsManager::Instance->LogUpgrade(type, level ? *level : sceneData.unlockedLaneCount,
+                                               sceneData.sceneNumber);
 }
 
 void UpgradeShop::BuyCarUpgrade(SceneData& sceneData, bool isFree) {
-    Buy(sceneData, UpgradeType::CarSpeed, GetCarUpgradePrice(sceneData), isFree, true, &sceneData.carSpeedLevel);
+    Buy(sceneData, UpgradeType::CarSpeed, GetCarUpgradePrice(sceneData), isFree, true,
+        &sceneData.carSpeedLevel);
 }
 void UpgradeShop::BuyTrafficUpgrade(SceneData& sceneData, bool isFree) {
     Buy(sceneData, UpgradeType::CarSpawn, GetCarSpawnUpgradePrice(sceneData), isFree, true,
         &sceneData.carSpawnRateLevel);
 }
 void UpgradeShop::BuyGateUpgrade(SceneData& sceneData, bool isFree) {
-    Buy(sceneData, UpgradeType::TollSpeed, GetGateUpgradePrice(sceneData), isFree, true, &sceneData.tollSpeedLevel);
+    Buy(sceneData, UpgradeType::TollSpeed, GetGateUpgradePrice(sceneData), isFree, true,
+        &sceneData.tollSpeedLevel);
 }
 void UpgradeShop::BuyMoneyUpgrade(SceneData& sceneData, bool isFree) {
     Buy(sceneData, UpgradeType::Money, GetMoneyUpgradePrice(sceneData), isFree, true, &sceneData.moneyLevel);
@@ -109,7 +113,8 @@ void UpgradeShop::BuyLane(SceneData& sceneData, bool isFree) {
     Buy(sceneData, UpgradeType::Lane, GetLaneBuyPrice(sceneData), isFree, true, nullptr);
 }
 void UpgradeShop::BuyCityGrowth(SceneData& sceneData) {
-    Buy(sceneData, UpgradeType::Growth, GetCityGrowthUpgradePrice(sceneData), false, false, &sceneData.cityGrowthLevel);
+    Buy(sceneData, UpgradeType::Growth, GetCityGrowthUpgradePrice(sceneData), false, false,
+        &sceneData.cityGrowthLevel);
 }
 void UpgradeShop::BuyCityBuildings(SceneData& sceneData) {
     Buy(sceneData, UpgradeType::Buildings, GetCityBuildingsUpgradePrice(sceneData), false, false,

@@ -14,7 +14,7 @@ class CurrencyManager;
 // prices from the record it is handed and charges the map the ledger points to (the shown one).
 // It knows no maximum level and never refuses a purchase; the upgrade panel decides what is offered.
 class UpgradeShop : public Component {
-public:
+  public:
     // Purchases through the five panel upgrades since the last free one; shared by all maps, never saved.
     int32_t upgradesBoughtCount = 0;
 
@@ -50,10 +50,11 @@ public:
     void BuyCityBuildings(SceneData& sceneData);
     void BuyShip(SceneData& sceneData);
 
-private:
+  private:
     bool IsEnoughMoney(double price) const;
     // Null `level` for the lane, whose count the map controller raises.
-    void Buy(SceneData& sceneData, UpgradeType type, double price, bool isFree, bool countsForOffer, int32_t* level);
+    void Buy(SceneData& sceneData, UpgradeType type, double price, bool isFree, bool countsForOffer,
+             int32_t* level);
 
     CurrencyManager* currencyManager = nullptr;
 };

@@ -61,7 +61,8 @@ void UpgradeUI::Init(Scene_Manager* scene_Manager) {
     // Once for the whole run: one subscription per map switch would let one watched advert run the
     // grant again for every map shown so far, and the extra runs reset the purchase count.
     if (!rewardedWatchCompleteSub_.Connected())
-        rewardedWatchCompleteSub_ = EventManager::rewardedWatchComplete.Connect<&UpgradeUI::RewardedWatched>(this);
+        rewardedWatchCompleteSub_ =
+            EventManager::rewardedWatchComplete.Connect<&UpgradeUI::RewardedWatched>(this);
     SetUpgradeTexts();
     SetButtonInteractables();
     SetButtonActions();

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "boosters/RewardedAdType.h"
-#include "economy/UpgradeType.h"
 #include "core/Subscription.h"
+#include "economy/UpgradeType.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -20,7 +20,7 @@ class UpgradeShop;
 // has none) and, after more than ten paid purchases, turns one main button into a free offer that
 // is taken by watching a rewarded advert.
 class UpgradeUI : public Component {
-public:
+  public:
     // Set by the scene.
     Button* carUpgradeButton = nullptr;
     Text* carUpgradePriceTxt = nullptr;
@@ -88,7 +88,7 @@ public:
     UpgradeType ActiveRewardedUpgradeType() const { return activeRewardedUpgradeType; }
     Scene_Manager* SceneManager() const { return sceneManager; }
 
-private:
+  private:
     struct Listener {
         Button* button = nullptr;
         int id = 0;

@@ -13,7 +13,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const glm::vec3 c = WorldToCameraSpace(world);
     const float halfHeight = orthographicSize;
     const float halfWidth = orthographicSize * aspect();
-    return {(c.x / halfWidth + 1.0f) * 0.5f * kScreenWidth, (c.y / halfHeight + 1.0f) * 0.5f * kScreenHeight, c.z};
+    return {(c.x / halfWidth + 1.0f) * 0.5f * kScreenWidth, (c.y / halfHeight + 1.0f) * 0.5f * kScreenHeight,
+            c.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {

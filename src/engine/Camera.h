@@ -9,7 +9,7 @@ namespace tk {
 // The orthographic camera. Screen points are in the reference screen of 720 x 1280 units,
 // origin at the bottom left, y up; z is the distance in front of the camera.
 class Camera : public Component {
-public:
+  public:
     static constexpr float kScreenWidth = 720.0f;
     static constexpr float kScreenHeight = 1280.0f;
 

@@ -5,7 +5,9 @@
 
 namespace tk {
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabledSelf_ == enabled) return;
@@ -31,7 +33,9 @@ void Component::StopCoroutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllCoroutines() { world().routines().StopAllOf(*this); }
+void Component::StopAllCoroutines() {
+    world().routines().StopAllOf(*this);
+}
 
 void Component::Invoke(std::function<void()> call, float delay) {
     world().invoker().Schedule(this, std::move(call), delay);
@@ -41,6 +45,8 @@ void Component::InvokeAt(std::function<void()> call, double due) {
     world().invoker().ScheduleAt(this, std::move(call), due);
 }
 
-void Component::CancelInvoke() { world().invoker().CancelAll(this); }
+void Component::CancelInvoke() {
+    world().invoker().CancelAll(this);
+}
 
 }  // namespace tk

@@ -14,7 +14,7 @@ class World;
 // Base of every behaviour. A component is enabled when its own flag is set and its object is
 // active in the hierarchy; the world delivers the callbacks below at each change of that state.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -47,10 +47,10 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     friend class RoutineScheduler;

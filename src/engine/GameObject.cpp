@@ -6,7 +6,8 @@
 
 namespace tk {
 
-GameObject::GameObject(World& world, std::string name) : name(std::move(name)), transform(*this), world_(&world) {}
+GameObject::GameObject(World& world, std::string name)
+    : name(std::move(name)), transform(*this), world_(&world) {}
 
 void GameObject::Attach(std::unique_ptr<Component> owned, bool updates, bool lateUpdates) {
     Component* c = owned.get();
@@ -57,9 +58,13 @@ void GameObject::CollectTransitions(bool becomingActive, std::vector<GameObject*
     for (GameObject* child : children_) child->CollectTransitions(becomingActive, out);
 }
 
-void GameObject::Activate() { Transition(true); }
+void GameObject::Activate() {
+    Transition(true);
+}
 
-void GameObject::Deactivate() { Transition(false); }
+void GameObject::Deactivate() {
+    Transition(false);
+}
 
 void GameObject::Transition(bool becomingActive) {
     // Callbacks may start transitions of their own: each nesting level has its own list, reused
@@ -77,7 +82,8 @@ void GameObject::Transition(bool becomingActive) {
 }
 
 void GameObject::DeliverEnable() {
-    for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) WakeAndEnable(components_[i].get());
+    for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i)
+        WakeAndEnable(components_[i].get());
 }
 
 void GameObject::DeliverDisable() {

@@ -15,7 +15,7 @@ class World;
 
 // A named node of the scene. Objects are owned by their World and live as long as it does.
 class GameObject {
-public:
+  public:
     GameObject(World& world, std::string name);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -83,7 +83,7 @@ public:
     // The first descendant (depth-first, including inactive ones) with this name.
     GameObject* FindDescendant(std::string_view name) const;
 
-private:
+  private:
     friend class World;
 
     template <class T, class M>

@@ -22,8 +22,8 @@ void Invoker::CancelAll(const Component* owner) {
 }
 
 std::size_t Invoker::PendingCount(const Component* owner) const {
-    return static_cast<std::size_t>(
-        std::count_if(pending_.begin(), pending_.end(), [owner](const Pending& p) { return p.owner == owner; }));
+    return static_cast<std::size_t>(std::count_if(pending_.begin(), pending_.end(),
+                                                  [owner](const Pending& p) { return p.owner == owner; }));
 }
 
 void Invoker::RunDue() {

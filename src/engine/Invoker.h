@@ -12,7 +12,7 @@ struct Time;
 // Calls scheduled after a delay of game time. They run whatever the state of their owner's
 // object, until cancelled: a hidden object can still finish what it scheduled.
 class Invoker {
-public:
+  public:
     explicit Invoker(const Time& time) : time_(time) {}
 
     void Schedule(const Component* owner, std::function<void()> call, float delay);
@@ -23,7 +23,7 @@ public:
     // Runs every call whose time has come, in order of due time, then of scheduling.
     void RunDue();
 
-private:
+  private:
     struct Pending {
         double due;
         uint64_t order;

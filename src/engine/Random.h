@@ -6,7 +6,7 @@ namespace tk {
 
 // The one seeded generator of a world (xoshiro256**, seeded through splitmix64).
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0) { Seed(seed); }
     void Seed(uint64_t seed);
 
@@ -16,7 +16,7 @@ public:
     int Range(int min, int maxExclusive);
     uint64_t Next();
 
-private:
+  private:
     uint64_t s_[4];
 };
 

@@ -31,7 +31,9 @@ FramePool& Pool() {
     return pool;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule;
+}
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -42,7 +44,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         pool.heads[c] = *static_cast<void**>(p);
         return p;
     }
-    return ::operator new(c * kGranule);
+    return ::operator new(c* kGranule);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {

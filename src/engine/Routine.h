@@ -24,14 +24,16 @@ enum class WaitKind : uint8_t { None, GameTime, RealTime, Frame, EndOfFrame };
 // A coroutine owned by a component: `Routine Blink() { for (;;) { ...; co_await WaitForSeconds{1}; } }`.
 // Frames come from a recycling pool, so a routine started every few frames costs no heap traffic.
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind waitKind = WaitKind::None;
-        double waitUntil = 0;    // time (game or real) at which the wait ends
-        int64_t waitFrame = 0;   // frame in which the wait began; a wait never ends in that frame
+        double waitUntil = 0;   // time (game or real) at which the wait ends
+        int64_t waitFrame = 0;  // frame in which the wait began; a wait never ends in that frame
         class RoutineScheduler* scheduler = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -60,7 +62,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
     std::coroutine_handle<promise_type> handle_;
 };

@@ -82,10 +82,17 @@ void RoutineScheduler::ResumeWaiting() {
         if (p.waitFrame >= time_.frameCount) continue;
         bool ready = false;
         switch (p.waitKind) {
-            case WaitKind::Frame: ready = true; break;
-            case WaitKind::GameTime: ready = time_.time >= p.waitUntil; break;
-            case WaitKind::RealTime: ready = time_.unscaledTime >= p.waitUntil; break;
-            default: break;
+            case WaitKind::Frame:
+                ready = true;
+                break;
+            case WaitKind::GameTime:
+                ready = time_.time >= p.waitUntil;
+                break;
+            case WaitKind::RealTime:
+                ready = time_.unscaledTime >= p.waitUntil;
+                break;
+            default:
+                break;
         }
         if (ready) Step(i);
     }
@@ -112,8 +119,8 @@ void RoutineScheduler::Compact() {
 }
 
 std::size_t RoutineScheduler::Count() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [](const Entry& e) { return e.handle && !e.stopRequested; }));
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [](const Entry& e) { return e.handle && !e.stopRequested; }));
 }
 
 }  // namespace tk

@@ -13,7 +13,7 @@ struct Time;
 
 // Keeps the running routines of one world and resumes them in the frame phases.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Time& time) : time_(time) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -33,7 +33,7 @@ public:
 
     const Time& time() const { return time_; }
 
-private:
+  private:
     struct Entry {
         std::coroutine_handle<Routine::promise_type> handle;
         Component* owner;

@@ -17,7 +17,7 @@ class GameObject;
 // the first one that already is, and a clean read is a flag test and a copy. The world matrix the
 // renderer draws with has its own stale flag: the simulator never pays for it.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -74,7 +74,7 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

@@ -11,7 +11,9 @@ World::World(uint64_t seed) : random(seed), tweens_(std::make_unique<TweenManage
 
 // Objects go first, so that a component's destructor still finds the routines, calls and tweens
 // of its world.
-World::~World() { objects_.clear(); }
+World::~World() {
+    objects_.clear();
+}
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -103,9 +105,13 @@ std::vector<GameObject*> World::Roots() const {
     return out;
 }
 
-void World::RegisterTemplate(std::string name, Factory factory) { templates_[std::move(name)] = std::move(factory); }
+void World::RegisterTemplate(std::string name, Factory factory) {
+    templates_[std::move(name)] = std::move(factory);
+}
 
-bool World::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+bool World::HasTemplate(std::string_view name) const {
+    return templates_.find(name) != templates_.end();
+}
 
 GameObject* World::Instantiate(std::string_view templateName) {
     auto it = templates_.find(templateName);

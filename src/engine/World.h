@@ -31,7 +31,7 @@ class TweenManager;
 //   6. LateUpdate of enabled components
 //   7. routines waiting for the end of the frame
 class World {
-public:
+  public:
     explicit World(uint64_t seed = 0);
     ~World();
     World(const World&) = delete;
@@ -84,7 +84,7 @@ public:
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 

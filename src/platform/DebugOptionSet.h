@@ -20,7 +20,7 @@ struct DebugOption {
 
 // The options object the debug panel shows; the game registers one as a world service.
 class DebugOptionSet {
-public:
+  public:
     virtual ~DebugOptionSet() = default;
     virtual std::vector<DebugOption>& Options() = 0;
 };

@@ -19,7 +19,9 @@ namespace tk {
 
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+    return std::strerror(error);
+}
 
 // Every byte, or false with errno set; `written` counts what did reach the file.
 bool WriteAll(int fd, std::string_view data, std::size_t& written) {
@@ -40,7 +42,7 @@ bool WriteAll(int fd, std::string_view data, std::size_t& written) {
 }
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() { Close(); }
     FileDescriptor(const FileDescriptor&) = delete;
@@ -53,7 +55,7 @@ public:
         return result == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -66,7 +68,9 @@ int OpenForAppending(const std::filesystem::path& file) {
 EventLog::EventLog(const Clock& clock, std::unique_ptr<EventLineSink> sink, double flushSeconds)
     : clock_(clock), sink_(std::move(sink)), flushSeconds_(flushSeconds) {}
 
-EventLog::~EventLog() { Flush(); }
+EventLog::~EventLog() {
+    Flush();
+}
 
 void EventLog::Add(std::string_view service, const nlohmann::ordered_json& fields) {
     nlohmann::ordered_json line;
@@ -163,13 +167,15 @@ bool EventFileSink::Append(std::string_view lines, std::string& error) {
         const std::string_view line = lines.substr(0, length);
         lines.remove_prefix(length);
         const auto pending = static_cast<long long>(chunk.size());
-        if (bounded && size + pending > 0 && size + pending + static_cast<long long>(line.size()) >
-                                                  static_cast<long long>(maxBytes_)) {
+        if (bounded && size + pending > 0 &&
+            size + pending + static_cast<long long>(line.size()) > static_cast<long long>(maxBytes_)) {
             if (!chunk.empty() && !writeChunk()) return false;
             if (!fd->Close()) return fail(Reason(errno));
             std::error_code ec;
             std::filesystem::rename(file_, RotatedFile(), ec);
-            if (ec) return fail(fmt::format("cannot rename it to '{}': {}", RotatedFile().string(), ec.message()));
+            if (ec)
+                return fail(
+                    fmt::format("cannot rename it to '{}': {}", RotatedFile().string(), ec.message()));
             midLine_ = false;
             fd = std::make_unique<FileDescriptor>(OpenForAppending(file_));
             if (fd->get() < 0) return fail(Reason(errno));

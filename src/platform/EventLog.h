@@ -15,7 +15,7 @@ class Clock;
 
 // Where the event lines end up. Append gets whole lines, each ending in a newline.
 class EventLineSink {
-public:
+  public:
     virtual ~EventLineSink() = default;
     // False, with `error` saying why, when the lines could not all be written.
     virtual bool Append(std::string_view lines, std::string& error) = 0;
@@ -29,7 +29,7 @@ public:
 // are worth less than a smooth frame, and nothing saved depends on them. When the sink works again,
 // one more line says so.
 class EventLog {
-public:
+  public:
     static constexpr double kDefaultFlushSeconds = 5.0;
     // A burst beyond this is handed on at once rather than held until the next flush.
     static constexpr std::size_t kMaxBufferedBytes = 256 * 1024;
@@ -49,7 +49,7 @@ public:
     std::size_t bufferedBytes() const { return buffer_.size(); }
     bool failing() const { return failing_; }
 
-private:
+  private:
     const Clock& clock_;
     std::unique_ptr<EventLineSink> sink_;
     double flushSeconds_;
@@ -62,7 +62,7 @@ private:
 // Past `maxBytes` the file is renamed to FILE.1, replacing an older one, and a new FILE begins; so
 // at most about twice that is ever kept. A line is never split between the two.
 class EventFileSink : public EventLineSink {
-public:
+  public:
     static constexpr std::size_t kDefaultMaxBytes = 10u * 1024u * 1024u;
 
     explicit EventFileSink(std::filesystem::path file, std::size_t maxBytes = kDefaultMaxBytes);
@@ -71,7 +71,7 @@ public:
     const std::filesystem::path& file() const { return file_; }
     std::filesystem::path RotatedFile() const;
 
-private:
+  private:
     bool EndsMidLine(long long size);
 
     std::filesystem::path file_;
@@ -82,17 +82,17 @@ private:
 
 // Writes to an open stream (standard output), flushing after each batch.
 class EventStreamSink : public EventLineSink {
-public:
+  public:
     explicit EventStreamSink(std::FILE* stream) : stream_(stream) {}
     bool Append(std::string_view lines, std::string& error) override;
 
-private:
+  private:
     std::FILE* stream_;
 };
 
 // Keeps the lines in memory; `fail` makes every batch fail. For tests.
 class MemoryEventSink : public EventLineSink {
-public:
+  public:
     bool Append(std::string_view lines, std::string& error) override {
         if (fail) {
             error = "the memory sink refuses";

@@ -10,7 +10,8 @@ namespace tk {
 namespace {
 
 bool IsSevenDigits(const std::string& text) {
-    return text.size() == 7 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return text.size() == 7 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -18,7 +19,8 @@ bool IsSevenDigits(const std::string& text) {
 void HouseAdvertService::Initialize(const std::string& gameId, bool) {
     if (options_.neverReady) return;
     if (!IsSevenDigits(gameId)) {
-        Log::Write("adverts: the game id \"" + gameId + "\" is not 7 digits; adverts are unavailable this run");
+        Log::Write("adverts: the game id \"" + gameId +
+                   "\" is not 7 digits; adverts are unavailable this run");
         return;
     }
     initialized_ = true;
@@ -40,7 +42,9 @@ bool HouseAdvertService::IsReady(const std::string& placement) const {
 
 void HouseAdvertService::Load(const std::string& placement) {
     if (!initialized_) {
-        Tell([&](AdvertisingListener& l) { l.OnAdsDidError("adverts are unavailable: cannot load " + placement); });
+        Tell([&](AdvertisingListener& l) {
+            l.OnAdsDidError("adverts are unavailable: cannot load " + placement);
+        });
         return;
     }
     if (IsReady(placement) || loading_.contains(placement)) return;

@@ -11,9 +11,9 @@ namespace tk {
 
 // How the house adverts behave when nobody closes them.
 struct HouseAdvertOptions {
-    double loadSeconds = 1.0;                // a load is ready this long after it was asked for
-    double countdownSeconds = 5.0;           // an advert closed before this is skipped
-    double interstitialCloseSeconds = 3.0;   // an interstitial's close button waits this long
+    double loadSeconds = 1.0;               // a load is ready this long after it was asked for
+    double countdownSeconds = 5.0;          // an advert closed before this is skipped
+    double interstitialCloseSeconds = 3.0;  // an interstitial's close button waits this long
     // How an advert that no player or script closes ends once its countdown has run: the simulator
     // finishes it (or skips or fails it); the window leaves it to the player's close button.
     std::optional<AdvertResult> autoEnd = AdvertResult::Finished;

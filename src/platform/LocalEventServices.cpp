@@ -23,7 +23,9 @@ void LocalAppEventService::Init(std::function<void()> onComplete) {
     if (onComplete) onComplete();
 }
 
-void LocalAppEventService::ActivateApp() { log_.Add("app", {{"activate", true}}); }
+void LocalAppEventService::ActivateApp() {
+    log_.Add("app", {{"activate", true}});
+}
 
 namespace {
 

@@ -14,14 +14,14 @@ class EventLog;
 // {"service":"design","time":...,"id":...} of the event log. Like a vendor's service it takes no
 // events before it was initialised; the first one refused says so in the log.
 class LocalAnalyticsService : public AnalyticsService {
-public:
+  public:
     explicit LocalAnalyticsService(EventLog& log) : log_(log) {}
 
     void Initialize() override { initialized_ = true; }
     void NewDesignEvent(const std::string& eventId) override;
     bool initialized() const { return initialized_; }
 
-private:
+  private:
     EventLog& log_;
     bool initialized_ = false;
     bool refusalLogged_ = false;
@@ -31,7 +31,7 @@ private:
 // each event, and {"service":"app","time":...,"activate":true} for the activation signal. Its
 // start-up cannot fail, and completes at once.
 class LocalAppEventService : public AppEventService {
-public:
+  public:
     explicit LocalAppEventService(EventLog& log) : log_(log) {}
 
     void Init(std::function<void()> onComplete = {}) override;
@@ -39,7 +39,7 @@ public:
     void ActivateApp() override;
     void LogAppEvent(const std::string& name, const AppEventParameters& parameters) override;
 
-private:
+  private:
     EventLog& log_;
     bool initialized_ = false;
 };

@@ -45,7 +45,8 @@ void CloseLocked(LogFile& log) {
 // The current file moves aside as "<name>.1", so the log never holds more than two files' worth.
 bool OpenLocked(LogFile& log, std::string* error, bool full = false) {
     std::error_code ec;
-    std::uintmax_t size = std::filesystem::exists(log.path, ec) ? std::filesystem::file_size(log.path, ec) : 0;
+    std::uintmax_t size =
+        std::filesystem::exists(log.path, ec) ? std::filesystem::file_size(log.path, ec) : 0;
     if (ec) size = 0;
     if (full || size >= log.rotateBytes) {
         std::filesystem::path older = log.path;
@@ -97,9 +98,13 @@ bool CaptureLine(std::string_view line) {
     return true;
 }
 
-void Log::Write(std::string_view line) { WriteLine(line, false); }
+void Log::Write(std::string_view line) {
+    WriteLine(line, false);
+}
 
-void Log::Error(std::string_view line) { WriteLine(line, true); }
+void Log::Error(std::string_view line) {
+    WriteLine(line, true);
+}
 
 bool Log::OpenFile(const std::filesystem::path& file, bool alsoToStandardError, std::string* error,
                    std::uintmax_t rotateBytes) {

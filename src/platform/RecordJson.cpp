@@ -42,7 +42,8 @@ void AppendDouble(std::string& out, double value) {
         return;
     }
     if (std::isinf(value)) {
-        AppendDouble(out, value > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest());
+        AppendDouble(out,
+                     value > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest());
         return;
     }
     // "-0" would read back as the integer 0 and lose its sign.

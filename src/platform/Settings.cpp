@@ -108,7 +108,8 @@ Settings LoadSettings(const std::filesystem::path& dataDir, std::vector<std::str
     for (const auto& [key, value] : parsed.items()) {
         if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
             // Most likely a misspelt name, which would otherwise be silently without effect.
-            diagnostics.push_back(fmt::format("{}: unknown setting \"{}\" ignored", file.string(), ShortQuote(key)));
+            diagnostics.push_back(
+                fmt::format("{}: unknown setting \"{}\" ignored", file.string(), ShortQuote(key)));
         }
     }
     return settings;

@@ -76,7 +76,8 @@ void Car::GoForward(float step) {
     }
     // In an unturned, unscaled lane the world step is the lane step (what Translate works out).
     const glm::quat& rotation = t.localRotation();
-    t.SetLocalPosition(t.localPosition() + (rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : rotation * ownAxes));
+    t.SetLocalPosition(t.localPosition() +
+                       (rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : rotation * ownAxes));
 }
 
 void Car::RefreshMarkerOffsets() {

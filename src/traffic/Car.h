@@ -11,7 +11,7 @@ class Transform;
 // One car of a lane. It steps itself forward when its lane ticks it and keeps its distance to the
 // car ahead; the lane decides when it is the toll car, when it stops and when it is released.
 class Car : public Component {
-public:
+  public:
     void Awake() override;
 
     // carInFront: the Back marker of the car to follow, or null.
@@ -30,7 +30,7 @@ public:
     bool ShouldMove() const { return shouldMove; }
     Transform* CarInFront() const { return carInFront; }
 
-private:
+  private:
     void GoForward(float step);
     void CheckDistanceWithFrontCar();
     // Where the markers sit from the car's origin, in the space of the car's parent.

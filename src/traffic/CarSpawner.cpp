@@ -21,7 +21,9 @@ void CarSpawner::Awake() {
 
 // Started again whenever the spawner's map is shown again: a routine ends when its object is
 // hidden, and a side road that stays empty after the first map switch would look broken.
-void CarSpawner::OnEnable() { StartCoroutine(Spawning()); }
+void CarSpawner::OnEnable() {
+    StartCoroutine(Spawning());
+}
 
 Routine CarSpawner::Spawning() {
     for (;;) {

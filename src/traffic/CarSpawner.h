@@ -15,13 +15,13 @@ class GameObject;
 // spawner never holds more than kMaxCars cars; while all of them are on the road, a spawn is
 // skipped. The cars live under the spawner and hide with its map.
 class CarSpawner : public Component {
-public:
+  public:
     static constexpr int kMaxCars = 12;
 
     // Set by the scene.
-    float speed = 16.0f;        // world units a second
-    float roadLength = 80.0f;   // where the road leaves the scenery
-    uint64_t seed = 1;          // the waits come from the spawner's own numbers
+    float speed = 16.0f;       // world units a second
+    float roadLength = 80.0f;  // where the road leaves the scenery
+    uint64_t seed = 1;         // the waits come from the spawner's own numbers
 
     GameObject* car = nullptr;  // the car spawned last
     float waitTime = 0.0f;      // the wait drawn last, seconds
@@ -35,7 +35,7 @@ public:
     int SpawnCount() const { return spawns_; }
     int SkippedCount() const { return skipped_; }
 
-private:
+  private:
     Routine Spawning();
     void SpawnCar();
 

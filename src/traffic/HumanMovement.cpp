@@ -10,7 +10,11 @@ namespace tk {
 // whose parent has no offset along z.
 void HumanMovement::Start() {
     Transform& t = transform();
-    tweens_[0] = world().tweens().LocalMoveZ(t, t.position().z + moveDistance, moveSpeed).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    tweens_[0] = world()
+                     .tweens()
+                     .LocalMoveZ(t, t.position().z + moveDistance, moveSpeed)
+                     .SetEase(Ease::Linear)
+                     .SetLoops(-1, LoopType::Yoyo);
     tweens_[1] = world().tweens().LocalRotate(t, {5.0f, 0.0f, 0.0f}, 0.5f).SetLoops(-1, LoopType::Yoyo);
 }
 

@@ -7,7 +7,7 @@ namespace tk {
 
 // A walker that paces back and forth along z while rocking a little, for ever.
 class HumanMovement : public Component {
-public:
+  public:
     // Set by the scene.
     float moveDistance = 10.0f;
     float moveSpeed = 4.0f;  // seconds a leg, despite the name
@@ -17,7 +17,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     TweenRef tweens_[2];
 };
 

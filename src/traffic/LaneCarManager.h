@@ -16,7 +16,7 @@ class Transform;
 // The stream of cars of one lane: spawns them, queues them, stops the toll car at the gate,
 // releases it when the gate has opened and parks cars that leave the lane for reuse.
 class LaneCarManager : public Component {
-public:
+  public:
     static constexpr int kMaxActiveCars = 25;  // spawning waits while more than this many are on the road
 
     // Set by the scene.
@@ -41,7 +41,7 @@ public:
     float WaitTime() const { return waitTime; }
     bool IsInited() const { return isInited; }
 
-private:
+  private:
     Routine CarSpawn();
     void SpawnCar();
     void InstantiateCar();

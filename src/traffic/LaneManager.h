@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/SceneData.h"
-#include "economy/UpgradeType.h"
 #include "core/Subscription.h"
+#include "economy/UpgradeType.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -20,7 +20,7 @@ class UpgradeAnimation_Base;
 // The controller of one lane: wires the car flow to the gate, feeds both the values of the map's
 // upgrades, places the lane by the number of open lanes and bills each car the gate lets through.
 class LaneManager : public Component {
-public:
+  public:
     // Set by the scene.
     int laneNo = 0;
     ProfitUI* profitUI = nullptr;
@@ -44,7 +44,7 @@ public:
     LaneCarManager* GetLaneCarManager() const { return laneCarManager; }
     Toll* GetToll() const { return toll; }
 
-private:
+  private:
     void SetCarSpeed();
     void SetCarSpawnRate();
     void SetTollSpeed();

@@ -7,7 +7,7 @@ namespace tk {
 
 // A portal that turns about its own z for ever, a full turn every tourDuration seconds.
 class PortalAnimations : public Component {
-public:
+  public:
     // Set by the scene.
     int tourDuration = 6;
     int direction = 1;  // +1 or −1
@@ -17,7 +17,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     TweenRef tweens_[1];
 };
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "economy/UpgradeType.h"
 #include "core/Subscription.h"
+#include "economy/UpgradeType.h"
 #include "engine/Component.h"
 #include "engine/tween/TweenRef.h"
 #include "traffic/TollModel.h"
@@ -16,7 +16,7 @@ class Transform;
 // The toll gate of one lane: raises its arm for the car standing in front of it, releases and
 // bills that car when the arm is up, drops the arm, and holds it open under the gate bonus.
 class Toll : public Component {
-public:
+  public:
     static constexpr float kUpAngle = 55.0f;
     static constexpr float kLowerSeconds = 0.1f;
 
@@ -43,7 +43,7 @@ public:
     TweenRef CurrentTween() const { return tween; }
     int ShownModel() const { return shownModel_; }
 
-private:
+  private:
     void ExitToll();
     void LowerCompleted();
     void SetToll();

@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
-#include "economy/UpgradeType.h"
 #include "core/Subscription.h"
+#include "economy/UpgradeType.h"
 #include "engine/Component.h"
 
 namespace tk {

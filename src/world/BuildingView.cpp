@@ -7,7 +7,9 @@
 
 namespace tk {
 
-void BuildingView::Awake() { HideAll(); }
+void BuildingView::Awake() {
+    HideAll();
+}
 
 void BuildingView::OnEnable() {
     sceneChangedSub_ = EventManager::sceneChanged.Connect<&BuildingView::OnSceneChanged>(this);
@@ -58,7 +60,8 @@ void BuildingView::SetBuilding(bool fromUpgrade) {
     // A buildings level beyond the stages (an edited save) shows the last stage, below 0 the first.
     const long long level = static_cast<long long>(sceneData->cityBuildingsLevel) + (fromUpgrade ? 1 : 0);
     const long long last = static_cast<long long>(buildings.size()) - 1;
-    if (GameObject* stage = buildings[static_cast<std::size_t>(std::clamp(level, 0LL, last))]) stage->SetActive(true);
+    if (GameObject* stage = buildings[static_cast<std::size_t>(std::clamp(level, 0LL, last))])
+        stage->SetActive(true);
 }
 
 }  // namespace tk

@@ -14,7 +14,7 @@ class GameObject;
 // One group of the city's buildings: shown from a city growth level on and, when staged, showing
 // the stage of the current city buildings level.
 class BuildingView : public Component {
-public:
+  public:
     // Set by the scene.
     int unlockGrowthLevel = 0;
     std::vector<GameObject*> buildings;  // staged: entry i is the stage for buildings level i
@@ -32,7 +32,7 @@ public:
 
     bool IsBuildingUnlocked() const { return isBuildingUnlocked; }
 
-private:
+  private:
     void HideAll();
 
     SceneData defaultRecord_;

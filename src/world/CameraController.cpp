@@ -13,7 +13,9 @@ void CameraController::Init(SceneData& data) {
     upgradeBoughtSub_ = EventManager::upgradeBought.Connect<&CameraController::UpgradeBought>(this);
 }
 
-void CameraController::SetCameraState(int unlockedLaneCount) { currentCamState = StateForLanes(unlockedLaneCount); }
+void CameraController::SetCameraState(int unlockedLaneCount) {
+    currentCamState = StateForLanes(unlockedLaneCount);
+}
 
 void CameraController::SceneChange(int number) {
     activeScene = number;
@@ -31,7 +33,8 @@ void CameraController::SetCameraState(CamState camState) {
 }
 
 void CameraController::UpgradeBought(UpgradeType type) {
-    if ((type == UpgradeType::Growth || type == UpgradeType::Buildings) && currentCamState == CamState::Toll) {
+    if ((type == UpgradeType::Growth || type == UpgradeType::Buildings) &&
+        currentCamState == CamState::Toll) {
         currentCamState = CamState::City;
         UpdateCamera();
     }

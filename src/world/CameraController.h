@@ -16,7 +16,7 @@ enum class CamState { City = 0, Toll = 1 };
 // out with the city and its harbour beside the plaza. Maps of few lanes open on the plaza; a city
 // purchase made on the plaza pulls back so that the change is seen.
 class CameraController : public Component {
-public:
+  public:
     static constexpr float kTollSize = 70.0f;
     static constexpr float kCitySize = 130.0f;
     static constexpr float kMap2Extra = 10.0f;  // the widest map needs a little more
@@ -46,7 +46,7 @@ public:
     // scene data; the game only ever sets the size). Called after every camera update.
     void (*placeCamera)(Camera& camera, CamState state, int scene) = nullptr;
 
-private:
+  private:
     void UpdateCamera();
 
     CamState currentCamState = CamState::Toll;

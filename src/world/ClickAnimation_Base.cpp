@@ -13,7 +13,9 @@ void ClickAnimation_Base::OnEnable() {
     clickSub_ = EventManager::clickClickerButton.Connect<&ClickAnimation_Base::OnClick>(this);
 }
 
-void ClickAnimation_Base::OnDisable() { clickSub_.Reset(); }
+void ClickAnimation_Base::OnDisable() {
+    clickSub_.Reset();
+}
 
 void ClickAnimation_Base::Update() {
     if (time < kShowSeconds)
@@ -22,15 +24,20 @@ void ClickAnimation_Base::Update() {
         OnClickTimeFinished();
 }
 
-void ClickAnimation_Base::OnClick() { time = 0.0f; }
+void ClickAnimation_Base::OnClick() {
+    time = 0.0f;
+}
 
 void ClickAnimation_Base::StartAnim() {
     Transform& t = targetObject ? *targetObject : *target;
     target = &t;
     const glm::vec3 rest = initialScale;
-    world().tweens().Scale(t, rest * scale, animTimeInSeconds).SetEase(Ease::InCubic).SetLoops(2, LoopType::Yoyo).OnComplete([&t, rest] {
-        t.SetLocalScale(rest);
-    });
+    world()
+        .tweens()
+        .Scale(t, rest * scale, animTimeInSeconds)
+        .SetEase(Ease::InCubic)
+        .SetLoops(2, LoopType::Yoyo)
+        .OnComplete([&t, rest] { t.SetLocalScale(rest); });
 }
 
 }  // namespace tk

@@ -12,7 +12,7 @@ class Transform;
 // Shows in the world that the player keeps tapping: a subclass switches its effect on at every
 // tap and off about one second after the last one.
 class ClickAnimation_Base : public Component {
-public:
+  public:
     static constexpr float kShowSeconds = 1.0f;
 
     // Set by the scene.
@@ -32,7 +32,7 @@ public:
 
     float Time() const { return time; }
 
-protected:
+  protected:
     ClickAnimation_Base() = default;
 
     glm::vec3 initialScale{1.0f};
@@ -40,7 +40,7 @@ protected:
     Transform* target = nullptr;
     float time = 0.0f;
 
-private:
+  private:
     Subscription clickSub_;
 };
 

@@ -8,7 +8,7 @@ class SpriteRenderer;
 
 // A car lights its extra sprite while the player keeps tapping.
 class ClickAnimation_Car : public ClickAnimation_Base {
-public:
+  public:
     // Set by the scene.
     SpriteRenderer* spriteRenderer = nullptr;
 

@@ -9,7 +9,7 @@ class Toll;
 
 // An open lane's gate throws sparks while the player keeps tapping; a locked lane's stays dark.
 class ClickAnimation_Gate : public ClickAnimation_Base {
-public:
+  public:
     void Awake() override;
     void OnDisable() override;
     void OnClick() override;
@@ -17,7 +17,7 @@ public:
 
     ParticleSystem* Particle() const { return particle; }
 
-private:
+  private:
     ParticleSystem* particle = nullptr;  // on this object
     Toll* toll = nullptr;                // on the parent object
 };

@@ -11,7 +11,11 @@ void HintHand::Start() {
     auto* rect = gameObject().GetComponent<RectTransform>();
     if (!rect) return;
     const glm::vec2 rest = rect->anchoredPosition();
-    world().tweens().AnchorPos(*rect, rest + glm::vec2(-18.0f, -26.0f), 0.45f).SetEase(Ease::OutSine).SetLoops(-1, LoopType::Yoyo);
+    world()
+        .tweens()
+        .AnchorPos(*rect, rest + glm::vec2(-18.0f, -26.0f), 0.45f)
+        .SetEase(Ease::OutSine)
+        .SetLoops(-1, LoopType::Yoyo);
 }
 
 }  // namespace tk

@@ -6,7 +6,7 @@ namespace tk {
 
 // The pointing hand of the tutorial hint: taps toward the button, again and again.
 class HintHand : public Component {
-public:
+  public:
     void Start() override;
 };
 

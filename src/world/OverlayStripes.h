@@ -12,17 +12,17 @@ class MeshRenderer;
 // its colour, spaced one texture tile apart along local x (the road), so a scroll of the texture
 // shows as stripes running toward the gate.
 class OverlayStripes : public Component {
-public:
+  public:
     // Set by the scene.
     const MeshRenderer* overlay = nullptr;
     std::vector<MeshRenderer*> stripes;
-    float tile = 12.0f;    // world units per texture tile
-    float startX = 0.0f;   // the first stripe at offset 0
+    float tile = 12.0f;   // world units per texture tile
+    float startX = 0.0f;  // the first stripe at offset 0
     float alphaScale = 1.6f;
 
     void LateUpdate() override;
 
-private:
+  private:
     float shownAlpha_ = -1.0f;
     float shownOffset_ = 0.0f;
 };

@@ -9,7 +9,7 @@ namespace tk {
 
 // A construction sand pile of the city, cleared once city growth reaches its threshold.
 class SandPile : public Component {
-public:
+  public:
     // Set by the scene.
     int levelToGetDestroyed = 1;
 
@@ -21,7 +21,7 @@ public:
     // The test reads the level before a purchase is written, so a pile goes one purchase late.
     void DisableThis(bool isUpgrade);
 
-private:
+  private:
     SceneData defaultRecord_;
     SceneData* sceneData = &defaultRecord_;
     Subscription upgradeSub_;

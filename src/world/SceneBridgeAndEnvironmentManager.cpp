@@ -8,7 +8,8 @@
 namespace tk {
 
 void SceneBridgeAndEnvironmentManager::OnEnable() {
-    upgradeBoughtSub_ = EventManager::upgradeBought.Connect<&SceneBridgeAndEnvironmentManager::UpgradeBought>(this);
+    upgradeBoughtSub_ =
+        EventManager::upgradeBought.Connect<&SceneBridgeAndEnvironmentManager::UpgradeBought>(this);
     laneBoughtSub_ = EventManager::laneBought.Connect<&SceneBridgeAndEnvironmentManager::SetBridge>(this);
 }
 

@@ -13,7 +13,7 @@ class GameObject;
 
 // One per map: shows the bridge that spans the open lanes.
 class SceneBridgeAndEnvironmentManager : public Component {
-public:
+  public:
     // Set by the scene: entry i is the bridge for i + 1 open lanes.
     std::vector<GameObject*> bridges;
 
@@ -28,7 +28,7 @@ public:
     // The bridge shown, or -1.
     int ShownBridge() const;
 
-private:
+  private:
     SceneData defaultRecord_;
     SceneData* sceneData = &defaultRecord_;
     Subscription upgradeBoughtSub_;

@@ -36,8 +36,12 @@ void SceneButtonsManager::CollectButtons(GameObject& o) {
     for (GameObject* child : o.children()) CollectButtons(*child);
 }
 
-void SceneButtonsManager::EnableThis() { gameObject().SetActive(true); }
-void SceneButtonsManager::DisableThis() { gameObject().SetActive(false); }
+void SceneButtonsManager::EnableThis() {
+    gameObject().SetActive(true);
+}
+void SceneButtonsManager::DisableThis() {
+    gameObject().SetActive(false);
+}
 
 void SceneButtonsManager::OnEnable() {
     if (!playerData) return;  // before Init there is nothing to refresh
@@ -51,8 +55,8 @@ void SceneButtonsManager::OnLevelUp() {
 }
 
 bool SceneButtonsManager::IsMapUnlocked(int i) const {
-    return playerData && i >= 0 && static_cast<long long>(playerData->level) >=
-                                       static_cast<long long>(i) * requiredLevelToUnlock;
+    return playerData && i >= 0 &&
+           static_cast<long long>(playerData->level) >= static_cast<long long>(i) * requiredLevelToUnlock;
 }
 
 bool SceneButtonsManager::IsMapSeen(int i) const {
@@ -73,7 +77,8 @@ void SceneButtonsManager::RefreshButtons() {
         GameObject& o = buttons[i]->gameObject();
         buttons[i]->interactable = unlocked;
         if (GameObject* lock = o.FindChild("LockImage")) lock->SetActive(!unlocked);
-        if (GameObject* frame = o.FindChild("SelectedFrame")) frame->SetActive(unlocked && index == selectedMapIndex);
+        if (GameObject* frame = o.FindChild("SelectedFrame"))
+            frame->SetActive(unlocked && index == selectedMapIndex);
     }
 }
 

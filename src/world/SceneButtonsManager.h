@@ -17,7 +17,7 @@ struct PlayerData;
 // picked here is shown by the game manager; the warning icon beside the panel's own button draws
 // the eye to a map that is open but was never picked.
 class SceneButtonsManager : public Component {
-public:
+  public:
     static constexpr int requiredLevelToUnlock = 15;
     static constexpr const char* kButtonTag = "Scene Button";
 
@@ -41,7 +41,7 @@ public:
     // "mapSeen1" for map 1.
     static std::string SeenKey(int i) { return "mapSeen" + std::to_string(i); }
 
-private:
+  private:
     void RefreshButtons();
     void CollectButtons(GameObject& o);
 

@@ -10,20 +10,26 @@ void ShipManager::OnEnable() {
     upgradeBoughtSub_ = EventManager::upgradeBought.Connect<&ShipManager::UpgradeBought>(this);
 }
 
-void ShipManager::OnDisable() { upgradeBoughtSub_.Reset(); }
+void ShipManager::OnDisable() {
+    upgradeBoughtSub_.Reset();
+}
 
 void ShipManager::Init() {
     if (shipMovement) shipMovement->Init(this);
     Invoke([this] { StartAd(); }, kFirstVoyageSeconds);
 }
 
-void ShipManager::StartAd() { StartShip(); }
+void ShipManager::StartAd() {
+    StartShip();
+}
 
 void ShipManager::StartShip() {
     if (shipMovement) shipMovement->StartShipMove();
 }
 
-void ShipManager::ShipMovementCompleted() { Invoke([this] { StartShip(); }, kBetweenVoyagesSeconds); }
+void ShipManager::ShipMovementCompleted() {
+    Invoke([this] { StartShip(); }, kBetweenVoyagesSeconds);
+}
 
 void ShipManager::OnSceneChanged(SceneData& data, int) {
     sceneData = &data;

@@ -15,7 +15,7 @@ class ShipMovement;
 // Chooses the ship's look from the shown map's ship level (a flying saucer on the third map) and
 // schedules its voyages: the first 30 s after start-up, then 60 s after each return.
 class ShipManager : public Component {
-public:
+  public:
     static constexpr float kFirstVoyageSeconds = 30.0f;
     static constexpr float kBetweenVoyagesSeconds = 60.0f;
     static constexpr int kSaucerMap = 2;
@@ -38,7 +38,7 @@ public:
     // The model on show, or nullptr before the first map.
     const GameObject* ShownModel() const { return shown_; }
 
-private:
+  private:
     void DeactivateAllModels();
     void SetShipModel(bool fromUpgrade);
 

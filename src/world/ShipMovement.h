@@ -14,7 +14,7 @@ class ShipManager;
 // The ship's voyages: sails in to the dock, waits there with its bonus money button for as long as
 // it takes the player to tap it, sails away, and is put back at its start.
 class ShipMovement : public Component {
-public:
+  public:
     enum class State { Waiting, Approaching, Docked, Departing };
 
     static constexpr float kDockZ = 70.0f;
@@ -38,7 +38,7 @@ public:
     static const char* StateName(State state);
     glm::vec3 StartPos() const { return startPos; }
 
-private:
+  private:
     glm::vec3 startPos{0.0f};
     ShipManager* manager = nullptr;
     State state_ = State::Waiting;

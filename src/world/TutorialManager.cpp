@@ -14,7 +14,9 @@ void TutorialManager::OnEnable() {
     clickSub_ = EventManager::clickClickerButton.Connect<&TutorialManager::OnClick>(this);
 }
 
-void TutorialManager::OnDisable() { clickSub_.Reset(); }
+void TutorialManager::OnDisable() {
+    clickSub_.Reset();
+}
 
 // Counts the idle time at the end of every frame; once it reaches ten seconds the hint comes up
 // and the count ends until the next enable.

@@ -10,7 +10,7 @@ class GameObject;
 // Teaches the tap button: after ten seconds without a tap the hint comes up; the tenth tap of a
 // run puts it away for good ("TutorialFinished" in the store).
 class TutorialManager : public Component {
-public:
+  public:
     static constexpr int _TOTAL_TAP_NEEDED = 10;
     static constexpr float kIdleSeconds = 10.0f;
     static constexpr const char* kFinishedKey = "TutorialFinished";
@@ -27,7 +27,7 @@ public:
     float TotalInactiveTime() const { return _totalInactiveTime; }
     bool IsFinished() const;
 
-private:
+  private:
     Routine WaitForIdle();
     void ShowHint();
     void HideHint();

@@ -23,7 +23,9 @@ void UpgradeAnimation_Base::StartAnim() {
     Transform& target = targetObject ? *targetObject : transform();
     Transform* t = &target;
     glm::vec3* rest = &initialScale;
-    world().tweens().Scale(target, initialScale * scale, animTimeInSeconds)
+    world()
+        .tweens()
+        .Scale(target, initialScale * scale, animTimeInSeconds)
         .SetEase(Ease::InCubic)
         .SetLoops(2, LoopType::Yoyo)
         .OnComplete([t, rest] { t->SetLocalScale(*rest); });

@@ -5,7 +5,9 @@
 
 namespace tk {
 
-void UpgradeAnimation_Money::Start() { particle = gameObject().GetComponent<ParticleSystem>(); }
+void UpgradeAnimation_Money::Start() {
+    particle = gameObject().GetComponent<ParticleSystem>();
+}
 
 void UpgradeAnimation_Money::UpgradeBought(UpgradeType type) {
     // Money only, whatever the scene set as its type.

@@ -9,7 +9,7 @@ class ParticleSystem;
 // A burst of money at a money purchase: a series of purchases gives one burst that ends two
 // seconds after the first of them.
 class UpgradeAnimation_Money : public UpgradeAnimation_Base {
-public:
+  public:
     static constexpr float kBurstSeconds = 2.0f;
 
     void Start() override;
@@ -19,7 +19,7 @@ public:
     bool IsPlaying() const { return isPlaying; }
     ParticleSystem* Particle() const { return particle; }
 
-private:
+  private:
     ParticleSystem* particle = nullptr;  // on this object, looked up on the first active frame
     bool isPlaying = false;
 };

@@ -45,6 +45,8 @@ void UpgradeAnimation_Traffic::Update() {
     }
 }
 
-float UpgradeAnimation_Traffic::Alpha() const { return targetMaterial ? targetMaterial->color.a : 0.0f; }
+float UpgradeAnimation_Traffic::Alpha() const {
+    return targetMaterial ? targetMaterial->color.a : 0.0f;
+}
 
 }  // namespace tk

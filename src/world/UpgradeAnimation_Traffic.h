@@ -14,7 +14,7 @@ struct Material;
 // gate for animTimeInSeconds of game time, then it fades out. The scroll goes on where the last
 // run stopped: the offset is never reset.
 class UpgradeAnimation_Traffic : public UpgradeAnimation_Base {
-public:
+  public:
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr float kShownAlpha = 0.5f;
 
@@ -26,7 +26,7 @@ public:
     glm::vec2 Offset() const { return offset; }
     float Alpha() const;
 
-private:
+  private:
     void Fade(float alpha);
 
     Material* targetMaterial = nullptr;

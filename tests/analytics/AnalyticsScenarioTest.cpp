@@ -45,9 +45,10 @@ TEST_F(AnalyticsScenarioTest, PanelPurchasesReportTypeLevelAndMapInTheOrderBough
     ASSERT_TRUE(Press("carUpgradeButton"));
     ASSERT_TRUE(Press("laneUpgradeButton"));
     ASSERT_TRUE(Press("moneyUpgradeButton"));
-    EXPECT_EQ(LinesFrom(1), (std::vector<json>{Design("Upgrade:Scene_0:CarSpeed:5"), Upgrade(5, 0, "CarSpeed"),
-                                              Design("Upgrade:Scene_0:Lane:3"), Upgrade(3, 0, "Lane"),
-                                              Design("Upgrade:Scene_0:Money:1"), Upgrade(1, 0, "Money")}));
+    EXPECT_EQ(LinesFrom(1),
+              (std::vector<json>{Design("Upgrade:Scene_0:CarSpeed:5"), Upgrade(5, 0, "CarSpeed"),
+                                 Design("Upgrade:Scene_0:Lane:3"), Upgrade(3, 0, "Lane"),
+                                 Design("Upgrade:Scene_0:Money:1"), Upgrade(1, 0, "Money")}));
 }
 
 TEST_F(AnalyticsScenarioTest, APurchaseOnMapOneNamesMapOne) {
@@ -65,8 +66,8 @@ TEST_F(AnalyticsScenarioTest, ALevelUpToFifteenSendsItsTwoLines) {
     Run(0.2);
     ASSERT_TRUE(Press("levelUpButton"));
     EXPECT_EQ(Player().level, 15);
-    EXPECT_EQ(LinesFrom(1),
-              (std::vector<json>{Design("Player:Level:15"), App("fb_mobile_level_achieved", {{"fb_level", 15}})}));
+    EXPECT_EQ(LinesFrom(1), (std::vector<json>{Design("Player:Level:15"),
+                                               App("fb_mobile_level_achieved", {{"fb_level", 15}})}));
 }
 
 TEST_F(AnalyticsScenarioTest, AWatchedAdvertIsReportedByItsPurpose) {
@@ -74,9 +75,9 @@ TEST_F(AnalyticsScenarioTest, AWatchedAdvertIsReportedByItsPurpose) {
     ASSERT_NE(AnalyticsManager::Instance, nullptr);
     AnalyticsManager::Instance->RewardedAd(RewardedAdType::BonusMoneyX3);
     AnalyticsManager::Instance->RewardedAd(RewardedAdType::UpgradeButton);
-    EXPECT_EQ(LinesFrom(1), (std::vector<json>{Design("RewardedAd:BonusMoneyX3"), App("rewarded_shown", json::object()),
-                                              Design("RewardedAd:UpgradeButton"),
-                                              App("rewarded_shown", json::object())}));
+    EXPECT_EQ(LinesFrom(1),
+              (std::vector<json>{Design("RewardedAd:BonusMoneyX3"), App("rewarded_shown", json::object()),
+                                 Design("RewardedAd:UpgradeButton"), App("rewarded_shown", json::object())}));
 }
 
 TEST_F(AnalyticsScenarioTest, AnAdvertWatchedToTheEndIsReportedBeforeItsRewardAndOnlyThen) {
@@ -133,7 +134,7 @@ TEST_F(AnalyticsScenarioTest, WithoutServicesTheGamePlaysAndReportsNothing) {
 
 // A service that starts only when told to, or never.
 class LateAppEventService : public AppEventService {
-public:
+  public:
     void Init(std::function<void()> onComplete) override {
         ++initCalls;
         completion = std::move(onComplete);
@@ -176,7 +177,7 @@ TEST_F(AnalyticsScenarioTest, TheActivationWaitsForTheServiceAndAFailedStartIsOn
 }
 
 class AnalyticsFileTest : public EventsFixture {
-protected:
+  protected:
     testing_support::ScratchDirectory dir;
     std::filesystem::path file = dir.Path() / "events.jsonl";
 };

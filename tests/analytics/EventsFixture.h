@@ -14,7 +14,7 @@ namespace tk::testing {
 
 // A whole game whose analytics and app events go into memory, read back as JSON lines.
 class EventsFixture : public GameFixture {
-protected:
+  protected:
     MemoryEventSink* sink = nullptr;
     std::unique_ptr<EventLog> log;
     std::unique_ptr<LocalAnalyticsService> localAnalytics;

@@ -28,7 +28,7 @@ using app_testing::WriteFile;
 using nlohmann::json;
 
 class DesktopRunTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder scratch;
     std::string data = scratch / "data";
 
@@ -40,13 +40,14 @@ protected:
 
 TEST_F(DesktopRunTest, WithoutADisplayTheWindowSaysSoInOneLineAndExitsTwo) {
     const std::string err = scratch / "nodisplay.err";
-    const std::string command = "env -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + ShellQuote(TK_BINARY) +
-                                " --data-dir " + ShellQuote(data) + " --seconds 5 </dev/null >/dev/null 2>" +
-                                ShellQuote(err);
+    const std::string command = "env -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " +
+                                ShellQuote(TK_BINARY) + " --data-dir " + ShellQuote(data) +
+                                " --seconds 5 </dev/null >/dev/null 2>" + ShellQuote(err);
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(raw != -1 && WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 2);
-    EXPECT_EQ(ReadFile(err), "no display: run it on a desktop, or use --headless; under a server, xvfb-run ./play\n");
+    EXPECT_EQ(ReadFile(err),
+              "no display: run it on a desktop, or use --headless; under a server, xvfb-run ./play\n");
 }
 
 TEST_F(DesktopRunTest, DiagnosticsGoToTheLogFileAndToTheTerminalOnlyWhenAskedFor) {
@@ -97,8 +98,9 @@ TEST_F(DesktopRunTest, AProcessKilledAt45SecondsRestartsFromThe30SecondAutosave)
     const std::string reference = scratch / "reference";
     const std::string reference30 = scratch / "reference30.txt";
     WriteFile(reference30, "5 tap\n");
-    const ProgramRun thirty = RunTollkeeper(scratch, {"--data-dir", reference, "--headless", "--seconds", "30",
-                                                      "--clock", "2026-05-01T12:00:00", "--script", reference30});
+    const ProgramRun thirty =
+        RunTollkeeper(scratch, {"--data-dir", reference, "--headless", "--seconds", "30", "--clock",
+                                "2026-05-01T12:00:00", "--script", reference30});
     ASSERT_EQ(thirty.status, 0) << thirty.err;
     const ProgramRun expected = RunTollkeeper(scratch, {"--data-dir", reference, "--export-save", "-"});
     const ProgramRun killed = Tollkeeper({"--export-save", "-"});

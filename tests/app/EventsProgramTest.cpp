@@ -20,7 +20,7 @@ using app_testing::WriteFile;
 using nlohmann::json;
 
 class EventsProgramTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder scratch;
 
     ProgramRun Tollkeeper(const std::string& dataDir, std::vector<std::string> args) {
@@ -69,7 +69,8 @@ TEST_F(EventsProgramTest, EventsGoToTheDataFolderAndEachRunAddsToThem) {
     const std::vector<json> lines = JsonLines(ReadFile(scratch / "d/events.jsonl"));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], (json{{"service", "app"}, {"time", "05/01/2026 12:00:00"}, {"activate", true}}));
-    EXPECT_EQ(lines[1], (json{{"service", "design"}, {"time", "05/01/2026 12:00:02"}, {"id", "Player:Level:15"}}));
+    EXPECT_EQ(lines[1],
+              (json{{"service", "design"}, {"time", "05/01/2026 12:00:02"}, {"id", "Player:Level:15"}}));
     EXPECT_EQ(lines[2], (json{{"service", "app"},
                               {"time", "05/01/2026 12:00:02"},
                               {"name", "fb_mobile_level_achieved"},
@@ -105,9 +106,11 @@ TEST_F(EventsProgramTest, AnEventsTargetThatCannotBeUsedIsRefusedBeforeTheRun) {
 }
 
 TEST_F(EventsProgramTest, AnEventsFileThatCannotBeWrittenIsLoggedOnceAndTheGameAndItsSaveGoOn) {
-    const std::string script = Script("1 debug AddMoney\n2 press carUpgradeButton\n20 press carUpgradeButton\n");
+    const std::string script =
+        Script("1 debug AddMoney\n2 press carUpgradeButton\n20 press carUpgradeButton\n");
     std::filesystem::create_directories(scratch / "dir/events.jsonl");
-    const ProgramRun blocked = Headless("dir", {"--verbose", "--seconds", "30", "--script", script, "--dump-state", "-"});
+    const ProgramRun blocked =
+        Headless("dir", {"--verbose", "--seconds", "30", "--script", script, "--dump-state", "-"});
     ASSERT_EQ(blocked.status, 0) << blocked.err;
     EXPECT_EQ(CountLinesStartingWith(blocked.err, "events: "), 1) << blocked.err;
     EXPECT_EQ(json::parse(blocked.out)["scenes"][0]["carSpeedLevel"], 2);
@@ -116,7 +119,8 @@ TEST_F(EventsProgramTest, AnEventsFileThatCannotBeWrittenIsLoggedOnceAndTheGameA
 
     // A full disk, likewise.
     if (std::filesystem::exists("/dev/full")) {
-        const ProgramRun full = Headless("full", {"--verbose", "--seconds", "30", "--script", script, "--events", "/dev/full"});
+        const ProgramRun full =
+            Headless("full", {"--verbose", "--seconds", "30", "--script", script, "--events", "/dev/full"});
         ASSERT_EQ(full.status, 0) << full.err;
         EXPECT_EQ(CountLinesStartingWith(full.err, "events: "), 1) << full.err;
         EXPECT_NE(full.err.find("No space left"), std::string::npos) << full.err;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "content/GameStatics.h"
 #include "app/StateDump.h"
+#include "content/GameStatics.h"
 #include "core/EventManager.h"
 #include "economy/BonusMultipliers.h"
 #include "engine/World.h"
@@ -31,9 +31,7 @@ class StateDumpTest : public ::testing::Test {
     std::vector<SceneData> scenes{SceneData{}, SceneData{}};
     PlayerData player;
 
-    void SetUp() override {
-        ResetGameStatics();
-    }
+    void SetUp() override { ResetGameStatics(); }
     void TearDown() override { ResetGameStatics(); }
 
     GameObject* Widget(const std::string& name, GameObject* parent) {

@@ -19,7 +19,7 @@ using app_testing::WriteFile;
 using nlohmann::ordered_json;
 
 class AdvertProgramTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder scratch;
 
     ordered_json Run(const std::string& dataDir, const std::string& script, std::vector<std::string> extra,
@@ -27,9 +27,9 @@ protected:
         static int scripts = 0;
         const std::string file = scratch / (dataDir + std::to_string(++scripts) + ".script");
         WriteFile(file, script);
-        std::vector<std::string> args{"--data-dir", scratch / dataDir, "--headless", "--seconds",    seconds,
-                                      "--clock",    clock,             "--script",   file,           "--dump-state",
-                                      "-"};
+        std::vector<std::string> args{"--data-dir", scratch / dataDir, "--headless", "--seconds",
+                                      seconds,      "--clock",         clock,        "--script",
+                                      file,         "--dump-state",    "-"};
         args.insert(args.end(), extra.begin(), extra.end());
         const ProgramRun run = RunTollkeeper(scratch, args);
         EXPECT_EQ(run.status, 0) << run.err;

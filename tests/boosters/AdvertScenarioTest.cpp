@@ -9,7 +9,7 @@ namespace tk::testing {
 namespace {
 
 class AdvertScenarioTest : public BoosterFixture {
-protected:
+  protected:
     AdManager& Ads() { return *game->world().FindObjectOfType<AdManager>(true); }
     // A level-up pop-up, opened as the level-up button opens it, and collected plainly.
     void CollectLevelUpBonus() {
@@ -77,7 +77,8 @@ TEST_F(AdvertScenarioTest, WithAdvertsOffRewardsComeAtOnceAndNoInterstitialIsSho
 }
 
 TEST_F(AdvertScenarioTest, TheOfflinePopUpsFiveTimesIsPaidAfterAWatchedAdvert) {
-    store.SetString("scene_0", "{\"money\":0,\"unlockedLaneCount\":2,\"lastOnline\":\"05/01/2026 11:00:00\"}");
+    store.SetString("scene_0",
+                    "{\"money\":0,\"unlockedLaneCount\":2,\"lastOnline\":\"05/01/2026 11:00:00\"}");
     StartListening();
     Run(1.5);
     ASSERT_TRUE(Shown("popUp"));

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "boosters/Booster_Base.h"
 #include "boosters/BoosterTimer.h"
+#include "boosters/Booster_Base.h"
 #include "core/EventManager.h"
 #include "engine/World.h"
 #include "platform/HouseAdvertService.h"
@@ -35,7 +35,7 @@ struct BoostLog {
 
 // The whole game, with a few handles on its adverts and boosters.
 class BoosterFixture : public GameFixture {
-protected:
+  protected:
     BoostLog events;
     HouseAdvertOptions adverts;  // the simulator's default: each advert finishes after its countdown
 
@@ -58,7 +58,8 @@ protected:
     // The offers on screen, by name.
     std::vector<std::string> OffersShown() {
         std::vector<std::string> out;
-        for (const char* name : {"speedBoosterOffer", "gateSpeedBoosterOffer", "expBoosterOffer", "carAdOffer"})
+        for (const char* name :
+             {"speedBoosterOffer", "gateSpeedBoosterOffer", "expBoosterOffer", "carAdOffer"})
             if (Shown(name)) out.push_back(name);
         return out;
     }

@@ -7,7 +7,7 @@ namespace tk::testing {
 namespace {
 
 class BoosterTimerScenarioTest : public BoosterFixture {
-protected:
+  protected:
     // A restart of the app `seconds` later, as a player closing and opening it.
     void RestartAfter(double seconds) {
         game->Quit();

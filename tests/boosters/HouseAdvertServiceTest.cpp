@@ -20,7 +20,7 @@ struct Recorder : AdvertisingListener {
 };
 
 class HouseAdvertServiceTest : public ::testing::Test {
-protected:
+  protected:
     Recorder listener;
     void Begin(HouseAdvertService& service) {
         service.AddListener(&listener);

@@ -72,7 +72,8 @@ TEST_P(OfferRewardTest, TappedAndWatchedItGrantsItsRewardAndShowsThePopUp) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, OfferRewardTest,
     ::testing::Values(OfferCase{"speedBoosterOffer", RewardedAdType::SpeedX2, "SpeedX2", "speedBoosterTimer"},
-                      OfferCase{"gateSpeedBoosterOffer", RewardedAdType::GateSpeed, "Toll", "gateSpeedBoosterTimer"},
+                      OfferCase{"gateSpeedBoosterOffer", RewardedAdType::GateSpeed, "Toll",
+                                "gateSpeedBoosterTimer"},
                       OfferCase{"expBoosterOffer", RewardedAdType::ExpX2, "ExpX2", "expBoosterTimer"},
                       OfferCase{"carAdOffer", RewardedAdType::Cars, "Car", nullptr}));
 

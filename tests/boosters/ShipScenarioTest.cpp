@@ -9,7 +9,7 @@ namespace tk::testing {
 namespace {
 
 class ShipScenarioTest : public BoosterFixture {
-protected:
+  protected:
     ShipMovement& Ship() { return *game->world().FindObjectOfType<ShipMovement>(true); }
     ShipManager& Manager() { return *game->world().FindObjectOfType<ShipManager>(true); }
     std::string Model() { return Manager().ShownModel() ? Manager().ShownModel()->name : ""; }

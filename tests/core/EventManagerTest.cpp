@@ -15,7 +15,7 @@ struct Journal {
 
 // A listener whose handlers write into a shared journal and can act on the bus while it raises.
 class Listener {
-public:
+  public:
     Listener(Journal& j, std::string id) : journal(j), name(std::move(id)) {}
     void Bought(UpgradeType t) {
         journal.lines.push_back(name + " bought " + std::to_string(static_cast<int>(t)));
@@ -34,7 +34,7 @@ public:
 };
 
 class EventManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetGameStatics(); }
     void TearDown() override { ResetGameStatics(); }
     Journal journal;
@@ -123,8 +123,8 @@ TEST_F(EventManagerTest, AScopedSubscriptionEndsWhenResetOrDestroyedAndOnlyItsOw
     }
     EventManager::LevelUp();
     // The first of two subscriptions of the same pair stays where it was: ahead of b.
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a level", "b level", "a level", "a level", "b level",
-                                                       "a level"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"a level", "b level", "a level", "a level", "b level", "a level"}));
     Subscription moved = std::move(first);
     EXPECT_FALSE(first.Connected());
     EXPECT_EQ(EventManager::levelUp.Count(), 1u);

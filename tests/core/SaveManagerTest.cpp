@@ -8,7 +8,7 @@ namespace tk {
 namespace {
 
 class SaveManagerTest : public ::testing::Test {
-protected:
+  protected:
     MemoryPreferenceStore store;
 };
 
@@ -42,7 +42,8 @@ TEST_F(SaveManagerTest, RecordsAreStoredUnderTheirKeysInTheExactForm) {
 
     PlayerData player{7, 12.5, 14757.888671875};
     SaveManager::SavePlayerData(store, player);
-    EXPECT_EQ(store.GetString("playerData"), "{\"level\":7,\"currentXP\":12.5,\"requiredXP\":14757.888671875}");
+    EXPECT_EQ(store.GetString("playerData"),
+              "{\"level\":7,\"currentXP\":12.5,\"requiredXP\":14757.888671875}");
 }
 
 TEST_F(SaveManagerTest, AMissingMemberKeepsItsDefaultAndUnknownMembersAreIgnored) {
@@ -56,7 +57,7 @@ TEST_F(SaveManagerTest, AMissingMemberKeepsItsDefaultAndUnknownMembersAreIgnored
 
 struct DamagedCase {
     const char* text;
-    double money;     // what the record reads afterwards
+    double money;  // what the record reads afterwards
     int32_t lanes;
 };
 
@@ -76,12 +77,13 @@ TEST_P(DamagedEntryTest, LoadsSafelyNamesTheKeyAndKeepsTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedEntryTest,
-    ::testing::Values(DamagedCase{"not json at all", 0, 1}, DamagedCase{"[1,2,3]", 0, 1},
-                      DamagedCase{"{\"money\":12,\"unlockedLaneCount\":1e300}", 12, 1},
-                      DamagedCase{"{\"money\":12,\"unlockedLaneCount\":3.5}", 12, 1},
-                      DamagedCase{"{\"money\":\"lots\",\"unlockedLaneCount\":2}", 0, 2},
-                      DamagedCase{"{\"money\":3,\"unlockedLaneCount\":[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]}", 0,
-                                  1}));
+    ::testing::Values(
+        DamagedCase{"not json at all", 0, 1}, DamagedCase{"[1,2,3]", 0, 1},
+        DamagedCase{"{\"money\":12,\"unlockedLaneCount\":1e300}", 12, 1},
+        DamagedCase{"{\"money\":12,\"unlockedLaneCount\":3.5}", 12, 1},
+        DamagedCase{"{\"money\":\"lots\",\"unlockedLaneCount\":2}", 0, 2},
+        DamagedCase{"{\"money\":3,\"unlockedLaneCount\":[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]}", 0,
+                    1}));
 
 }  // namespace
 }  // namespace tk

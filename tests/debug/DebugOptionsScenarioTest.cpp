@@ -24,7 +24,7 @@ using nlohmann::json;
 
 // The options as a script reaches them: `debug` lines through the simulator's runner.
 class DebugOptionsScenarioTest : public EventsFixture {
-protected:
+  protected:
     // Runs `text` for `seconds`; the runner quits the game at the end, as the simulator does.
     HeadlessRunSummary Play(const std::string& text, double seconds) {
         ScriptParseResult parsed = ParseScript(text, "test.script");
@@ -40,7 +40,8 @@ protected:
 TEST_F(DebugOptionsScenarioTest, TheFiveOptionsStandInTheirCategoriesAndAreTheWorldsOptionSet) {
     Start();
     ASSERT_NE(DebugOptions::Current, nullptr);
-    EXPECT_EQ(game->world().GetService<DebugOptionSet>(), static_cast<DebugOptionSet*>(DebugOptions::Current));
+    EXPECT_EQ(game->world().GetService<DebugOptionSet>(),
+              static_cast<DebugOptionSet*>(DebugOptions::Current));
     std::vector<std::string> seen;
     for (const DebugOption& o : Options().Options()) seen.push_back(o.category + "/" + o.name);
     EXPECT_EQ(seen, (std::vector<std::string>{"Level/Level", "Money/AddMoney", "Scene/MaximizeMapUpgrades",
@@ -57,8 +58,8 @@ TEST_F(DebugOptionsScenarioTest, LevelTwentyAtLevelThreeLevelsUpAsTheButtonDoes)
     EXPECT_EQ(Player().requiredXP, PlayerLevelRules::CalculateRequiredXp(20));
     EXPECT_EQ(Options().GetLevel(), 20);
     EXPECT_EQ(TextOf("levelTxt"), "20");
-    EXPECT_EQ(LinesFrom(1),
-              (std::vector<json>{Design("Player:Level:20"), App("fb_mobile_level_achieved", {{"fb_level", 20}})}));
+    EXPECT_EQ(LinesFrom(1), (std::vector<json>{Design("Player:Level:20"),
+                                               App("fb_mobile_level_achieved", {{"fb_level", 20}})}));
 }
 
 TEST_F(DebugOptionsScenarioTest, ALevelTheFormulasCannotHoldIsRefusedAndTheLevelKept) {
@@ -130,8 +131,8 @@ TEST_F(DebugOptionsScenarioTest, TheResetWipesEverythingAndNothingAfterItIsSaved
     game->Pause(true);
     ASSERT_FALSE(store.Entries().empty());
     // The purchase on the same line's time would save the map again, were it carried out.
-    const HeadlessRunSummary summary =
-        Play("0 debug ResetGameData_REQUIRES_RESTART\n0 press carUpgradeButton\n5 press carUpgradeButton\n", 10);
+    const HeadlessRunSummary summary = Play(
+        "0 debug ResetGameData_REQUIRES_RESTART\n0 press carUpgradeButton\n5 press carUpgradeButton\n", 10);
     EXPECT_TRUE(summary.quitByGame);
     EXPECT_LT(summary.time, 0.1);
     EXPECT_EQ(Map(0).carSpeedLevel, 0);
@@ -147,7 +148,8 @@ TEST_F(DebugOptionsScenarioTest, NoAdsSwitchesAdvertsOffForThisRunOnly) {
     Play("1 debug NoAds true\n", 2);
     EXPECT_TRUE(BonusMultipliers::isNoAdsActive);
     EXPECT_TRUE(Options().GetNoAds());
-    for (const PreferenceEntry& entry : store.Entries()) EXPECT_EQ(entry.key.find("Ads"), std::string::npos) << entry.key;
+    for (const PreferenceEntry& entry : store.Entries())
+        EXPECT_EQ(entry.key.find("Ads"), std::string::npos) << entry.key;
     Start();
     EXPECT_FALSE(BonusMultipliers::isNoAdsActive) << "not stored";
     Play("1 debug NoAds true\n2 debug NoAds false\n", 3);

@@ -13,7 +13,7 @@ namespace tk {
 namespace {
 
 class Taps : public Component {
-public:
+  public:
     int count = 0;
     void OnEnable() override { EventManager::clickClickerButton.Subscribe<&Taps::Heard>(this); }
     void OnDisable() override { EventManager::clickClickerButton.Unsubscribe<&Taps::Heard>(this); }
@@ -21,13 +21,9 @@ public:
 };
 
 class BonusMultipliersTest : public ::testing::Test {
-protected:
-    BonusMultipliersTest() {
-        ResetGameStatics();
-    }
-    ~BonusMultipliersTest() override {
-        ResetGameStatics();
-    }
+  protected:
+    BonusMultipliersTest() { ResetGameStatics(); }
+    ~BonusMultipliersTest() override { ResetGameStatics(); }
 
     void Create() {
         GameObject* o = world.CreateObject("Boosters");

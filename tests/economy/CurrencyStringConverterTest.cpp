@@ -64,7 +64,7 @@ const std::vector<MoneyText>& Table() {
 }
 
 class CurrencyStringConverterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetGameStatics(); }
     void TearDown() override { ResetGameStatics(); }
 };

@@ -9,7 +9,7 @@ namespace tk {
 namespace {
 
 class CurrencyUITest : public ::testing::Test {
-protected:
+  protected:
     CurrencyUITest() {
         GameObject* label = world.CreateObject("moneyTxt");
         text = label->AddComponent<Text>();

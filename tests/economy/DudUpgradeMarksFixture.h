@@ -8,7 +8,7 @@ namespace tk::testing {
 
 // The side button with its mark and the side panel with one mark per city upgrade, all shown at first.
 class DudUpgradeMarksFixture : public LedgerFixture {
-protected:
+  protected:
     DudUpgradeMarksFixture() {
         GameObject* sideButton = world.CreateObject("DudUpgradeButton");
         buttonManager = sideButton->AddComponent<DudUpgradeButtonManager>();

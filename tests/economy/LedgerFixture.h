@@ -17,7 +17,7 @@ namespace tk::testing {
 
 // A world with the one ledger and the one shop, the ledger pointed at `map` (the shown map).
 class LedgerFixture : public ::testing::Test {
-protected:
+  protected:
     LedgerFixture() {
         ResetGameStatics();
         GameObject* managers = world.CreateObject("Managers");
@@ -26,9 +26,7 @@ protected:
         shop->Init(currencyManager);
         Show(map);
     }
-    ~LedgerFixture() override {
-        ResetGameStatics();
-    }
+    ~LedgerFixture() override { ResetGameStatics(); }
 
     // What the map controller does when it shows a map: a fresh accessor handed to the ledger.
     void Show(SceneData& record) {

@@ -14,7 +14,7 @@ namespace tk {
 namespace {
 
 class LevelUps : public Component {
-public:
+  public:
     int count = 0;
     void OnEnable() override { EventManager::levelUp.Subscribe<&LevelUps::Heard>(this); }
     void OnDisable() override { EventManager::levelUp.Unsubscribe<&LevelUps::Heard>(this); }
@@ -22,7 +22,7 @@ public:
 };
 
 class PlayerLevelManagerTest : public ::testing::Test {
-protected:
+  protected:
     PlayerLevelManagerTest() {
         ResetGameStatics();
         GameObject* o = world.CreateObject("Level");
@@ -30,9 +30,7 @@ protected:
         levelUps = o->AddComponent<LevelUps>();
         manager->Init(player);
     }
-    ~PlayerLevelManagerTest() override {
-        ResetGameStatics();
-    }
+    ~PlayerLevelManagerTest() override { ResetGameStatics(); }
 
     World world;
     PlayerData player;

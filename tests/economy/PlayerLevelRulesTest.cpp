@@ -13,7 +13,7 @@ namespace {
 TEST(PlayerLevelRulesTest, RequiredXpTable) {
     // Exact: the single-precision power and product show in every digit (level 1 is not 196).
     const std::vector<std::pair<int32_t, double>> table = {
-        {1, 195.99998474121094}, {2, 274.3999938964844}, {3, 1920.7998046875},  {4, 2689.119873046875},
+        {1, 195.99998474121094}, {2, 274.3999938964844}, {3, 1920.7998046875}, {4, 2689.119873046875},
         {5, 3764.767578125},     {6, 10541.349609375},   {7, 14757.888671875}, {8, 20661.04296875},
         {9, 28925.4609375},      {10, 40495.64453125},
     };
@@ -32,8 +32,10 @@ TEST(PlayerLevelRulesTest, RequiredXpIsTheExactPowerRoundedOnce) {
     // Every level up to the last finite one: 1.4f to the power, worked out in extended precision.
     for (int32_t level = 0; level <= 250; ++level) {
         const float base = level <= 2 ? 100.0f : (level <= 5 ? 500.0f : 1000.0f);
-        const float power = static_cast<float>(std::pow(static_cast<long double>(1.4f), static_cast<long double>(level + 1)));
-        EXPECT_EQ(PlayerLevelRules::CalculateRequiredXp(level), static_cast<double>(base * power)) << "level " << level;
+        const float power =
+            static_cast<float>(std::pow(static_cast<long double>(1.4f), static_cast<long double>(level + 1)));
+        EXPECT_EQ(PlayerLevelRules::CalculateRequiredXp(level), static_cast<double>(base * power))
+            << "level " << level;
     }
 }
 

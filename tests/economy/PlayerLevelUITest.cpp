@@ -19,7 +19,7 @@ namespace tk {
 namespace {
 
 class BonusOffers : public Component {
-public:
+  public:
     std::vector<BonusMoneyType> heard;
     void OnEnable() override { EventManager::clickBonusMoney.Subscribe<&BonusOffers::Heard>(this); }
     void OnDisable() override { EventManager::clickBonusMoney.Unsubscribe<&BonusOffers::Heard>(this); }
@@ -28,7 +28,7 @@ public:
 
 // The level widgets as the scene lays them out: the bar inside a sliding rectangle, the button hidden.
 class PlayerLevelUITest : public ::testing::Test {
-protected:
+  protected:
     PlayerLevelUITest() {
         ResetGameStatics();
         GameObject* canvas = world.CreateObject("Canvas");
@@ -48,9 +48,7 @@ protected:
         levelUpButton->AddListener([this] { ui->OnClickLevelUp(); });
         ui->levelUpButton->SetActive(false);
     }
-    ~PlayerLevelUITest() override {
-        ResetGameStatics();
-    }
+    ~PlayerLevelUITest() override { ResetGameStatics(); }
 
     void Start() {
         manager->Init(player);

@@ -15,7 +15,7 @@ namespace {
 // A camera looking down +z from the origin, a gate in the world, and a lane's income label
 // inside the holder that is placed on the screen.
 class ProfitUITest : public ::testing::Test {
-protected:
+  protected:
     ProfitUITest() {
         world.CreateObject("Main Camera")->AddComponent<Camera>();
         gate = world.CreateObject("Toll");

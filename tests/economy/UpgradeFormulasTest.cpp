@@ -19,7 +19,7 @@ constexpr int32_t kMinLevel = std::numeric_limits<int32_t>::min();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class UpgradeFormulasTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetGameStatics(); }
     void TearDown() override { ResetGameStatics(); }
 
@@ -125,7 +125,10 @@ TEST_F(UpgradeFormulasTest, AlwaysX2DoublesTheMoneyValue) {
 TEST_F(UpgradeFormulasTest, CarSpeedRisesFallsBackAndClimbsAgain) {
     // Stepwise float results; rounded to four digits they are 0.35, 0.1695, 0.55, 0.56.
     const std::vector<std::pair<int32_t, float>> cases = {
-        {20, 0.349999964f}, {39, 0.169499978f}, {40, 0.549999952f}, {41, 0.56f},
+        {20, 0.349999964f},
+        {39, 0.169499978f},
+        {40, 0.549999952f},
+        {41, 0.56f},
     };
     for (const auto& [level, speed] : cases) {
         SceneData map;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "content/GameStatics.h"
 #include "LedgerFixture.h"
+#include "content/GameStatics.h"
 #include "core/EventManager.h"
 #include "economy/UpgradePrices.h"
 #include "economy/UpgradeShop.h"
@@ -16,7 +16,7 @@ namespace {
 
 // What an upgradeBought handler sees at the moment it runs.
 class PurchaseWitness : public Component {
-public:
+  public:
     SceneData* map = nullptr;
     std::vector<UpgradeType> types;
     std::vector<double> money;
@@ -74,7 +74,7 @@ std::vector<PurchaseCase> Purchases() {
 
 class UpgradeShopPurchaseTest : public testing::LedgerFixture,
                                 public ::testing::WithParamInterface<PurchaseCase> {
-protected:
+  protected:
     UpgradeShopPurchaseTest() {
         witness = world.CreateObject("Witness")->AddComponent<PurchaseWitness>();
         witness->map = &map;

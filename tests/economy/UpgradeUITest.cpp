@@ -19,7 +19,7 @@ namespace {
 
 // Stands in for the advert wrapper: records what is asked for.
 class AdvertRequests : public Component {
-public:
+  public:
     std::vector<RewardedAdType> types;
     int withCallback = 0;
     void OnEnable() override { EventManager::watchRewarded.Subscribe<&AdvertRequests::Heard>(this); }
@@ -32,7 +32,7 @@ public:
 
 // The panel with every widget, and maps whose controllers own `lanes` lane controllers each.
 class UpgradeUITest : public testing::LedgerFixture {
-protected:
+  protected:
     UpgradeUITest() {
         GameObject* panel = world.CreateObject("UpgradePanel");
         ui = panel->AddComponent<UpgradeUI>();

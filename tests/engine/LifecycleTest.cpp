@@ -10,7 +10,7 @@ namespace {
 
 // Records every callback it hears, tagged with its own name, in one shared journal.
 class Recorder : public Component {
-public:
+  public:
     Recorder(std::vector<std::string>& journal, std::string id) : journal_(journal), id_(std::move(id)) {}
     void Awake() override { journal_.push_back(id_ + ".Awake"); }
     void OnEnable() override { journal_.push_back(id_ + ".OnEnable"); }
@@ -19,13 +19,13 @@ public:
     void Update() override { journal_.push_back(id_ + ".Update"); }
     void LateUpdate() override { journal_.push_back(id_ + ".LateUpdate"); }
 
-private:
+  private:
     std::vector<std::string>& journal_;
     std::string id_;
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     std::vector<std::string> journal;
 };
@@ -41,8 +41,8 @@ TEST_F(LifecycleTest, AwakeAndEnableWaitUntilTheObjectIsActiveThenParentsComeFir
     EXPECT_TRUE(journal.empty());
 
     root->SetActive(true);
-    EXPECT_EQ(journal, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable",
-                                                 "grand.Awake", "grand.OnEnable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"root.Awake", "root.OnEnable", "child.Awake",
+                                                 "child.OnEnable", "grand.Awake", "grand.OnEnable"}));
     journal.clear();
     root->SetActive(false);
     EXPECT_EQ(journal, (std::vector<std::string>{"root.OnDisable", "child.OnDisable", "grand.OnDisable"}));
@@ -70,7 +70,8 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateAndTheFrameKeepsItsOrder)
     journal.clear();
     world.Step(0.1f);
     world.Step(0.1f);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DisablingAComponentStopsItsUpdatesButNotItsObject) {
@@ -87,7 +88,7 @@ TEST_F(LifecycleTest, DisablingAComponentStopsItsUpdatesButNotItsObject) {
 // A component that turns off another object while it is being enabled: the second object must
 // hear OnDisable once and never a stray OnEnable.
 class Switcher : public Component {
-public:
+  public:
     GameObject* target = nullptr;
     void OnEnable() override {
         if (target) target->SetActive(false);

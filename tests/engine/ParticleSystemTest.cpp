@@ -8,7 +8,7 @@ namespace tk {
 namespace {
 
 class ParticleSystemTest : public ::testing::Test {
-protected:
+  protected:
     World world{1};
     ParticleSystem* particles = nullptr;
 

@@ -10,7 +10,7 @@ namespace {
 
 // A component whose routines write what they do into a journal.
 class Runner : public Component {
-public:
+  public:
     std::vector<std::string> journal;
 
     Routine Ticker(std::string id, float seconds) {
@@ -39,7 +39,7 @@ public:
 };
 
 class RoutineTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     GameObject* object = world.CreateObject("runner");
     Runner* runner = object->AddComponent<Runner>();

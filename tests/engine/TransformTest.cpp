@@ -27,7 +27,7 @@ void ExpectMatchesChain(const Transform& t, const char* what) {
 
 // Maps > lane > car > nose, the shape of the game's busiest chain, with a rotation and a scale on the way.
 class TransformCache : public ::testing::Test {
-public:
+  public:
     TransformCache() {
         maps = world.CreateObject("Maps");
         lane = world.CreateObject("Lane", maps);
@@ -54,14 +54,38 @@ TEST_F(TransformCache, EveryChangeAboveAPoseReachesIt) {
         const char* what;
         void (*change)(TransformCache&);
     } cases[] = {
-        {"own position", [](TransformCache& f) { f.nose->transform.SetLocalPosition({1, 0, 3}); }},
-        {"parent moved", [](TransformCache& f) { f.car->transform.Translate({0, 0, 0.6f}); }},
-        {"parent turned", [](TransformCache& f) { f.car->transform.SetLocalEulerAngles({0, 45, 10}); }},
-        {"grandparent scaled", [](TransformCache& f) { f.lane->transform.SetLocalScale({1, 3, 0.5f}); }},
-        {"root moved", [](TransformCache& f) { f.maps->transform.SetLocalPosition({-5, 2, 1}); }},
-        {"root turned", [](TransformCache& f) { f.maps->transform.SetLocalRotation(QuatFromEuler({0, 0, 30})); }},
-        {"world position set", [](TransformCache& f) { f.car->transform.SetPosition({7, 8, 9}); }},
-        {"world rotation set", [](TransformCache& f) { f.car->transform.SetRotation(QuatFromEuler({0, 180, 0})); }},
+        {"own position",
+         [](TransformCache& f) {
+             f.nose->transform.SetLocalPosition({1, 0, 3});
+         }},
+        {"parent moved",
+         [](TransformCache& f) {
+             f.car->transform.Translate({0, 0, 0.6f});
+         }},
+        {"parent turned",
+         [](TransformCache& f) {
+             f.car->transform.SetLocalEulerAngles({0, 45, 10});
+         }},
+        {"grandparent scaled",
+         [](TransformCache& f) {
+             f.lane->transform.SetLocalScale({1, 3, 0.5f});
+         }},
+        {"root moved",
+         [](TransformCache& f) {
+             f.maps->transform.SetLocalPosition({-5, 2, 1});
+         }},
+        {"root turned",
+         [](TransformCache& f) {
+             f.maps->transform.SetLocalRotation(QuatFromEuler({0, 0, 30}));
+         }},
+        {"world position set",
+         [](TransformCache& f) {
+             f.car->transform.SetPosition({7, 8, 9});
+         }},
+        {"world rotation set",
+         [](TransformCache& f) {
+             f.car->transform.SetRotation(QuatFromEuler({0, 180, 0}));
+         }},
     };
     for (const auto& c : cases) {
         // Read first, so that each change has to reach a clean cache.

@@ -16,7 +16,7 @@ float DegreesBetween(const glm::quat& a, const glm::quat& b) {
 }
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     void Frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) world.Step(dt);
     }

@@ -13,7 +13,7 @@ namespace {
 
 // Handles, controls and callbacks that reach back into the manager while it updates.
 class TweenControlTest : public ::testing::Test {
-protected:
+  protected:
     void Frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) world.Step(dt);
     }
@@ -149,7 +149,7 @@ TEST_F(TweenControlTest, ACallbackMayReplaceItselfAndTheReplacementRunsFromTheNe
 
 // A component that starts a tween from its own Update, before the frame's tween phase.
 class Starter : public Component {
-public:
+  public:
     explicit Starter(float& v) : v_(v) {}
     void Update() override {
         if (made_) return;
@@ -161,7 +161,7 @@ public:
             .SetEase(Ease::Linear);
     }
 
-private:
+  private:
     float& v_;
     bool made_ = false;
 };

@@ -45,7 +45,9 @@ TEST_P(GoldenSave, EndsInTheExpectedStateAndSave) {
     const std::filesystem::path dir = kGolden / GetParam();
     TempFolder scratch;
     const std::string data = scratch / "data";
-    ASSERT_EQ(RunTollkeeper(scratch, {"--data-dir", data, "--import-save", (dir / "save.json").string()}).status, 0);
+    ASSERT_EQ(
+        RunTollkeeper(scratch, {"--data-dir", data, "--import-save", (dir / "save.json").string()}).status,
+        0);
 
     std::vector<std::string> args = {"--headless", "--data-dir", data};
     std::istringstream extra(ReadFile(dir / "args"));
@@ -58,13 +60,15 @@ TEST_P(GoldenSave, EndsInTheExpectedStateAndSave) {
     const std::string exported = scratch / "export.json";
     ASSERT_EQ(RunTollkeeper(scratch, {"--data-dir", data, "--export-save", exported}).status, 0);
 
-    const std::string hint = " (after an intended change: scripts/golden.sh, then review git diff tests/golden)";
+    const std::string hint =
+        " (after an intended change: scripts/golden.sh, then review git diff tests/golden)";
     const std::string expectedDump = ReadFile(dir / "expected-dump.json");
     const std::string actualDump = ReadFile(dump);
     EXPECT_TRUE(expectedDump == actualDump) << "dump, " << FirstDifference(expectedDump, actualDump) << hint;
     const std::string expectedExport = ReadFile(dir / "expected-export.json");
     const std::string actualExport = ReadFile(exported);
-    EXPECT_TRUE(expectedExport == actualExport) << "export, " << FirstDifference(expectedExport, actualExport) << hint;
+    EXPECT_TRUE(expectedExport == actualExport)
+        << "export, " << FirstDifference(expectedExport, actualExport) << hint;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenSave, ::testing::ValuesIn(Cases()),

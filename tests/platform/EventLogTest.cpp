@@ -39,7 +39,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 class EventLogTest : public ::testing::Test {
-protected:
+  protected:
     ManualClock clock{MakeLocalDateTime(2026, 5, 1, 12, 0, 0)};
     MemoryEventSink* sink = nullptr;
     std::unique_ptr<EventLog> log;
@@ -116,7 +116,8 @@ TEST_F(EventLogTest, TheLocalServicesWriteTypedParametersAndRefuseDesignEventsBe
     appEvents.Init([&] { completed = appEvents.IsInitialized(); });
     EXPECT_TRUE(completed);
     appEvents.ActivateApp();
-    appEvents.LogAppEvent("upgrade", {{"level", int64_t{3}}, {"map", int64_t{0}}, {"upgradeType", std::string("5")}});
+    appEvents.LogAppEvent("upgrade",
+                          {{"level", int64_t{3}}, {"map", int64_t{0}}, {"upgradeType", std::string("5")}});
     appEvents.LogAppEvent("rewarded_shown", {});
     log->Flush();
 
@@ -124,13 +125,14 @@ TEST_F(EventLogTest, TheLocalServicesWriteTypedParametersAndRefuseDesignEventsBe
     ASSERT_EQ(lines.size(), 4u) << sink->text;
     EXPECT_EQ(json::parse(lines[0])["id"], "Upgrade:Scene_0:Money:3");
     EXPECT_EQ(lines[1], "{\"service\":\"app\",\"time\":\"05/01/2026 12:00:00\",\"activate\":true}");
-    EXPECT_NE(lines[2].find("\"parameters\":{\"level\":3,\"map\":0,\"upgradeType\":\"5\"}"), std::string::npos)
+    EXPECT_NE(lines[2].find("\"parameters\":{\"level\":3,\"map\":0,\"upgradeType\":\"5\"}"),
+              std::string::npos)
         << lines[2];
     EXPECT_NE(lines[3].find("\"name\":\"rewarded_shown\",\"parameters\":{}"), std::string::npos) << lines[3];
 }
 
 class EventFileSinkTest : public ::testing::Test {
-protected:
+  protected:
     testing_support::ScratchDirectory dir;
     std::filesystem::path file = dir.Path() / "events.jsonl";
     std::string error;

@@ -49,7 +49,7 @@ std::string Contents(const std::filesystem::path& file) {
 
 // Closes the log file whatever the test does, so that later tests write to standard error again.
 class LogFileTest : public ::testing::Test {
-protected:
+  protected:
     ~LogFileTest() override { Log::CloseFile(); }
     testing_support::ScratchDirectory dir;
     std::filesystem::path file = dir.Path() / "data" / "tollkeeper.log";

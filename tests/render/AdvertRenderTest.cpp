@@ -18,7 +18,7 @@ namespace tk::testing {
 namespace {
 
 class AdvertRenderTest : public BoosterFixture {
-protected:
+  protected:
     glm::vec2 CentreOf(const std::string& name) {
         const glm::vec4 r = Ui(name).GetComponent<RectTransform>()->ScreenRect();
         return {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
@@ -42,8 +42,9 @@ TEST_F(AdvertRenderTest, AnOfferIsPressedWhereItIsDrawnAndItsAdvertCoversTheScre
     ASSERT_TRUE(offscreen.ok()) << offscreen.error();
     offscreen.RenderFrame(game->world(), &game->canvas());
     const glm::vec2 offer = CentreOf("speedBoosterOffer");
-    EXPECT_TRUE(IsShadeOf(offscreen.PixelAt(static_cast<int>(offer.x) + 30, 1280 - static_cast<int>(offer.y) - 50),
-                          palette::kButtonBlue))
+    EXPECT_TRUE(
+        IsShadeOf(offscreen.PixelAt(static_cast<int>(offer.x) + 30, 1280 - static_cast<int>(offer.y) - 50),
+                  palette::kButtonBlue))
         << "the offer is drawn where it is pressed";
     ASSERT_TRUE(PressAt(game->canvas(), offer));
     ASSERT_TRUE(Adverts().Showing());
@@ -93,7 +94,8 @@ TEST_F(AdvertRenderTest, TheDockedShipIsDrawnWithItsButtonOverIt) {
     ASSERT_EQ(ship->GetState(), ShipMovement::State::Docked);
     Camera* camera = game->world().mainCamera;
     const glm::vec3 dock = ship->transform().position();
-    camera->transform().SetLocalPosition(dock - camera->transform().localRotation() * glm::vec3(0, 0, 1) * 400.0f);
+    camera->transform().SetLocalPosition(dock -
+                                         camera->transform().localRotation() * glm::vec3(0, 0, 1) * 400.0f);
     camera->orthographicSize = 40.0f;
     Run(0.1);
     OffscreenRenderer offscreen;

@@ -8,22 +8,22 @@
 #include "app/window/DebugPanel.h"
 #include "app/window/DrawList.h"
 #include "app/window/RenderBackend.h"
-#include "render/RecordingBackend.h"
 #include "engine/World.h"
 #include "platform/DebugOptionSet.h"
+#include "render/RecordingBackend.h"
 
 namespace tk {
 namespace {
 
 class FixedOptions : public DebugOptionSet {
-public:
+  public:
     std::vector<DebugOption>& Options() override { return options; }
     std::vector<DebugOption> options;
 };
 
 // The panel on a window of SDL's dummy driver: no display needed.
 class DebugPanelTest : public ::testing::Test {
-protected:
+  protected:
     SDL_Window* window = nullptr;
     RecordingBackend backend;
     World world;
@@ -53,7 +53,8 @@ TEST_F(DebugPanelTest, DrawsOnlyWhileShownWithItsOwnFontTexture) {
     panel.Toggle();
     EXPECT_GT(TrianglesDrawn(panel), 0u);
     bool usesFont = false;
-    for (const DrawCommand& c : list.commands()) usesFont |= c.texture == *backend.live.begin() && c.clip.enabled();
+    for (const DrawCommand& c : list.commands())
+        usesFont |= c.texture == *backend.live.begin() && c.clip.enabled();
     EXPECT_TRUE(usesFont);
     panel.Close();
     EXPECT_EQ(TrianglesDrawn(panel), 0u);
@@ -68,10 +69,22 @@ TEST_F(DebugPanelTest, ListsTheOptionsOfTheWorldsOptionSet) {
     int value = 5;
     bool on = false;
     options.options.push_back({"Money", "Add money", DebugOption::Kind::Operation, {}, {}, {}, {}, [] {}});
-    options.options.push_back({"Money", "Level", DebugOption::Kind::Integer, [&] { return value; },
-                               [&](int v) { value = v; }, {}, {}, {}});
-    options.options.push_back({"Ads", "No ads", DebugOption::Kind::Switch, {}, {}, [&] { return on; },
-                               [&](bool b) { on = b; }, {}});
+    options.options.push_back({"Money",
+                               "Level",
+                               DebugOption::Kind::Integer,
+                               [&] { return value; },
+                               [&](int v) { value = v; },
+                               {},
+                               {},
+                               {}});
+    options.options.push_back({"Ads",
+                               "No ads",
+                               DebugOption::Kind::Switch,
+                               {},
+                               {},
+                               [&] { return on; },
+                               [&](bool b) { on = b; },
+                               {}});
     // An option with nothing set must not crash the panel.
     options.options.push_back({"Ads", "Broken", DebugOption::Kind::Integer, {}, {}, {}, {}, {}});
     world.SetService<DebugOptionSet>(&options);

@@ -12,9 +12,9 @@
 #include "app/window/FrameComposer.h"
 #include "app/window/Input.h"
 #include "app/window/Letterbox.h"
+#include "app/window/OffscreenRenderer.h"
 #include "app/window/SdlBackend.h"
 #include "app/window/TtfTextRasterizer.h"
-#include "app/window/OffscreenRenderer.h"
 #include "scenario/GameFixture.h"
 
 namespace tk::testing {
@@ -22,7 +22,7 @@ namespace {
 
 // The panel in a real window under X (Xvfb in the test run), opened with F1 as a player would.
 class DebugPanelWindowTest : public GameFixture {
-protected:
+  protected:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
@@ -106,10 +106,11 @@ TEST_F(DebugPanelWindowTest, F1OpensACompactPanelListingTheFiveOptionsUnderTheir
     ASSERT_TRUE(layout.drawn);
     EXPECT_FALSE(layout.collapsed);
     std::vector<std::string> lines;
-    for (const DebugPanelLayout::Line& line : layout.lines) lines.push_back((line.header ? "# " : "") + line.text);
+    for (const DebugPanelLayout::Line& line : layout.lines)
+        lines.push_back((line.header ? "# " : "") + line.text);
     EXPECT_EQ(lines, (std::vector<std::string>{"# Level", "Level", "# Money", "AddMoney", "# Scene",
-                                               "MaximizeMapUpgrades", "# Game", "ResetGameData_REQUIRES_RESTART",
-                                               "# Ads", "NoAds"}));
+                                               "MaximizeMapUpgrades", "# Game",
+                                               "ResetGameData_REQUIRES_RESTART", "# Ads", "NoAds"}));
 
     // A corner, at most a third of the screen, every line inside it without scrolling.
     EXPECT_LE(layout.x, 10.0f);
@@ -130,7 +131,8 @@ TEST_F(DebugPanelWindowTest, F1OpensACompactPanelListingTheFiveOptionsUnderTheir
         int changed = 0, total = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x, ++total)
-                changed += before[static_cast<std::size_t>(y * width + x)] != after[static_cast<std::size_t>(y * width + x)];
+                changed += before[static_cast<std::size_t>(y * width + x)] !=
+                           after[static_cast<std::size_t>(y * width + x)];
         return total ? static_cast<double>(changed) / total : 0.0;
     };
     const int px1 = static_cast<int>((layout.x + layout.width) * ppp);
@@ -141,8 +143,8 @@ TEST_F(DebugPanelWindowTest, F1OpensACompactPanelListingTheFiveOptionsUnderTheir
     EXPECT_EQ(changedIn(0, py1 + 2, width, height), 0.0) << "below the panel";
 
     if (const char* out = std::getenv("TK_RENDER_OUT")) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(after.data()), width, height,
-                                                                  32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(after.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
         std::string error;
         WritePng(surface, std::string(out) + "/debug-panel.png", &error);
         SDL_FreeSurface(surface);

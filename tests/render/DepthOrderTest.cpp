@@ -23,9 +23,8 @@ std::vector<uint32_t> Sorted(const std::vector<float>& depths) {
 std::vector<uint32_t> Expected(const std::vector<float>& depths) {
     std::vector<uint32_t> faces(depths.size());
     std::iota(faces.begin(), faces.end(), 0u);
-    std::sort(faces.begin(), faces.end(), [&](uint32_t a, uint32_t b) {
-        return depths[a] != depths[b] ? depths[a] > depths[b] : a < b;
-    });
+    std::sort(faces.begin(), faces.end(),
+              [&](uint32_t a, uint32_t b) { return depths[a] != depths[b] ? depths[a] > depths[b] : a < b; });
     return faces;
 }
 
@@ -54,7 +53,8 @@ TEST(DepthOrderTest, AFrameOfFacesSortsAsTheComparisonWould) {
     uint32_t x = 12345;
     for (int i = 0; i < 20000; ++i) {
         x = x * 1664525u + 1013904223u;
-        depths.push_back(i > 0 && i % 7 == 0 ? depths[static_cast<std::size_t>(i / 2)] : static_cast<float>(x >> 8) / 65536.0f - 40.0f);
+        depths.push_back(i > 0 && i % 7 == 0 ? depths[static_cast<std::size_t>(i / 2)]
+                                             : static_cast<float>(x >> 8) / 65536.0f - 40.0f);
     }
     EXPECT_EQ(Sorted(depths), Expected(depths));
 }

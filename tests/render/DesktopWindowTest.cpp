@@ -26,7 +26,7 @@ namespace tk::testing {
 namespace {
 
 class DesktopWindowTest : public GameFixture {
-protected:
+  protected:
     std::vector<bool> heard;  // pause notifications, in order
 
     void StartInDummyWindow() {
@@ -94,7 +94,8 @@ TEST_F(DesktopWindowTest, UnderXAnotherWindowTakingTheFocusDoesNotStopTheGame) {
         if (frames == 1) {
             // Ours first, so that X has a focus to move away from.
             for (Uint32 id = 1; id < 64; ++id)
-                if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::string(SDL_GetWindowTitle(w)) == "Tollkeeper")
+                if (SDL_Window* w = SDL_GetWindowFromID(id);
+                    w && std::string(SDL_GetWindowTitle(w)) == "Tollkeeper")
                     SDL_SetWindowInputFocus(w);
         }
         if (frames == 20) {
@@ -129,7 +130,8 @@ TEST_F(DesktopWindowTest, MinimisingPausesAndSavesAndRestoringResumes) {
                       framesWhileAway = game->world().time.frameCount;
                   }
                   if (frames == 10) {
-                      EXPECT_EQ(game->world().time.frameCount, framesWhileAway) << "nothing moves while minimised";
+                      EXPECT_EQ(game->world().time.frameCount, framesWhileAway)
+                          << "nothing moves while minimised";
                       PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
                   }
                   if (frames == 11) {
@@ -143,7 +145,7 @@ TEST_F(DesktopWindowTest, MinimisingPausesAndSavesAndRestoringResumes) {
 }
 
 class ButtonAnswerTest : public GameFixture {
-protected:
+  protected:
     OffscreenRenderer target;
     Input input;
     Letterbox box = Letterbox::Fit({720, 1280}, {720, 1280});
@@ -255,11 +257,11 @@ TEST(DefaultWindowTest, FillsTheScreenInThePortraitShapeWithoutPassingTheReferen
     struct Case {
         int usableW, usableH, width, height;
     };
-    for (const Case& c : std::vector<Case>{{1280, 1024, 529, 942},  // the test screen
+    for (const Case& c : std::vector<Case>{{1280, 1024, 529, 942},   // the test screen
                                            {2560, 1400, 720, 1280},  // a large screen: the reference itself
                                            {1920, 1080, 558, 993},
                                            {600, 1400, 552, 981},  // narrow: the width decides
-                                           {0, 0, 450, 800}}) {   // unknown: the phone size
+                                           {0, 0, 450, 800}}) {    // unknown: the phone size
         const WindowSize size = FitPortraitWindow(c.usableW, c.usableH);
         EXPECT_LE(size.width, 720);
         EXPECT_LE(size.height, 1280);

@@ -16,11 +16,11 @@ TEST(DrawListTest, ColoursRoundToTheNearestByteHalvesUp) {
     const Case cases[] = {
         {0.0f, 0},
         {1.0f, 255},
-        {0.5f / 255.0f, 1},            // exactly half a step rounds up
+        {0.5f / 255.0f, 1},  // exactly half a step rounds up
         {0.49f / 255.0f, 0},
         {128.5f / 255.0f, 129},
-        {0.5f, 128},                   // 127.5
-        {-0.3f, 0},                    // out of range is clamped
+        {0.5f, 128},  // 127.5
+        {-0.3f, 0},   // out of range is clamped
         {7.0f, 255},
         {-0.0f, 0},
         {std::numeric_limits<float>::infinity(), 255},

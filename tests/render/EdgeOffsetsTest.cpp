@@ -15,7 +15,8 @@ namespace {
 
 // The offsets written plainly, one corner at a time: what the four-at-a-time code must match to
 // the bit, whatever the number of corners.
-bool PlainOffsets(const std::vector<glm::vec2>& p, float minArea, float maxMitre, std::vector<glm::vec2>& out) {
+bool PlainOffsets(const std::vector<glm::vec2>& p, float minArea, float maxMitre,
+                  std::vector<glm::vec2>& out) {
     const int n = static_cast<int>(p.size());
     if (n < 3) return false;
     float area = 0;
@@ -62,7 +63,8 @@ TEST(EdgeOffsetsTest, FourAtATimeMatchesThePlainArithmeticToTheBit) {
     const Case cases[] = {
         {"a square", {{10, 10}, {60, 10}, {60, 60}, {10, 60}}},
         {"a square the other way round", {{10, 10}, {10, 60}, {60, 60}, {60, 10}}},
-        {"a skewed quad far from the origin", {{1203.7f, -88.1f}, {1260.2f, -80.4f}, {1251.9f, -20.6f}, {1199.3f, -31.7f}}},
+        {"a skewed quad far from the origin",
+         {{1203.7f, -88.1f}, {1260.2f, -80.4f}, {1251.9f, -20.6f}, {1199.3f, -31.7f}}},
         {"a needle: the mitre is capped", {{0, 0}, {100, 0.5f}, {100, 1.5f}, {0, 0.7f}}},
         {"a repeated corner: an edge with no direction", {{5, 5}, {50, 5}, {50, 5}, {5, 40}}},
         {"a triangle", {{0, 0}, {30, 0}, {12, 20}}},
@@ -81,13 +83,16 @@ TEST(EdgeOffsetsTest, FourAtATimeMatchesThePlainArithmeticToTheBit) {
 
             EdgeOffsets any;
             ASSERT_TRUE(any.Compute(c.corners.data(), n, 1e-6f, maxMitre));
-            for (int i = 0; i < n; ++i) EXPECT_TRUE(SameBits(any[i], plain[static_cast<std::size_t>(i)])) << "corner " << i;
+            for (int i = 0; i < n; ++i)
+                EXPECT_TRUE(SameBits(any[i], plain[static_cast<std::size_t>(i)])) << "corner " << i;
 
             if (n <= EdgeOffsets::kMaxSmall) {
                 std::vector<glm::vec2> small(static_cast<std::size_t>(n));
                 ASSERT_TRUE(EdgeOffsets::OfSmall(c.corners.data(), n, 1e-6f, maxMitre, small.data()));
                 for (int i = 0; i < n; ++i)
-                    EXPECT_TRUE(SameBits(small[static_cast<std::size_t>(i)], plain[static_cast<std::size_t>(i)])) << "corner " << i;
+                    EXPECT_TRUE(
+                        SameBits(small[static_cast<std::size_t>(i)], plain[static_cast<std::size_t>(i)]))
+                        << "corner " << i;
             }
         }
     }

@@ -27,7 +27,7 @@ namespace tk::testing {
 namespace {
 
 class GameWindowTest : public GameFixture {
-protected:
+  protected:
     testing_support::ScratchDirectory dir;
 
     std::vector<Car*> CarsOnScreen() {
@@ -71,7 +71,8 @@ TEST_F(GameWindowTest, AMinuteIntoTheGameTheScreenshotShowsCarsAndTheMoney) {
     };
 
     const glm::vec4 money = Ui("moneyLabel").GetComponent<RectTransform>()->ScreenRect();
-    EXPECT_GT(CountDiffering(pixelAt, money, ToRgba8(palette::kPanelLight)), 200) << "the money label's digits";
+    EXPECT_GT(CountDiffering(pixelAt, money, ToRgba8(palette::kPanelLight)), 200)
+        << "the money label's digits";
 
     // Each car, painted out of the picture, must change the pixels where it stood.
     const std::vector<Car*> cars = CarsOnScreen();
@@ -79,7 +80,8 @@ TEST_F(GameWindowTest, AMinuteIntoTheGameTheScreenshotShowsCarsAndTheMoney) {
     std::vector<Rgba8> withCars;
     for (Car* car : cars) withCars.push_back(pixelAt(PixelOfCar(*car).x, PixelOfCar(*car).y));
     for (Car* car : cars)
-        for (MeshRenderer* mesh : car->gameObject().GetComponentsInChildren<MeshRenderer>()) mesh->visible = false;
+        for (MeshRenderer* mesh : car->gameObject().GetComponentsInChildren<MeshRenderer>())
+            mesh->visible = false;
     OffscreenRenderer offscreen;
     ASSERT_TRUE(offscreen.ok()) << offscreen.error();
     offscreen.RenderFrame(game->world(), &game->canvas());
@@ -137,8 +139,8 @@ TEST_F(GameWindowTest, GoingToTheBackgroundAndBackPausesAndResumesOnce) {
     game->lifecycle().OnPause([&heard](bool paused) { heard.push_back(paused); });
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     // A phone sends both the "will" and the "did" of each move.
-    for (SDL_EventType type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND,
-                               SDL_APP_DIDENTERFOREGROUND, SDL_QUIT}) {
+    for (SDL_EventType type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND,
+                               SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND, SDL_QUIT}) {
         SDL_Event e{};
         e.type = type;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();

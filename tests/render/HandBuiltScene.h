@@ -51,8 +51,8 @@ struct HandBuiltScene {
         root->pivot = {0, 0};
         UiBuilder ui(world);
         GameObject* panel = ui.Panel(canvas, "MoneyPanel", {0.5f, 1}, {0, -80}, {400, 100}, kPanel);
-        label = ui.Label(panel, "moneyLabel", {0.5f, 0.5f}, {0, 0}, {360, 80}, "12,345", 48, Color{1, 1, 1, 1},
-                         TextAlign::Center, true);
+        label = ui.Label(panel, "moneyLabel", {0.5f, 0.5f}, {0, 0}, {360, 80}, "12,345", 48,
+                         Color{1, 1, 1, 1}, TextAlign::Center, true);
         usable = ui.ButtonObject(canvas, "buyButton", {0.5f, 0}, {-160, 200}, {200, 120}, kOrange);
         unusable = ui.ButtonObject(canvas, "lockedButton", {0.5f, 0}, {160, 200}, {200, 120}, kOrange);
         unusable->interactable = false;

@@ -15,7 +15,7 @@ namespace {
 
 // A canvas with buttons that count their presses.
 class PressTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     GameObject* canvas = world.CreateObject("Canvas");
     UiBuilder ui{world};
@@ -28,7 +28,8 @@ protected:
     }
     // A 200 × 200 button centred on the screen's centre plus `offset`.
     Button* AddButton(int counter, GameObject* parent = nullptr, glm::vec2 offset = {0, 0}) {
-        Button* b = ui.ButtonObject(parent ? parent : canvas, "button", {0.5f, 0.5f}, offset, {200, 200}, Color{});
+        Button* b =
+            ui.ButtonObject(parent ? parent : canvas, "button", {0.5f, 0.5f}, offset, {200, 200}, Color{});
         b->AddListener([this, counter] { ++presses[counter]; });
         return b;
     }
@@ -97,7 +98,7 @@ TEST_F(PressTest, AHiddenCanvasTakesNoPresses) {
 
 // Events as SDL would deliver them for a 450 × 800 window.
 class InputEventTest : public PressTest {
-protected:
+  protected:
     Input input;
     Letterbox box = Letterbox::Fit({450, 800}, {450, 800});
 
@@ -142,7 +143,9 @@ TEST_F(InputEventTest, OnlyTheLeftMouseButtonPressesAndNotWhileThePanelHasThePoi
 }
 
 TEST_F(InputEventTest, AClickOnTheBarsBesideTheScreenPressesNothing) {
-    ui.ButtonObject(canvas, "wide", {0.5f, 0.5f}, {0, 0}, {2000, 2000}, Color{})->AddListener([this] { ++presses[0]; });
+    ui.ButtonObject(canvas, "wide", {0.5f, 0.5f}, {0, 0}, {2000, 2000}, Color{})->AddListener([this] {
+        ++presses[0];
+    });
     box = Letterbox::Fit({1280, 720}, {1280, 720});
     SDL_Event e = Mouse(0);
     e.button.x = 100;

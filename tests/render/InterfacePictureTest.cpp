@@ -9,7 +9,7 @@ namespace tk::testing {
 namespace {
 
 class InterfacePictureTest : public ::testing::Test {
-protected:
+  protected:
     HandBuiltScene scene;
     OffscreenRenderer target;
 
@@ -21,7 +21,8 @@ protected:
     int LabelPixels() {
         target.RenderFrame(scene.world, scene.canvas);
         const glm::vec4 r = scene.label->gameObject().GetComponent<RectTransform>()->ScreenRect();
-        return CountDiffering([this](int x, int y) { return target.PixelAt(x, y); }, r, ToRgba8(HandBuiltScene::kPanel));
+        return CountDiffering([this](int x, int y) { return target.PixelAt(x, y); }, r,
+                              ToRgba8(HandBuiltScene::kPanel));
     }
 };
 

@@ -31,15 +31,16 @@ TEST_P(LetterboxTest, WindowPointsMapBackToReferencePoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, LetterboxTest,
-    ::testing::Values(LetterboxCase{"reference size, top left", {720, 1280}, {720, 1280}, {0, 0}, {0, 1280}},
-                      LetterboxCase{"reference size, bottom right", {720, 1280}, {720, 1280}, {720, 1280}, {720, 0}},
-                      LetterboxCase{"default window, centre", {450, 800}, {450, 800}, {225, 400}, {360, 640}},
-                      LetterboxCase{"default window, bottom left", {450, 800}, {450, 800}, {0, 800}, {0, 0}},
-                      LetterboxCase{"landscape: bars left and right", {1280, 720}, {1280, 720}, {437.5f, 0}, {0, 1280}},
-                      LetterboxCase{"landscape, centre", {1280, 720}, {1280, 720}, {640, 360}, {360, 640}},
-                      LetterboxCase{"tall: bars above and below", {720, 1600}, {720, 1600}, {360, 160}, {360, 1280}},
-                      LetterboxCase{"high density: 2 pixels a point", {900, 1600}, {450, 800}, {225, 400}, {360, 640}},
-                      LetterboxCase{"high density, corner", {900, 1600}, {450, 800}, {450, 0}, {720, 1280}}));
+    ::testing::Values(
+        LetterboxCase{"reference size, top left", {720, 1280}, {720, 1280}, {0, 0}, {0, 1280}},
+        LetterboxCase{"reference size, bottom right", {720, 1280}, {720, 1280}, {720, 1280}, {720, 0}},
+        LetterboxCase{"default window, centre", {450, 800}, {450, 800}, {225, 400}, {360, 640}},
+        LetterboxCase{"default window, bottom left", {450, 800}, {450, 800}, {0, 800}, {0, 0}},
+        LetterboxCase{"landscape: bars left and right", {1280, 720}, {1280, 720}, {437.5f, 0}, {0, 1280}},
+        LetterboxCase{"landscape, centre", {1280, 720}, {1280, 720}, {640, 360}, {360, 640}},
+        LetterboxCase{"tall: bars above and below", {720, 1600}, {720, 1600}, {360, 160}, {360, 1280}},
+        LetterboxCase{"high density: 2 pixels a point", {900, 1600}, {450, 800}, {225, 400}, {360, 640}},
+        LetterboxCase{"high density, corner", {900, 1600}, {450, 800}, {450, 0}, {720, 1280}}));
 
 TEST(LetterboxBarsTest, PointsOnTheBarsLieOutsideTheReferenceScreen) {
     const Letterbox box = Letterbox::Fit({1280, 720}, {1280, 720});

@@ -38,16 +38,21 @@ TEST_P(PauseStateTest, TheGameHearsEachChangeOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, PauseStateTest,
-    ::testing::Values(PauseCase{"minimise and restore", {"minimise", "restore"}, {true, false}},
-                      PauseCase{"a minimise also loses focus", {"blur", "minimise", "restore", "focus"}, {true, false}},
-                      PauseCase{"repeats change nothing", {"background", "background", "foreground", "foreground"}, {true, false}},
-                      PauseCase{"still in the background after a restore", {"background", "minimise", "restore"}, {true}},
-                      PauseCase{"coming back without having left", {"restore", "focus", "foreground"}, {}},
-                      PauseCase{"another window taking the focus is no pause", {"blur", "focus", "blur"}, {}},
-                      PauseCase{"hidden while minimised comes back with the last", {"minimise", "hide", "restore", "show"}, {true, false}}));
+    ::testing::Values(
+        PauseCase{"minimise and restore", {"minimise", "restore"}, {true, false}},
+        PauseCase{"a minimise also loses focus", {"blur", "minimise", "restore", "focus"}, {true, false}},
+        PauseCase{"repeats change nothing",
+                  {"background", "background", "foreground", "foreground"},
+                  {true, false}},
+        PauseCase{"still in the background after a restore", {"background", "minimise", "restore"}, {true}},
+        PauseCase{"coming back without having left", {"restore", "focus", "foreground"}, {}},
+        PauseCase{"another window taking the focus is no pause", {"blur", "focus", "blur"}, {}},
+        PauseCase{"hidden while minimised comes back with the last",
+                  {"minimise", "hide", "restore", "show"},
+                  {true, false}}));
 
 class ClipTest : public ::testing::Test {
-protected:
+  protected:
     World world;
     Animator* animator = world.CreateObject("label")->AddComponent<Animator>();
     const glm::vec4 rect{100, 200, 80, 40};

@@ -15,7 +15,7 @@ namespace {
 // The map selection and the camera as a player sees and touches them: frames drawn offscreen,
 // presses at the points where the buttons are drawn.
 class MapsAndCameraPictureTest : public GameFixture {
-protected:
+  protected:
     OffscreenRenderer offscreen;
 
     void Draw() {
@@ -44,14 +44,16 @@ TEST_F(MapsAndCameraPictureTest, TheMapButtonOpensThePanelAndAPressOnMapOnesButt
     Run(0.5);
     Draw();
     const glm::vec2 open = CentreOf("mapSelectionButton");
-    EXPECT_TRUE(IsShadeOf(PixelAtReference(open + glm::vec2(0, 40)), palette::kButtonPurple)) << "the button is drawn there";
+    EXPECT_TRUE(IsShadeOf(PixelAtReference(open + glm::vec2(0, 40)), palette::kButtonPurple))
+        << "the button is drawn there";
     const glm::vec2 cardPoint = CentreOf("sceneButton1") + glm::vec2(-200, 0);
     const Rgba8 beforeOpen = PixelAtReference(cardPoint);
 
     ASSERT_TRUE(PressAt(game->canvas(), open));
     EXPECT_TRUE(Shown("mapSelectionPanel"));
     Draw();
-    EXPECT_GT(Distance(PixelAtReference(cardPoint), beforeOpen), 60) << "the panel's card is drawn over the plaza";
+    EXPECT_GT(Distance(PixelAtReference(cardPoint), beforeOpen), 60)
+        << "the panel's card is drawn over the plaza";
 
     ASSERT_TRUE(PressAt(game->canvas(), CentreOf("sceneButton1")));
     EXPECT_EQ(game->gameManager().ShownScene(), 1);

@@ -10,9 +10,15 @@
 
 namespace tk::testing {
 
-inline int Distance(Rgba8 a, Rgba8 b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-inline int Saturation(Rgba8 c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
-inline int Brightness(Rgba8 c) { return c.r + c.g + c.b; }
+inline int Distance(Rgba8 a, Rgba8 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+inline int Saturation(Rgba8 c) {
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+}
+inline int Brightness(Rgba8 c) {
+    return c.r + c.g + c.b;
+}
 
 // Whether `pixel` is `base` under some light: the same hue, any brightness from half to full.
 inline bool IsShadeOf(Rgba8 pixel, Color base) {

@@ -9,7 +9,7 @@ namespace tk {
 // A backend that draws nothing and keeps the set of textures alive, so tests can see what was
 // created and released.
 class RecordingBackend : public RenderBackend {
-public:
+  public:
     TextureId CreateTexture(int, int, const uint32_t*) override {
         live.insert(next);
         return next++;

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "app/window/RenderBackend.h"
-#include "render/RecordingBackend.h"
 #include "app/window/TextCache.h"
+#include "render/RecordingBackend.h"
 
 namespace tk {
 namespace {
 
 // Renders every string as a 10 × 12 block per character, and keeps a log of what it was asked for.
 class CountingRasterizer : public TextRasterizer {
-public:
+  public:
     bool Rasterize(std::string_view utf8, int pixelSize, bool bold, TextBitmap& out) override {
         calls.push_back(std::string(utf8) + "/" + std::to_string(pixelSize) + (bold ? "b" : ""));
         if (fail) return false;
@@ -28,7 +28,7 @@ public:
 };
 
 class TextCacheTest : public ::testing::Test {
-protected:
+  protected:
     RecordingBackend backend;
     CountingRasterizer rasterizer;
     TextCache cache{backend, rasterizer, 60};

@@ -19,9 +19,9 @@ glm::vec3 OnPlane(const Camera& camera, glm::vec2 screen, float height) {
 
 struct EdgeCase {
     const char* what;
-    glm::vec2 centre;   // reference screen point under the box's centre
+    glm::vec2 centre;  // reference screen point under the box's centre
     bool drawn;
-    glm::vec2 inside;   // a point just inside the screen, on the box when it is drawn
+    glm::vec2 inside;  // a point just inside the screen, on the box when it is drawn
 };
 
 // A 2-unit box projects to some 60 pixels across here: 120 pixels beyond an edge it is wholly off

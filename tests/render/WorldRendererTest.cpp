@@ -19,7 +19,7 @@ namespace tk::testing {
 namespace {
 
 class WorldPictureTest : public ::testing::Test {
-protected:
+  protected:
     HandBuiltScene scene;
     OffscreenRenderer target;
 
@@ -65,7 +65,8 @@ TEST_F(WorldPictureTest, NearerBoxCoversTheOneBehindWhateverTheCreationOrder) {
     scene.AddBox("Far", {12, 3, 7}, {2, 6, 2}, HandBuiltScene::kOrange);
     // The far edge of the near box's top hides the bottom of the far box's face.
     const Rgba8 pixel = Render({6.9f, 6, 7});
-    EXPECT_TRUE(IsShadeOf(pixel, HandBuiltScene::kBlue)) << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b);
+    EXPECT_TRUE(IsShadeOf(pixel, HandBuiltScene::kBlue))
+        << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b);
 }
 
 TEST_F(WorldPictureTest, HiddenMeshesAndInactiveObjectsAreNotDrawn) {
@@ -128,7 +129,8 @@ TEST(ScreenshotTest, WritesAReferenceSizedPngOfTheWorldAndTheInterface) {
     const glm::ivec2 box = scene.PixelOf(glm::vec3(0, 2, 0));
     EXPECT_TRUE(IsShadeOf(pixelAt(box.x, box.y), HandBuiltScene::kRed));
     const glm::vec4 labelRect = scene.label->gameObject().GetComponent<RectTransform>()->ScreenRect();
-    EXPECT_GT(CountDiffering(pixelAt, labelRect, ToRgba8(HandBuiltScene::kPanel)), 300) << "the label's letters";
+    EXPECT_GT(CountDiffering(pixelAt, labelRect, ToRgba8(HandBuiltScene::kPanel)), 300)
+        << "the label's letters";
 }
 
 TEST(ScreenshotTest, AnUnwritableFileIsAnErrorNotACrash) {

@@ -18,7 +18,7 @@ namespace tk::testing {
 // A whole game in memory: a store, a clock that moves with the frames, a seed. Tests step frames
 // and press buttons by name, as a player would.
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     MemoryPreferenceStore store;

@@ -10,12 +10,15 @@ namespace {
 // A player who taps along and buys whatever the panel offers: after a long session every open
 // lane still earns, the levels climb and the saved game reads back what was played.
 class LongPlayScenarioTest : public GameFixture {
-protected:
-    static constexpr std::array<const char*, 5> kButtons{"moneyUpgradeButton", "gateUpgradeButton", "laneUpgradeButton",
-                                                         "carUpgradeButton", "carSpawnUpgradeButton"};
+  protected:
+    static constexpr std::array<const char*, 5> kButtons{"moneyUpgradeButton", "gateUpgradeButton",
+                                                         "laneUpgradeButton", "carUpgradeButton",
+                                                         "carSpawnUpgradeButton"};
 
     int Payments(int lane) {
-        return Ui("Map 0 Lane " + std::to_string(lane) + " Income/Label").GetComponent<Animator>()->triggerCount();
+        return Ui("Map 0 Lane " + std::to_string(lane) + " Income/Label")
+            .GetComponent<Animator>()
+            ->triggerCount();
     }
 
     void PlayFor(int seconds) {
@@ -42,7 +45,8 @@ TEST_F(LongPlayScenarioTest, TwentyMinutesOfPlayKeepEveryLaneEarning) {
     PlayFor(60);
     EXPECT_GE(Map(0).money, 0.0);
     for (int lane = 1; lane <= map.unlockedLaneCount; ++lane)
-        EXPECT_GT(Payments(lane), paymentsBefore[static_cast<std::size_t>(lane - 1)]) << "lane " << lane << " stopped";
+        EXPECT_GT(Payments(lane), paymentsBefore[static_cast<std::size_t>(lane - 1)])
+            << "lane " << lane << " stopped";
 
     const int32_t lanesPlayed = map.unlockedLaneCount;
     game->Pause(true);

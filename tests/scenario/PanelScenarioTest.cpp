@@ -1,5 +1,5 @@
-#include "scenario/GameFixture.h"
 #include "platform/RecordJson.h"
+#include "scenario/GameFixture.h"
 
 #include "economy/UpgradeShop.h"
 #include "engine/World.h"
@@ -8,7 +8,7 @@ namespace tk::testing {
 namespace {
 
 class PanelScenarioTest : public GameFixture {
-protected:
+  protected:
     void Refresh() { Run(1.05); }  // the panel refreshes every second
 };
 
@@ -40,8 +40,9 @@ TEST_F(PanelScenarioTest, APurchaseTakesThePriceAndShowsTheNextOne) {
 }
 
 TEST_F(PanelScenarioTest, CityUpgradesAndLanesShowMaxAtTheirLimits) {
-    store.SetString("scene_0", "{\"money\":1e9,\"unlockedLaneCount\":6,\"cityGrowthLevel\":3,"
-                               "\"cityBuildingsLevel\":2,\"shipLevel\":2}");
+    store.SetString("scene_0",
+                    "{\"money\":1e9,\"unlockedLaneCount\":6,\"cityGrowthLevel\":3,"
+                    "\"cityBuildingsLevel\":2,\"shipLevel\":2}");
     Start();
     Refresh();
     EXPECT_EQ(TextOf("laneUpgradePriceTxt"), "Max");

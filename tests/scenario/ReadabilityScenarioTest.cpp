@@ -26,14 +26,15 @@ TEST_F(ReadabilityScenarioTest, ALanesIncomeLabelNeverCoversItsTollBar) {
             const std::string name = "Map 0 Lane " + std::to_string(lane);
             GameObject& label = Ui(name + " Income/Label");
             GameObject& bar = Ui(name + " Slider");
-            if (!label.activeInHierarchy() || !bar.activeInHierarchy() || label.GetComponent<Text>()->text.empty())
+            if (!label.activeInHierarchy() || !bar.activeInHierarchy() ||
+                label.GetComponent<Text>()->text.empty())
                 continue;
             ++seen;
             glm::vec4 l = label.GetComponent<RectTransform>()->ScreenRect();
             l.w += kRiseHeight;  // the whole way it floats up
             const glm::vec4 b = bar.GetComponent<RectTransform>()->ScreenRect();
-            ASSERT_FALSE(Overlap(l, b)) << name << " at frame " << frame << ": label " << l.y << ".." << l.y + l.w
-                                        << ", bar " << b.y << ".." << b.y + b.w;
+            ASSERT_FALSE(Overlap(l, b)) << name << " at frame " << frame << ": label " << l.y << ".."
+                                        << l.y + l.w << ", bar " << b.y << ".." << b.y + b.w;
         }
     }
     EXPECT_GT(seen, 100) << "labels and bars were shown together often enough to tell";

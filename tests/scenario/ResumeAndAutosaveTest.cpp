@@ -10,7 +10,7 @@ namespace {
 constexpr double kPerSecondAway = 10.0 * 1 / 8 / 5;
 
 class ResumeAndAutosaveTest : public GameFixture {
-protected:
+  protected:
     SceneData Stored(int map) { return SaveManager::LoadScene(store, map); }
 };
 
@@ -60,7 +60,8 @@ TEST_F(ResumeAndAutosaveTest, ThirtySecondsOfPlaySaveEverythingWithTheShownMapSt
     Run(30);
     EXPECT_FALSE(store.HasKey("scene_0")) << "a run that ends right at 30 s has not saved yet";
     Run(1.0 / 60);
-    for (const char* key : {"scene_0", "scene_1", "scene_2", "playerData"}) EXPECT_TRUE(store.HasKey(key)) << key;
+    for (const char* key : {"scene_0", "scene_1", "scene_2", "playerData"})
+        EXPECT_TRUE(store.HasKey(key)) << key;
     EXPECT_EQ(Stored(0).lastOnline, "05/01/2026 12:00:30");
     EXPECT_DOUBLE_EQ(Stored(0).money, Map(0).money);
     EXPECT_EQ(Map(0).lastOnline, "0") << "still earning on screen";

@@ -13,7 +13,8 @@ TEST_F(SavingScenarioTest, PauseAndQuitSaveEveryRecordAndResumeSavesNothing) {
     Run(30);
     EXPECT_FALSE(store.HasKey("scene_0"));
     game->Pause(true);
-    for (const char* key : {"scene_0", "scene_1", "scene_2", "playerData"}) EXPECT_TRUE(store.HasKey(key)) << key;
+    for (const char* key : {"scene_0", "scene_1", "scene_2", "playerData"})
+        EXPECT_TRUE(store.HasKey(key)) << key;
     // Only the maps shown in this run get a time; the others stay unrecorded.
     EXPECT_EQ(Map(0).lastOnline, "05/01/2026 12:00:30");
     EXPECT_EQ(Map(1).lastOnline, "");
@@ -59,7 +60,8 @@ TEST_F(SavingScenarioTest, ResetWipesTheStoreAndTheFollowingQuitSavesNothing) {
 
 TEST_F(SavingScenarioTest, OfflineGainsAreOfferedAtStartUpAndPaidSilentlyOnReturning) {
     // Map 0 was left an hour ago with 2 lanes; one car pays 10 and the spawn value is 8 s.
-    store.SetString("scene_0", "{\"money\":0,\"unlockedLaneCount\":2,\"lastOnline\":\"05/01/2026 11:00:00\"}");
+    store.SetString("scene_0",
+                    "{\"money\":0,\"unlockedLaneCount\":2,\"lastOnline\":\"05/01/2026 11:00:00\"}");
     LogCapture log;
     Start();
     Run(0.5);
@@ -109,8 +111,10 @@ TEST_F(SavingScenarioTest, EachPurchaseSavesTheLevelBoughtWithTheMoneyCharged) {
         const char* button;
         int32_t SceneData::*level;
     } purchases[] = {
-        {"carUpgradeButton", &SceneData::carSpeedLevel},   {"carSpawnUpgradeButton", &SceneData::carSpawnRateLevel},
-        {"gateUpgradeButton", &SceneData::tollSpeedLevel}, {"moneyUpgradeButton", &SceneData::moneyLevel},
+        {"carUpgradeButton", &SceneData::carSpeedLevel},
+        {"carSpawnUpgradeButton", &SceneData::carSpawnRateLevel},
+        {"gateUpgradeButton", &SceneData::tollSpeedLevel},
+        {"moneyUpgradeButton", &SceneData::moneyLevel},
         {"laneUpgradeButton", &SceneData::unlockedLaneCount},
     };
     for (const auto& purchase : purchases) {

@@ -12,9 +12,11 @@ namespace tk::testing {
 namespace {
 
 class TrafficScenarioTest : public GameFixture {
-protected:
+  protected:
     LaneManager& Lane(int map, int lane) {
-        return *game->gameManager().sceneList[static_cast<std::size_t>(map)]->laneManagerList[static_cast<std::size_t>(lane)];
+        return *game->gameManager()
+                    .sceneList[static_cast<std::size_t>(map)]
+                    ->laneManagerList[static_cast<std::size_t>(lane)];
     }
     // Runs until the first payment of the shown map, for at most `limit` seconds; the seconds it took.
     double RunUntilPaid(int map, double limit) {

@@ -15,14 +15,20 @@ __attribute__((weak)) void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((weak)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 // The nothrow forms too (std::stable_sort's buffer uses them), so every pair matches.
 __attribute__((weak)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (countingAllocations) ++allocations;
     return std::malloc(size ? size : 1);
 }
-__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace tk::testing {
 

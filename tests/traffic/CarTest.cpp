@@ -57,7 +57,8 @@ TEST_F(TrafficCar, StepsAlongItsOwnForwardAxisAtThePaceAndHoldsBackBehindTheCarA
     Marker("Back", aheadRoot, -2.0f);
     Car* ahead = aheadRoot->AddComponent<Car>();
     aheadRoot->SetActive(true);
-    aheadRoot->transform.SetLocalPosition({10.0f, aheadRoot->transform.localPosition().y, aheadRoot->transform.localPosition().z});
+    aheadRoot->transform.SetLocalPosition(
+        {10.0f, aheadRoot->transform.localPosition().y, aheadRoot->transform.localPosition().z});
 
     GameObject* root = Root();
     Marker("Front", root, 2.0f);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TrafficLane.h"
-#include "support/AllocationCounter.h"
 #include "engine/ui/Slider.h"
+#include "support/AllocationCounter.h"
 #include "traffic/TollSliderLaneUI.h"
 
 namespace tk::traffic_test {
@@ -10,7 +10,9 @@ namespace {
 
 class TrafficFrameAllocation : public TrafficLaneTest {
   protected:
-    static long AllocationsWhile(const std::function<void()>& work) { return tk::testing::AllocationsWhile(work); }
+    static long AllocationsWhile(const std::function<void()>& work) {
+        return tk::testing::AllocationsWhile(work);
+    }
 };
 
 TEST_F(TrafficFrameAllocation, AFullLaneStepsWithoutTouchingTheHeap) {

@@ -108,9 +108,7 @@ class TrafficLaneTest : public ::testing::Test {
     }
     ~TrafficLaneTest() override { ResetStatics(); }
 
-    static void ResetStatics() {
-        ResetGameStatics();
-    }
+    static void ResetStatics() { ResetGameStatics(); }
 
     // What the map controller does when it shows the map; no controller, so nobody is billed.
     void InitLane(LaneParts& p) { p.manager->Init(nullptr, sceneData, nullptr); }

@@ -11,9 +11,12 @@ namespace tk::testing {
 namespace {
 
 class AmbientTrafficScenarioTest : public GameFixture {
-protected:
+  protected:
     std::vector<CarSpawner*> Spawners(int map) {
-        return game->gameManager().sceneList[static_cast<std::size_t>(map)]->gameObject().GetComponentsInChildren<CarSpawner>(true);
+        return game->gameManager()
+            .sceneList[static_cast<std::size_t>(map)]
+            ->gameObject()
+            .GetComponentsInChildren<CarSpawner>(true);
     }
 };
 

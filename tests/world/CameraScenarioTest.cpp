@@ -8,7 +8,7 @@ namespace tk::testing {
 namespace {
 
 class CameraScenarioTest : public GameFixture {
-protected:
+  protected:
     float Size() { return game->world().mainCamera->orthographicSize; }
     std::string Label() { return TextOf("CamText"); }
     CamState State() { return game->gameManager().cameraController->CurrentCamState(); }
@@ -23,11 +23,12 @@ TEST_F(CameraScenarioTest, TheFramingFollowsTheLaneCountAtStartAndAtEveryMapSwit
         const char* label;
     };
     const Case cases[] = {
-        {0, 1, 70, "CITY CAM"}, {0, 2, 70, "CITY CAM"}, {0, 3, 130, "TOLL CAM"}, {1, 2, 70, "CITY CAM"},
+        {0, 1, 70, "CITY CAM"},  {0, 2, 70, "CITY CAM"}, {0, 3, 130, "TOLL CAM"}, {1, 2, 70, "CITY CAM"},
         {1, 8, 130, "TOLL CAM"}, {2, 2, 80, "CITY CAM"}, {2, 4, 140, "TOLL CAM"}, {2, 12, 140, "TOLL CAM"},
     };
     for (const Case& c : cases) {
-        store.SetString("scene_" + std::to_string(c.map), "{\"unlockedLaneCount\":" + std::to_string(c.lanes) + "}");
+        store.SetString("scene_" + std::to_string(c.map),
+                        "{\"unlockedLaneCount\":" + std::to_string(c.lanes) + "}");
         Start();
         if (c.map != 0) ShowMap(c.map);
         EXPECT_FLOAT_EQ(Size(), c.size) << "map " << c.map << ", " << c.lanes << " lanes";

@@ -10,15 +10,20 @@ namespace tk::testing {
 namespace {
 
 class CityGrowthScenarioTest : public GameFixture {
-protected:
-    GameObject& MapRoot(int map) { return game->gameManager().sceneList[static_cast<std::size_t>(map)]->gameObject(); }
-    std::vector<BuildingView*> Views(int map) { return MapRoot(map).GetComponentsInChildren<BuildingView>(true); }
+  protected:
+    GameObject& MapRoot(int map) {
+        return game->gameManager().sceneList[static_cast<std::size_t>(map)]->gameObject();
+    }
+    std::vector<BuildingView*> Views(int map) {
+        return MapRoot(map).GetComponentsInChildren<BuildingView>(true);
+    }
     SceneBridgeAndEnvironmentManager& Bridges(int map) {
         return *MapRoot(map).GetComponent<SceneBridgeAndEnvironmentManager>();
     }
     int PilesLeft(int map) {
         int n = 0;
-        for (SandPile* pile : MapRoot(map).GetComponentsInChildren<SandPile>(true)) n += pile->gameObject().activeSelf();
+        for (SandPile* pile : MapRoot(map).GetComponentsInChildren<SandPile>(true))
+            n += pile->gameObject().activeSelf();
         return n;
     }
     // The objects of a group that are shown, by index.
@@ -30,7 +35,9 @@ protected:
     }
     BuildingView* First(int map, int growth, bool plain) {
         for (BuildingView* v : Views(map))
-            if (v->unlockGrowthLevel == growth && v->doNotUpgradeOnBuilding == plain && !v->doNotUpgradeOnGrowth) return v;
+            if (v->unlockGrowthLevel == growth && v->doNotUpgradeOnBuilding == plain &&
+                !v->doNotUpgradeOnGrowth)
+                return v;
         return nullptr;
     }
     void Buy(const std::string& button) {
@@ -45,7 +52,8 @@ TEST_F(CityGrowthScenarioTest, AMapShownWithGrowthThreeAndBuildingsTwoShowsEvery
     Start();
     game->gameManager().SwitchScene(1);
     Run(0.1);
-    for (BuildingView* v : Views(1)) EXPECT_TRUE(ShownOf(*v).empty()) << "nothing before the 0.2 s announcement";
+    for (BuildingView* v : Views(1))
+        EXPECT_TRUE(ShownOf(*v).empty()) << "nothing before the 0.2 s announcement";
     Run(0.15);
     for (BuildingView* v : Views(1)) {
         EXPECT_TRUE(v->IsBuildingUnlocked());
@@ -81,7 +89,8 @@ TEST_F(CityGrowthScenarioTest, GrowthUnlocksGroupsAtOnceBuildingsStageThemAndPil
     EXPECT_EQ(ShownOf(*park).size(), park->buildings.size());
     EXPECT_EQ(ShownOf(*staged), std::vector<int>{1});
     Buy("cityBuildings");  // 1 -> 2
-    EXPECT_EQ(ShownOf(*park).size(), park->buildings.size()) << "plain groups stay through buildings purchases";
+    EXPECT_EQ(ShownOf(*park).size(), park->buildings.size())
+        << "plain groups stay through buildings purchases";
     EXPECT_EQ(ShownOf(*staged), std::vector<int>{2});
 }
 

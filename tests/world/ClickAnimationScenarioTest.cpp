@@ -1,9 +1,9 @@
 #include "scenario/GameFixture.h"
 
 #include "core/Scene_Manager.h"
+#include "engine/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/World.h"
 #include "traffic/Car.h"
 #include "traffic/LaneManager.h"
 #include "world/ClickAnimation_Car.h"
@@ -13,10 +13,13 @@ namespace tk::testing {
 namespace {
 
 class ClickAnimationScenarioTest : public GameFixture {
-protected:
+  protected:
     ParticleSystem& Sparks(int lane) {
-        GameObject& toll = *game->gameManager().sceneList[0]->laneManagerList[static_cast<std::size_t>(lane)]
-                                ->gameObject().FindChild("Toll");
+        GameObject& toll = *game->gameManager()
+                                .sceneList[0]
+                                ->laneManagerList[static_cast<std::size_t>(lane)]
+                                ->gameObject()
+                                .FindChild("Toll");
         return *toll.FindChild("Click Sparks")->GetComponent<ParticleSystem>();
     }
     // Every lane car on the road and whether its glow is lit.
@@ -29,7 +32,8 @@ protected:
     }
     bool AllLit() {
         auto glows = Glows();
-        return !glows.empty() && std::all_of(glows.begin(), glows.end(), [](SpriteRenderer* s) { return s->enabled(); });
+        return !glows.empty() &&
+               std::all_of(glows.begin(), glows.end(), [](SpriteRenderer* s) { return s->enabled(); });
     }
     bool NoneLit() {
         auto glows = Glows();

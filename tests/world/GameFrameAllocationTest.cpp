@@ -17,8 +17,9 @@ using GameFrameAllocationTest = GameFixture;
 TEST_F(GameFrameAllocationTest, ABusyFrameOfTheWidestMapInTheCityViewTouchesNoHeap) {
     if (AllocationsWhile([] {}) < 0) GTEST_SKIP() << "operator new is replaced elsewhere";
     store.SetString("playerData", "{\"level\":40}");
-    store.SetString("scene_2", "{\"money\":1e6,\"unlockedLaneCount\":12,\"carSpawnRateLevel\":30,"
-                               "\"cityGrowthLevel\":3,\"cityBuildingsLevel\":2}");
+    store.SetString("scene_2",
+                    "{\"money\":1e6,\"unlockedLaneCount\":12,\"carSpawnRateLevel\":30,"
+                    "\"cityGrowthLevel\":3,\"cityBuildingsLevel\":2}");
     Start();
     game->gameManager().SwitchScene(2);
     ASSERT_EQ(game->gameManager().cameraController->CurrentCamState(), CamState::City);

@@ -8,7 +8,7 @@ namespace tk::testing {
 namespace {
 
 class MapSelectionScenarioTest : public GameFixture {
-protected:
+  protected:
     void StartAtLevel(int level) {
         store.SetString(SaveManager::kPlayerDataKey, "{\"level\":" + std::to_string(level) + "}");
         Start();

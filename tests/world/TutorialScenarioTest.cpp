@@ -6,7 +6,7 @@ namespace tk::testing {
 namespace {
 
 class TutorialScenarioTest : public GameFixture {
-protected:
+  protected:
     void Taps(int n, double apart) {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(Press("clickerButton"));

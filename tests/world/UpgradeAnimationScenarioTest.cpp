@@ -11,17 +11,20 @@ namespace tk::testing {
 namespace {
 
 class UpgradeAnimationScenarioTest : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         store.SetString("scene_0", "{\"money\":1e12,\"unlockedLaneCount\":2}");
         Start();
         Run(1.1);  // the panel has seen the money
     }
     GameObject& LanePart(int lane, const std::string& path) {
-        GameObject& o = game->gameManager().sceneList[0]->laneManagerList[static_cast<std::size_t>(lane)]->gameObject();
+        GameObject& o =
+            game->gameManager().sceneList[0]->laneManagerList[static_cast<std::size_t>(lane)]->gameObject();
         return *o.FindChild("Upgrade Animations/" + path);
     }
-    glm::vec3 ScaleOf(int lane, const std::string& path) { return LanePart(lane, path).transform.localScale(); }
+    glm::vec3 ScaleOf(int lane, const std::string& path) {
+        return LanePart(lane, path).transform.localScale();
+    }
     void Buy(const std::string& button) {
         Run(1.05);  // the panel refreshes every second
         ASSERT_TRUE(Press(button)) << button;

@@ -1,8 +1,8 @@
 #include "app/window/DebugPanel.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -22,7 +22,7 @@ namespace {
 
 // Switches the current ImGui context for a scope: a test may hold more than one panel.
 class ContextScope {
-public:
+  public:
     explicit ContextScope(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
         ImGui::SetCurrentContext(context);
     }
@@ -30,7 +30,7 @@ public:
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
 
-private:
+  private:
     ImGuiContext* previous_;
 };
 
@@ -94,7 +94,8 @@ DebugPanel::DebugPanel(SDL_Window* window, RenderBackend& backend, const std::fi
         std::vector<uint32_t> argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         for (std::size_t i = 0; i < argb.size(); ++i) {
             const unsigned char* p = pixels + i * 4;
-            argb[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[2]};
+            argb[i] =
+                (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[2]};
         }
         fontTexture_ = backend_.CreateTexture(width, height, argb.data());
     }
@@ -140,7 +141,8 @@ void DebugPanel::Draw(World& world, DrawList& out, float pixelsPerPoint) {
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(kMargin, kMargin), ImGuiCond_FirstUseEver);
     // Every frame: a window made smaller, or a layout remembered from a larger one, still obeys.
-    const ImVec2 most(std::max(1.0f, io.DisplaySize.x * kMaxWidthShare), std::max(1.0f, io.DisplaySize.y * kMaxHeightShare));
+    const ImVec2 most(std::max(1.0f, io.DisplaySize.x * kMaxWidthShare),
+                      std::max(1.0f, io.DisplaySize.y * kMaxHeightShare));
     ImGui::SetNextWindowSizeConstraints(ImVec2(std::min(160.0f, most.x), 0), most);
     layout_ = {};
     layout_.displayWidth = io.DisplaySize.x;
@@ -188,11 +190,13 @@ void DebugPanel::DrawOptions(World& world) {
             ImGui::PushID(static_cast<int>(i));
             switch (o.kind) {
                 case DebugOption::Kind::Integer: {
-                    // ImGui keeps what is being typed to itself and hands it over on Enter (or a step button).
+                    // ImGui keeps what is being typed to itself and hands it over on Enter (or a step
+                    // button).
                     int value = o.getInt ? o.getInt() : 0;
                     ImGui::SetNextItemWidth(kNumberFieldWidth);
                     // No step buttons: one stray click on "+" would write a whole new value at once.
-                    if (ImGui::InputInt(o.name.c_str(), &value, 0, 0, ImGuiInputTextFlags_EnterReturnsTrue) && o.setInt)
+                    if (ImGui::InputInt(o.name.c_str(), &value, 0, 0, ImGuiInputTextFlags_EnterReturnsTrue) &&
+                        o.setInt)
                         o.setInt(value);
                     break;
                 }

@@ -19,8 +19,8 @@ class World;
 // things around it.
 struct DebugPanelLayout {
     struct Line {
-        bool header = false;   // a category; otherwise an option of the category above it
-        std::string text;      // the category, or the option's name
+        bool header = false;  // a category; otherwise an option of the category above it
+        std::string text;     // the category, or the option's name
         float x = 0, y = 0, width = 0, height = 0;
     };
     bool drawn = false;
@@ -38,7 +38,7 @@ struct DebugPanelLayout {
 // corner, never takes more than two thirds of the width nor a third of the height (it scrolls
 // beyond), and folds up to its title bar.
 class DebugPanel {
-public:
+  public:
     // `dataDir`: where the panel remembers its window layout (imgui.ini); empty for nowhere.
     DebugPanel(SDL_Window* window, RenderBackend& backend, const std::filesystem::path& dataDir);
     ~DebugPanel();
@@ -60,7 +60,7 @@ public:
 
     const DebugPanelLayout& layout() const { return layout_; }
 
-private:
+  private:
     void DrawOptions(World& world);
 
     ImGuiContext* context_ = nullptr;

@@ -13,7 +13,8 @@ void DepthOrder::Sort() {
     if (n < 2) return;
     std::array<std::array<uint32_t, 1u << kBits>, kDigits> counts{};
     for (const Item& item : items_)
-        for (int d = 0; d < kDigits; ++d) ++counts[static_cast<std::size_t>(d)][(item.key >> (kBits * d)) & kMask];
+        for (int d = 0; d < kDigits; ++d)
+            ++counts[static_cast<std::size_t>(d)][(item.key >> (kBits * d)) & kMask];
     scratch_.resize(n);
     // Least significant digit first; each pass is stable, so equal keys keep the order they came in.
     for (int d = 0; d < kDigits; ++d) {

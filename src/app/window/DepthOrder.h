@@ -10,7 +10,7 @@ namespace tk {
 // added. A radix sort on the depths' bits, which is stable by nature: a busy frame sorts some
 // 8,000 faces, and std::sort on the face records took an eighth of the frame.
 class DepthOrder {
-public:
+  public:
     void Clear() { items_.clear(); }
     // The next face's depth; faces are numbered from 0 in the order they are added.
     void Add(float depth) { items_.push_back({SortableBits(depth), static_cast<uint32_t>(items_.size())}); }
@@ -20,7 +20,7 @@ public:
     void Sort();
     uint32_t face(std::size_t i) const { return items_[i].face; }
 
-private:
+  private:
     struct Item {
         uint32_t key;  // ascending key = descending depth
         uint32_t face;

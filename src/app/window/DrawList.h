@@ -30,7 +30,9 @@ inline uint8_t ToByte(float v) {
 }
 
 // NaN channels (a broken fade) come out as 0: black and transparent rather than garbage.
-inline Rgba8 ToRgba8(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+inline Rgba8 ToRgba8(const Color& c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 // Laid out like SDL_Vertex on purpose, so the SDL backend hands the buffer over without a copy;
 // any other backend reads the fields.
@@ -58,7 +60,7 @@ struct DrawCommand {
 // What a frame draws, in order: coloured triangles and textured quads. Everything above the backend
 // fills one of these; buffers keep their capacity across Clear so a steady frame allocates nothing.
 class DrawList {
-public:
+  public:
     void Clear();
 
     // State for the indices added from now on; a change starts a new command.
@@ -112,7 +114,7 @@ public:
     const std::vector<DrawCommand>& commands() const { return commands_; }
     std::size_t triangleCount() const { return indices_.size() / 3; }
 
-private:
+  private:
     // Continues the last command when it already has the current state, else starts one.
     void OpenCommand();
 

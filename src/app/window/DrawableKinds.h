@@ -16,7 +16,7 @@ enum class Drawable : uint8_t { None, Mesh, Sprite, Particles };
 // each, every frame, were a good part of walking the scene. Subclasses of the drawn components
 // still count, as they did with the casts.
 class DrawableKinds {
-public:
+  public:
     Drawable Of(const Component& component) {
         const std::type_info* type = &typeid(component);
         for (const auto& [known, kind] : known_)
@@ -24,7 +24,7 @@ public:
         return Learn(component, type);
     }
 
-private:
+  private:
     Drawable Learn(const Component& component, const std::type_info* type);
 
     std::vector<std::pair<const std::type_info*, Drawable>> known_;

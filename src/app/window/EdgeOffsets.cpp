@@ -15,8 +15,12 @@ using edge_offsets::kTinyMitre;
 // The work is done in a scratch layout: one array per coordinate, corners 0 to n - 1, corner 0
 // again, zeros up to 4 * Groups(n) + 1; edge i (corner i to the next) goes to e[i + 1], and e[0]
 // repeats the last edge, so that corner i finds its two edges at e[i] and e[i + 1].
-std::size_t Groups(std::size_t n) { return (n + 3) / 4; }
-std::size_t Lanes(std::size_t n) { return 4 * Groups(n) + 1; }
+std::size_t Groups(std::size_t n) {
+    return (n + 3) / 4;
+}
+std::size_t Lanes(std::size_t n) {
+    return 4 * Groups(n) + 1;
+}
 
 #if defined(__SSE2__)
 void EdgeNormals(const float* x, const float* y, float outward, float* ex, float* ey, std::size_t groups) {
@@ -36,7 +40,8 @@ void Mitres(const float* ex, const float* ey, float maxMitre, float* ox, float* 
     for (std::size_t i = 0; i < 4 * groups; i += 4) {
         const __m128 nx = _mm_add_ps(_mm_loadu_ps(ex + i), _mm_loadu_ps(ex + i + 1));
         const __m128 ny = _mm_add_ps(_mm_loadu_ps(ey + i), _mm_loadu_ps(ey + i + 1));
-        const __m128 mitre = edge_offsets::Mitre(_mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny)), maxMitre);
+        const __m128 mitre =
+            edge_offsets::Mitre(_mm_add_ps(_mm_mul_ps(nx, nx), _mm_mul_ps(ny, ny)), maxMitre);
         _mm_storeu_ps(ox + i, _mm_mul_ps(nx, mitre));
         _mm_storeu_ps(oy + i, _mm_mul_ps(ny, mitre));
     }
@@ -77,8 +82,8 @@ void Load(const glm::vec2* p, std::size_t n, float* x, float* y) {
     for (std::size_t i = n + 1; i < Lanes(n); ++i) x[i] = y[i] = 0.0f;
 }
 
-bool OffsetsInLayout(const float* x, const float* y, std::size_t n, float minArea, float maxMitre, float* ex, float* ey,
-             float* ox, float* oy) {
+bool OffsetsInLayout(const float* x, const float* y, std::size_t n, float minArea, float maxMitre, float* ex,
+                     float* ey, float* ox, float* oy) {
     float area = 0;
     for (std::size_t i = 0; i < n; ++i) area += x[i] * y[i + 1] - x[i + 1] * y[i];
     if (std::abs(area) < minArea) return false;
@@ -91,7 +96,8 @@ bool OffsetsInLayout(const float* x, const float* y, std::size_t n, float minAre
 
 }  // namespace
 
-bool EdgeOffsets::OfSmall(const glm::vec2* corners, int count, float minArea, float maxMitre, glm::vec2* offsets) {
+bool EdgeOffsets::OfSmall(const glm::vec2* corners, int count, float minArea, float maxMitre,
+                          glm::vec2* offsets) {
     if (count < 3 || count > kMaxSmall) return false;
 #if defined(__SSE2__)
     if (count == 4) return OfQuad(corners, minArea, maxMitre, offsets);
@@ -100,7 +106,9 @@ bool EdgeOffsets::OfSmall(const glm::vec2* corners, int count, float minArea, fl
     constexpr std::size_t kLanes = 4 * ((kMaxSmall + 3) / 4) + 1;
     std::array<float, kLanes> x, y, ex, ey, ox, oy;
     Load(corners, n, x.data(), y.data());
-    if (!OffsetsInLayout(x.data(), y.data(), n, minArea, maxMitre, ex.data(), ey.data(), ox.data(), oy.data())) return false;
+    if (!OffsetsInLayout(x.data(), y.data(), n, minArea, maxMitre, ex.data(), ey.data(), ox.data(),
+                         oy.data()))
+        return false;
     for (std::size_t i = 0; i < n; ++i) offsets[i] = {ox[i], oy[i]};
     return true;
 }
@@ -111,7 +119,8 @@ bool EdgeOffsets::Compute(const glm::vec2* corners, int count, float minArea, fl
     if (x_.size() < Lanes(n))
         for (auto* v : {&x_, &y_, &ex_, &ey_, &ox_, &oy_}) v->resize(Lanes(n));
     Load(corners, n, x_.data(), y_.data());
-    return OffsetsInLayout(x_.data(), y_.data(), n, minArea, maxMitre, ex_.data(), ey_.data(), ox_.data(), oy_.data());
+    return OffsetsInLayout(x_.data(), y_.data(), n, minArea, maxMitre, ex_.data(), ey_.data(), ox_.data(),
+                           oy_.data());
 }
 
 }  // namespace tk

@@ -23,20 +23,23 @@ namespace tk {
 // False, and no offsets, when the polygon's doubled signed area is below `minArea` in size: a sliver
 // has no outside to move towards; so is a polygon of fewer than 3 corners.
 class EdgeOffsets {
-public:
+  public:
     static constexpr int kMaxSmall = 16;
 
     // For a quad, nearly every face of the world; inline, as the world's faces are shaded in one
     // tight loop.
     static bool OfQuad(const glm::vec2* corners, float minArea, float maxMitre, glm::vec2* offsets);
     // For polygons of at most kMaxSmall corners, with nothing kept or allocated.
-    static bool OfSmall(const glm::vec2* corners, int count, float minArea, float maxMitre, glm::vec2* offsets);
+    static bool OfSmall(const glm::vec2* corners, int count, float minArea, float maxMitre,
+                        glm::vec2* offsets);
 
     // For polygons of any size; the offsets stay here until the next call.
     bool Compute(const glm::vec2* corners, int count, float minArea, float maxMitre);
-    glm::vec2 operator[](int i) const { return {ox_[static_cast<std::size_t>(i)], oy_[static_cast<std::size_t>(i)]}; }
+    glm::vec2 operator[](int i) const {
+        return {ox_[static_cast<std::size_t>(i)], oy_[static_cast<std::size_t>(i)]};
+    }
 
-private:
+  private:
     std::vector<float> x_, y_, ex_, ey_, ox_, oy_;
 };
 

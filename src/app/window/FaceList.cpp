@@ -68,7 +68,8 @@ void FaceList::AddShape(const glm::mat4& m, const UnitShape& shape, Color color,
                 key = std::max(key, corners_[face[i]].z);
                 points[i] = cornerPixels_[face[i]];
             }
-            candidates_.push_back({glm::cross(u, v), key, static_cast<uint32_t>(pointCount_), count, shape.twoSided, tint});
+            candidates_.push_back(
+                {glm::cross(u, v), key, static_cast<uint32_t>(pointCount_), count, shape.twoSided, tint});
             pointCount_ += count;
         }
         face += count;
@@ -91,7 +92,8 @@ void FaceList::LightAndGrow() {
             if (!c.twoSided) continue;
             normal = -normal;
         }
-        const float shade = kAmbient + kDiffuse * std::max(0.0f, glm::dot(normal, kLight)) + kFill * std::max(0.0f, -normal.z);
+        const float shade = kAmbient + kDiffuse * std::max(0.0f, glm::dot(normal, kLight)) +
+                            kFill * std::max(0.0f, -normal.z);
         // Rasterisers leave hairline gaps between polygons that share an edge (the ground shows
         // through between two lanes' roads). Pushing every edge out by half a pixel closes them;
         // the overlap is painted over by whichever face is nearer, as it should be.

@@ -21,7 +21,7 @@ namespace tk {
 // sign of its normal before anything else is computed, the faces kept are lit and grown together
 // in one loop once all shapes are in, and buffers keep their capacity from frame to frame.
 class FaceList {
-public:
+  public:
     // Camera space to window pixels: x * ax + bx, y * ay + by.
     void Begin(float ax, float bx, float ay, float by);
     void AddShape(const glm::mat4& toCamera, const UnitShape& shape, Color color, float glow);
@@ -30,7 +30,7 @@ public:
     // Faces written by the last WriteTo.
     int size() const { return static_cast<int>(faces_.size()); }
 
-private:
+  private:
     struct Face {
         uint32_t first;  // into points_
         uint32_t count;
@@ -58,7 +58,7 @@ private:
         uint32_t first;    // into points_
         uint8_t count;
         bool twoSided;
-        uint32_t tint;     // into tints_
+        uint32_t tint;  // into tints_
     };
 
     void LightAndGrow();

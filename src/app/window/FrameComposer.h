@@ -18,7 +18,7 @@ class World;
 // clipped to the letterboxed reference screen. The window, screenshots and the benchmark all draw
 // through this, so what a screenshot shows is what the player sees.
 class FrameComposer {
-public:
+  public:
     // The colour of the bars beside a letterboxed screen.
     static constexpr Rgba8 kBars{14, 17, 24, 255};
 
@@ -34,7 +34,7 @@ public:
     const WorldRenderer::Stats& worldStats() const { return world_.stats(); }
     const InterfaceRenderer& interfaceRenderer() const { return interface_; }
 
-private:
+  private:
     RenderBackend& backend_;
     TextCache texts_;
     WorldRenderer world_;

@@ -90,8 +90,8 @@ void Input::Release() {
     held_ = nullptr;
 }
 
-InputResult Input::Handle(const SDL_Event& event, const Letterbox& box, GameObject& canvas, bool panelTakesPointer,
-                          bool panelTakesKeys) {
+InputResult Input::Handle(const SDL_Event& event, const Letterbox& box, GameObject& canvas,
+                          bool panelTakesPointer, bool panelTakesKeys) {
     InputResult result;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -99,7 +99,8 @@ InputResult Input::Handle(const SDL_Event& event, const Letterbox& box, GameObje
             if (panelTakesPointer) break;
             result.pressed = PressAtPixel(
                 canvas, box,
-                glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) * box.pixelsPerPoint());
+                glm::vec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y)) *
+                    box.pixelsPerPoint());
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;

@@ -47,16 +47,16 @@ struct InputResult {
 // Turns window events into presses. A finger counts from its own event; the mouse event SDL makes
 // up for the same touch is ignored, or one tap would press twice.
 class Input {
-public:
+  public:
     // `panelTakesPointer` / `panelTakesKeys`: the debug panel has the pointer or the keyboard,
     // so the game must not see them.
-    InputResult Handle(const SDL_Event& event, const Letterbox& box, GameObject& canvas, bool panelTakesPointer,
-                       bool panelTakesKeys);
+    InputResult Handle(const SDL_Event& event, const Letterbox& box, GameObject& canvas,
+                       bool panelTakesPointer, bool panelTakesKeys);
 
     // The button held down now, if any (let go with the finger, or when it is hidden).
     Button* held() const { return held_; }
 
-private:
+  private:
     bool PressAtPixel(GameObject& canvas, const Letterbox& box, glm::vec2 pixel);
     void Release();
 

@@ -17,12 +17,16 @@ constexpr Color kInk = Color::FromHex(0x1E2533);
 constexpr Color kGlass = Color::FromHex(0x9FD8F5);
 constexpr Color kTyre = Color::FromHex(0x222428);
 
-Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-Color Lighter(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
+Color Darker(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+Color Lighter(Color c, float f) {
+    return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a};
+}
 
 // Icon drawing in a unit square (0..1 each way, y up) mapped onto the icon's square on screen.
 class IconSpace {
-public:
+  public:
     IconSpace(Painter& painter, const glm::vec4& rect, Color tint) : p_(painter), tint_(tint) {
         side_ = std::min(rect.z, rect.w);
         origin_ = {rect.x + (rect.z - side_) * 0.5f, rect.y + (rect.w - side_) * 0.5f};
@@ -43,8 +47,12 @@ public:
         p_.RoundedRect({P(u, v), L(w), L(h)}, L(radius), c);
     }
     void Disc(float u, float v, float r, Color c) { p_.Circle(P(u, v), L(r), c); }
-    void Ring(float u, float v, float outer, float inner, Color c) { p_.Ring(P(u, v), L(outer), L(inner), c); }
-    void Tri(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color color) { p_.Triangle(P(a.x, a.y), P(b.x, b.y), P(c.x, c.y), color); }
+    void Ring(float u, float v, float outer, float inner, Color c) {
+        p_.Ring(P(u, v), L(outer), L(inner), c);
+    }
+    void Tri(glm::vec2 a, glm::vec2 b, glm::vec2 c, Color color) {
+        p_.Triangle(P(a.x, a.y), P(b.x, b.y), P(c.x, c.y), color);
+    }
     void Poly(std::initializer_list<glm::vec2> pts, Color c) {
         std::array<glm::vec2, 12> mapped{};
         int n = 0;
@@ -52,12 +60,14 @@ public:
             if (n < 12) mapped[static_cast<std::size_t>(n++)] = P(q.x, q.y);
         p_.Convex(mapped.data(), n, c);
     }
-    void Bar(glm::vec2 a, glm::vec2 b, float width, Color c) { p_.Line(P(a.x, a.y), P(b.x, b.y), L(width), c); }
+    void Bar(glm::vec2 a, glm::vec2 b, float width, Color c) {
+        p_.Line(P(a.x, a.y), P(b.x, b.y), L(width), c);
+    }
     void ArcBand(float u, float v, float r, float thick, float from, float to, Color c) {
         p_.Arc(P(u, v), L(r), L(thick), from, to, c);
     }
 
-private:
+  private:
     Painter& p_;
     Color tint_;
     float side_ = 0;
@@ -164,7 +174,8 @@ void Money(IconSpace& s) {
 
 void Lane(IconSpace& s) {
     const Color road = s.Main(Color::FromHex(0x4A4F57));
-    s.Poly({{0.06f, 0.04f}, {0.94f, 0.04f}, {0.66f, 0.96f}, {0.34f, 0.96f}}, s.Fixed(Color::FromHex(0x7CC35A)));
+    s.Poly({{0.06f, 0.04f}, {0.94f, 0.04f}, {0.66f, 0.96f}, {0.34f, 0.96f}},
+           s.Fixed(Color::FromHex(0x7CC35A)));
     s.Poly({{0.14f, 0.04f}, {0.86f, 0.04f}, {0.6f, 0.96f}, {0.4f, 0.96f}}, road);
     s.Poly({{0.47f, 0.08f}, {0.53f, 0.08f}, {0.525f, 0.26f}, {0.475f, 0.26f}}, s.Fixed(kWhite));
     s.Poly({{0.478f, 0.4f}, {0.522f, 0.4f}, {0.518f, 0.56f}, {0.482f, 0.56f}}, s.Fixed(kWhite));
@@ -185,7 +196,8 @@ void City(IconSpace& s) {
     struct Block {
         float u, w, h;
     };
-    constexpr std::array<Block, 4> blocks{{{0.04f, 0.22f, 0.5f}, {0.24f, 0.24f, 0.86f}, {0.5f, 0.2f, 0.64f}, {0.72f, 0.24f, 0.42f}}};
+    constexpr std::array<Block, 4> blocks{
+        {{0.04f, 0.22f, 0.5f}, {0.24f, 0.24f, 0.86f}, {0.5f, 0.2f, 0.64f}, {0.72f, 0.24f, 0.42f}}};
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = blocks[i];
         const Color c = i % 2 == 0 ? Lighter(tower, 0.2f) : tower;

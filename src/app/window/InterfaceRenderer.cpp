@@ -24,9 +24,15 @@ namespace {
 constexpr Color kShadow = Color::FromHex(0x000000, 0.22f);
 constexpr Color kOutline = Color::FromHex(0x141A26, 0.6f);
 
-float Luma(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
-Color Scaled(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-Color Lighter(Color c, float f) { return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a}; }
+float Luma(const Color& c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+Color Scaled(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+Color Lighter(Color c, float f) {
+    return {c.r + (1 - c.r) * f, c.g + (1 - c.g) * f, c.b + (1 - c.b) * f, c.a};
+}
 
 // Full-screen dimmers and backdrops throw no shadow: there is nothing under them to lift off.
 bool CastsShadow(const glm::vec4& r, float alpha) {
@@ -63,7 +69,8 @@ void InterfaceRenderer::DrawGlow(const Image& image, const glm::vec4& r, Painter
         return;
     }
     const glm::vec4 outer{r.x - kGlowWidth, r.y - kGlowWidth, r.z + 2 * kGlowWidth, r.w + 2 * kGlowWidth};
-    painter.RoundedRect(outer, std::min(image.cornerRadius + kGlowWidth, std::min(outer.z, outer.w) * 0.5f), kGlow);
+    painter.RoundedRect(outer, std::min(image.cornerRadius + kGlowWidth, std::min(outer.z, outer.w) * 0.5f),
+                        kGlow);
 }
 
 void InterfaceRenderer::Draw(const GameObject& root, Painter& painter) {
@@ -121,8 +128,8 @@ void InterfaceRenderer::DrawImage(const Image& image, const glm::vec4& r, bool p
             }
             painter.RoundedRect(r, radius, c);
             if (pressable && r.w > 24.0f)
-                painter.RoundedRect({r.x + 4, r.y + r.w * 0.52f, r.z - 8, r.w * 0.44f}, std::max(0.0f, radius - 4),
-                                    Lighter(c, 0.18f).WithAlpha(c.a * 0.5f));
+                painter.RoundedRect({r.x + 4, r.y + r.w * 0.52f, r.z - 8, r.w * 0.44f},
+                                    std::max(0.0f, radius - 4), Lighter(c, 0.18f).WithAlpha(c.a * 0.5f));
             break;
         }
         case ImageShape::Circle: {
@@ -155,7 +162,8 @@ void InterfaceRenderer::DrawSlider(const Slider& slider, const glm::vec4& r, Pai
     if (inner.z <= 0.0f || inner.w <= 0.0f) return;
     painter.RoundedRect(inner, std::min(inner.w, inner.z) * 0.5f, slider.fillColor);
     // A sheen on the upper half gives the fill some body.
-    const glm::vec4 sheen{inner.x + inner.w * 0.25f, inner.y + inner.w * 0.55f, inner.z - inner.w * 0.5f, inner.w * 0.25f};
+    const glm::vec4 sheen{inner.x + inner.w * 0.25f, inner.y + inner.w * 0.55f, inner.z - inner.w * 0.5f,
+                          inner.w * 0.25f};
     if (sheen.z > 0) painter.RoundedRect(sheen, sheen.w * 0.5f, Color{1, 1, 1, 0.25f * slider.fillColor.a});
 }
 
@@ -163,7 +171,8 @@ void InterfaceRenderer::DrawText(const Text& text, const glm::vec4& r, float uni
     if (text.text.empty() || text.color.a <= 0.0f) return;
     const float pixelsPerUnit = painter.letterbox().scale();
     if (pixelsPerUnit <= 0.0f) return;
-    ParseRichText(text.text, text.richText, TextStyle{text.fontSize, text.color.WithAlpha(1.0f), text.bold}, runs_);
+    ParseRichText(text.text, text.richText, TextStyle{text.fontSize, text.color.WithAlpha(1.0f), text.bold},
+                  runs_);
 
     placed_.clear();
     lines_.clear();
@@ -179,9 +188,12 @@ void InterfaceRenderer::DrawText(const Text& text, const glm::vec4& r, float uni
         smallestRest = std::min(smallestRest, restPixels);
         const CachedText* texture = texts_.Get(run.text, pixelSize, run.bold);
         if (!texture) continue;
-        PlacedRun placed{texture, run.color, static_cast<float>(texture->width) / pixelsPerUnit,
+        PlacedRun placed{texture,
+                         run.color,
+                         static_cast<float>(texture->width) / pixelsPerUnit,
                          static_cast<float>(texture->height) / pixelsPerUnit,
-                         static_cast<float>(texture->ascent) / pixelsPerUnit, static_cast<int>(lines_.size()) - 1};
+                         static_cast<float>(texture->ascent) / pixelsPerUnit,
+                         static_cast<int>(lines_.size()) - 1};
         LineMetrics& line = lines_.back();
         line.width += placed.width;
         line.ascent = std::max(line.ascent, placed.ascent);
@@ -213,17 +225,20 @@ void InterfaceRenderer::DrawText(const Text& text, const glm::vec4& r, float uni
         if (text.align == TextAlign::Right) x = r.x + r.z - line.width * fit;
         for (; next < placed_.size() && placed_[next].line == lineIndex; ++next) {
             const PlacedRun& run = placed_[next];
-            const glm::vec4 quad{x, baseline + (run.ascent - run.height) * fit, run.width * fit, run.height * fit};
+            const glm::vec4 quad{x, baseline + (run.ascent - run.height) * fit, run.width * fit,
+                                 run.height * fit};
             const Color color = run.color.WithAlpha(run.color.a * alpha);
             // Light letters get a dark rim and a drop shadow so they read over any background.
             if (Luma(color) > 0.6f) {
                 const Color rim = kOutline.WithAlpha(kOutline.a * color.a);
-                painter.Image(run.texture->texture, {quad.x + outline * 0.6f, quad.y - outline * 1.6f, quad.z, quad.w},
-                              rim);
+                painter.Image(run.texture->texture,
+                              {quad.x + outline * 0.6f, quad.y - outline * 1.6f, quad.z, quad.w}, rim);
                 for (int dx = -1; dx <= 1; dx += 2)
                     for (int dy = -1; dy <= 1; dy += 2)
-                        painter.Image(run.texture->texture,
-                                      {quad.x + outline * dx * 0.7f, quad.y + outline * dy * 0.7f, quad.z, quad.w}, rim);
+                        painter.Image(
+                            run.texture->texture,
+                            {quad.x + outline * dx * 0.7f, quad.y + outline * dy * 0.7f, quad.z, quad.w},
+                            rim);
             }
             painter.Image(run.texture->texture, quad, color);
             x += run.width * fit;

@@ -25,7 +25,7 @@ struct CachedText;
 // held one sinks (smaller, darker) with everything on it, a refused one shakes, a highlighted one
 // glows; an animator's clip moves, scales or fades its object and everything under it.
 class InterfaceRenderer {
-public:
+  public:
     explicit InterfaceRenderer(TextCache& texts) : texts_(texts) {}
 
     void Draw(const GameObject& root, Painter& painter);
@@ -35,7 +35,7 @@ public:
     // The size of the smallest text of the last Draw, in pixels; infinity when it drew none.
     float SmallestTextPixels() const { return smallestTextPixels_; }
 
-private:
+  private:
     void Visit(const GameObject& object, const PaintEffect& inherited, Painter& painter);
     static PaintEffect FingerEffect(const Button& button, const glm::vec4& rect);
     void DrawGlow(const Image& image, const glm::vec4& rect, Painter& painter);

@@ -17,9 +17,9 @@ constexpr float kMinScale = 1e-3f;
 Letterbox Letterbox::Fit(glm::ivec2 outputPixels, glm::ivec2 windowPoints) {
     Letterbox box;
     box.output_ = glm::max(outputPixels, glm::ivec2(0));
-    box.pixelsPerPoint_ =
-        windowPoints.x > 0 && outputPixels.x > 0 ? static_cast<float>(outputPixels.x) / static_cast<float>(windowPoints.x)
-                                                 : 1.0f;
+    box.pixelsPerPoint_ = windowPoints.x > 0 && outputPixels.x > 0
+                              ? static_cast<float>(outputPixels.x) / static_cast<float>(windowPoints.x)
+                              : 1.0f;
     const glm::vec2 out(box.output_);
     box.scale_ = std::max(kMinScale, std::min(out.x / kWidth, out.y / kHeight));
     box.offset_ = (out - glm::vec2(kWidth, kHeight) * box.scale_) * 0.5f;
@@ -27,7 +27,8 @@ Letterbox Letterbox::Fit(glm::ivec2 outputPixels, glm::ivec2 windowPoints) {
 }
 
 Letterbox Letterbox::Reference() {
-    return Fit({static_cast<int>(kWidth), static_cast<int>(kHeight)}, {static_cast<int>(kWidth), static_cast<int>(kHeight)});
+    return Fit({static_cast<int>(kWidth), static_cast<int>(kHeight)},
+               {static_cast<int>(kWidth), static_cast<int>(kHeight)});
 }
 
 ClipRect Letterbox::viewport() const {
@@ -42,6 +43,8 @@ glm::vec2 Letterbox::PixelToReference(glm::vec2 p) const {
     return {(p.x - offset_.x) / scale_, kHeight - (p.y - offset_.y) / scale_};
 }
 
-bool Letterbox::InsideReference(glm::vec2 r) { return r.x >= 0 && r.y >= 0 && r.x <= kWidth && r.y <= kHeight; }
+bool Letterbox::InsideReference(glm::vec2 r) {
+    return r.x >= 0 && r.y >= 0 && r.x <= kWidth && r.y <= kHeight;
+}
 
 }  // namespace tk

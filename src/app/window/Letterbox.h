@@ -14,13 +14,13 @@ namespace tk {
 // the mouse) and pixels (what the renderer draws into). On a high-density screen a point is
 // several pixels, so we render in pixels and convert input from points ourselves.
 class Letterbox {
-public:
+  public:
     // `outputPixels`: SDL_GetRendererOutputSize; `windowPoints`: SDL_GetWindowSize.
     static Letterbox Fit(glm::ivec2 outputPixels, glm::ivec2 windowPoints);
     // An offscreen target of exactly the reference size: one pixel per unit.
     static Letterbox Reference();
 
-    float scale() const { return scale_; }  // pixels per reference unit
+    float scale() const { return scale_; }        // pixels per reference unit
     glm::vec2 offset() const { return offset_; }  // pixel of the reference screen's top-left corner
     glm::ivec2 outputPixels() const { return output_; }
     float pixelsPerPoint() const { return pixelsPerPoint_; }
@@ -32,10 +32,12 @@ public:
         return {offset_.x + r.x * scale_, offset_.y + (Camera::kScreenHeight - r.y) * scale_};
     }
     glm::vec2 PixelToReference(glm::vec2 pixel) const;
-    glm::vec2 WindowPointToReference(glm::vec2 point) const { return PixelToReference(point * pixelsPerPoint_); }
+    glm::vec2 WindowPointToReference(glm::vec2 point) const {
+        return PixelToReference(point * pixelsPerPoint_);
+    }
     static bool InsideReference(glm::vec2 reference);
 
-private:
+  private:
     glm::ivec2 output_{720, 1280};
     float pixelsPerPoint_ = 1.0f;
     float scale_ = 1.0f;

@@ -19,7 +19,7 @@ class World;
 // Draws frames of 720 × 1280 into memory with SDL's software renderer: no display, no window, no
 // GPU. Screenshots of the simulator, the render tests and the benchmark use it.
 class OffscreenRenderer {
-public:
+  public:
     OffscreenRenderer();
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
@@ -36,7 +36,7 @@ public:
 
     FrameComposer& composer() { return *composer_; }
 
-private:
+  private:
     std::string error_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -108,7 +108,8 @@ void Painter::RoundedRect(const glm::vec4& r, float radius, Color c) {
     const glm::vec2* direction = UnitCircle::Get().Corners(segments);
     scratch_.clear();
     for (int corner = 0; corner < 4; ++corner)
-        for (int s = 0; s <= segments; ++s) scratch_.push_back(ToPixel(centres[corner] + *direction++ * radius));
+        for (int s = 0; s <= segments; ++s)
+            scratch_.push_back(ToPixel(centres[corner] + *direction++ * radius));
     FillPixels(scratch_, Shade(c));
 }
 
@@ -129,7 +130,8 @@ void Painter::Arc(glm::vec2 centre, float radius, float thickness, float from, f
     if (radius <= 0 || thickness <= 0) return;
     const Rgba8 color = Shade(c);
     if (color.a == 0) return;
-    const int segments = std::max(4, static_cast<int>(SegmentsFor(radius) * 4 * std::abs(to - from) / glm::two_pi<float>()));
+    const int segments =
+        std::max(4, static_cast<int>(SegmentsFor(radius) * 4 * std::abs(to - from) / glm::two_pi<float>()));
     const float inner = std::max(0.0f, radius - thickness * 0.5f);
     const float outer = radius + thickness * 0.5f;
     // A band is not convex, so it is drawn as quads with a fringe along both rims.

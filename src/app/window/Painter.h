@@ -13,7 +13,7 @@ namespace tk {
 
 // How the object being drawn is shown right now: moved and scaled by an animation, faded, greyed.
 struct PaintEffect {
-    float scale = 1.0f;               // about the origin of the reference screen, before `translate`
+    float scale = 1.0f;  // about the origin of the reference screen, before `translate`
     glm::vec2 translate{0.0f};
     float alpha = 1.0f;
     bool grey = false;
@@ -28,7 +28,7 @@ struct PaintEffect {
 // smooth edges: every filled shape gets a one-pixel fringe that fades out, so rounded buttons and
 // badges do not look jagged at any window size.
 class Painter {
-public:
+  public:
     // The buffers a painter works in. Whoever paints every frame keeps one and lends it to each
     // frame's painter, so that a steady frame allocates nothing.
     struct Scratch {
@@ -37,7 +37,10 @@ public:
     };
 
     Painter(DrawList& list, const Letterbox& box, Scratch* reuse = nullptr)
-        : list_(list), box_(box), scratch_(reuse ? reuse->points : own_.points), fringe_(reuse ? reuse->fringe : own_.fringe) {}
+        : list_(list),
+          box_(box),
+          scratch_(reuse ? reuse->points : own_.points),
+          fringe_(reuse ? reuse->fringe : own_.fringe) {}
 
     void SetEffect(const PaintEffect& effect) { effect_ = effect; }
     const PaintEffect& effect() const { return effect_; }
@@ -62,7 +65,7 @@ public:
     // A texture over the reference rectangle `r`, tinted.
     void Image(TextureId texture, const glm::vec4& r, Color tint);
 
-private:
+  private:
     void FillPixels(const std::vector<glm::vec2>& pixels, Rgba8 color);
     int SegmentsFor(float radius) const;
 

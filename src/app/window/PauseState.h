@@ -9,7 +9,7 @@ namespace tk {
 // once when the last one goes, however the events interleave. Losing the keyboard focus is not
 // among them: on a desktop a player watches the plaza from beside other windows.
 class PauseState {
-public:
+  public:
     explicit PauseState(std::function<void(bool paused)> notify) : notify_(std::move(notify)) {}
 
     void SetMinimized(bool on) { Update(minimized_, on); }
@@ -20,7 +20,7 @@ public:
     bool focused() const { return focused_; }
     bool paused() const { return minimized_ || hidden_ || background_; }
 
-private:
+  private:
     void Update(bool& reason, bool on) {
         const bool before = paused();
         reason = on;

@@ -9,7 +9,7 @@ namespace tk {
 // What the drawing code needs from a graphics API: textures from pixels, and a way to draw a list.
 // SdlBackend is the one we ship; a browser build puts WebGL behind the same calls.
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
 
     // `argb` holds width × height pixels, 0xAARRGGBB each, rows top to bottom, straight alpha.

@@ -14,7 +14,7 @@ constexpr std::size_t kMaxDepth = 16;
 // A stack that never allocates; nesting deeper than any real label just reuses the top slot.
 template <class T>
 class SmallStack {
-public:
+  public:
     explicit SmallStack(T base) { items_[0] = base; }
     const T& top() const { return items_[depth_]; }
     void Push(T value) {
@@ -25,7 +25,7 @@ public:
         if (depth_ > 0) --depth_;
     }
 
-private:
+  private:
     std::array<T, kMaxDepth> items_{};
     std::size_t depth_ = 0;
 };
@@ -64,7 +64,8 @@ void ParseRichText(std::string_view source, bool rich, const TextStyle& base, st
 
     auto flush = [&](std::size_t end) {
         if (end > runStart) {
-            out.push_back({source.substr(runStart, end - runStart), size.top(), color.top(), bold.top(), pendingLine});
+            out.push_back(
+                {source.substr(runStart, end - runStart), size.top(), color.top(), bold.top(), pendingLine});
             pendingLine = false;
         }
         runStart = end;
@@ -82,8 +83,9 @@ void ParseRichText(std::string_view source, bool rich, const TextStyle& base, st
         const std::size_t close = source.find('>', i);
         if (close == std::string_view::npos) break;
         const std::string_view tag = source.substr(i + 1, close - i - 1);
-        const bool known = tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag.starts_with("color=") ||
-                           tag == "/color" || tag.starts_with("size=") || tag == "/size";
+        const bool known = tag == "b" || tag == "/b" || tag == "i" || tag == "/i" ||
+                           tag.starts_with("color=") || tag == "/color" || tag.starts_with("size=") ||
+                           tag == "/size";
         if (!known) continue;  // read literally, as part of the run
         // The text before the tag is cut off in the old style first.
         flush(i);

@@ -41,7 +41,8 @@ bool SaveFromWindow(const World& world, const GameObject* canvas, const std::str
     bool ok = false;
     if (!surface) {
         if (error) *error = std::string("cannot make a picture surface: ") + SDL_GetError();
-    } else if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+    } else if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                    surface->pitch) != 0) {
         if (error) *error = std::string("cannot read the picture back: ") + SDL_GetError();
     } else {
         ok = WritePng(surface, file, error);
@@ -58,9 +59,12 @@ void AttachWindowScreenshotTarget(SDL_Renderer* renderer, FrameComposer* compose
     g_window = {renderer, composer};
 }
 
-void DetachWindowScreenshotTarget() { g_window = {}; }
+void DetachWindowScreenshotTarget() {
+    g_window = {};
+}
 
-bool SaveScreenshot(const World& world, const GameObject* canvas, const std::string& pngFile, std::string* error) {
+bool SaveScreenshot(const World& world, const GameObject* canvas, const std::string& pngFile,
+                    std::string* error) {
     if (pngFile.empty()) {
         if (error) *error = "no file name for the screenshot";
         return false;

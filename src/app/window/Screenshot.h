@@ -18,7 +18,8 @@ class World;
 // simulator) with the software renderer into memory, which needs no display. False, with a reason
 // in `error`, when the picture could not be made or written.
 bool SaveScreenshot(Game& game, const std::string& pngFile, std::string* error);
-bool SaveScreenshot(const World& world, const GameObject* canvas, const std::string& pngFile, std::string* error);
+bool SaveScreenshot(const World& world, const GameObject* canvas, const std::string& pngFile,
+                    std::string* error);
 
 // Lets the simulator's `--screenshot FILE` and `screenshot FILE` lines take pictures; a failure is
 // also written to the log.

@@ -21,7 +21,8 @@ SdlBackend::~SdlBackend() {
 
 TextureId SdlBackend::CreateTexture(int width, int height, const uint32_t* argb) {
     if (!renderer_ || width <= 0 || height <= 0 || !argb) return kNoTexture;
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
         Log::Write(std::string("renderer: cannot create a texture: ") + SDL_GetError());
         return kNoTexture;
@@ -51,7 +52,9 @@ SDL_Texture* SdlBackend::Find(TextureId id) const {
     return textures_[id - 1];
 }
 
-std::size_t SdlBackend::textureCount() const { return textures_.size() - free_.size(); }
+std::size_t SdlBackend::textureCount() const {
+    return textures_.size() - free_.size();
+}
 
 void SdlBackend::Render(const DrawList& list, Rgba8 clear) {
     if (!renderer_) return;

@@ -12,7 +12,7 @@ namespace tk {
 // The one place that draws through SDL: draw lists go to SDL_RenderGeometryRaw, one call per
 // command (commands change only with the texture or clip, so the world is a single call).
 class SdlBackend : public RenderBackend {
-public:
+  public:
     explicit SdlBackend(SDL_Renderer* renderer);
     ~SdlBackend() override;  // destroys every texture it made, before the renderer goes
     SdlBackend(const SdlBackend&) = delete;
@@ -25,7 +25,7 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     std::size_t textureCount() const;
 
-private:
+  private:
     SDL_Texture* Find(TextureId texture) const;
 
     SDL_Renderer* renderer_;

@@ -14,7 +14,9 @@ constexpr int kMaxPixelSize = 512;
 TextCache::TextCache(RenderBackend& backend, TextRasterizer& rasterizer, int evictAfterFrames)
     : backend_(backend), rasterizer_(rasterizer), evictAfter_(std::max(1, evictAfterFrames)) {}
 
-TextCache::~TextCache() { Clear(); }
+TextCache::~TextCache() {
+    Clear();
+}
 
 const CachedText* TextCache::Get(std::string_view text, int pixelSize, bool bold) {
     if (text.empty()) return nullptr;
@@ -29,8 +31,10 @@ const CachedText* TextCache::Get(std::string_view text, int pixelSize, bool bold
         Entry entry;
         ++renderCount_;
         // A string that cannot be drawn is remembered too, or it would be retried every frame.
-        if (rasterizer_.Rasterize(text, pixelSize, bold, bitmap_) && bitmap_.width > 0 && bitmap_.height > 0 &&
-            bitmap_.argb.size() >= static_cast<std::size_t>(bitmap_.width) * static_cast<std::size_t>(bitmap_.height)) {
+        if (rasterizer_.Rasterize(text, pixelSize, bold, bitmap_) && bitmap_.width > 0 &&
+            bitmap_.height > 0 &&
+            bitmap_.argb.size() >=
+                static_cast<std::size_t>(bitmap_.width) * static_cast<std::size_t>(bitmap_.height)) {
             entry.text.texture = backend_.CreateTexture(bitmap_.width, bitmap_.height, bitmap_.argb.data());
             entry.text.width = bitmap_.width;
             entry.text.height = bitmap_.height;

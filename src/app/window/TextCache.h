@@ -23,10 +23,11 @@ struct CachedText {
 // so a label that fades or greys out never renders again. Entries not drawn for a while are let go
 // (a money label that counts up leaves a trail of strings nobody will show again).
 class TextCache {
-public:
+  public:
     static constexpr int kDefaultEvictAfterFrames = 300;
 
-    TextCache(RenderBackend& backend, TextRasterizer& rasterizer, int evictAfterFrames = kDefaultEvictAfterFrames);
+    TextCache(RenderBackend& backend, TextRasterizer& rasterizer,
+              int evictAfterFrames = kDefaultEvictAfterFrames);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -40,7 +41,7 @@ public:
     std::size_t size() const { return entries_.size(); }
     int renderCount() const { return renderCount_; }
 
-private:
+  private:
     struct Entry {
         CachedText text;
         uint64_t lastUsed = 0;
@@ -52,8 +53,8 @@ private:
     uint64_t frame_ = 0;
     int renderCount_ = 0;
     std::unordered_map<std::string, Entry> entries_;
-    std::string key_;     // reused, so a look-up of a known string allocates nothing
-    TextBitmap bitmap_;   // reused between renders
+    std::string key_;    // reused, so a look-up of a known string allocates nothing
+    TextBitmap bitmap_;  // reused between renders
 };
 
 }  // namespace tk

@@ -25,11 +25,13 @@ std::string TtfTextRasterizer::DefaultFontPath() {
 
 TtfTextRasterizer::TtfTextRasterizer(std::string regularFontPath) : regularPath_(std::move(regularFontPath)) {
     const std::filesystem::path regular(regularPath_);
-    const std::filesystem::path bold = regular.parent_path() / (regular.stem().string() + "-Bold" + regular.extension().string());
+    const std::filesystem::path bold =
+        regular.parent_path() / (regular.stem().string() + "-Bold" + regular.extension().string());
     std::error_code ec;
     boldPath_ = std::filesystem::exists(bold, ec) ? bold.string() : std::string();
     initialised_ = TTF_Init() == 0;
-    if (!initialised_) Log::Error(std::string("renderer: text is off, SDL_ttf did not start: ") + TTF_GetError());
+    if (!initialised_)
+        Log::Error(std::string("renderer: text is off, SDL_ttf did not start: ") + TTF_GetError());
 }
 
 TtfTextRasterizer::~TtfTextRasterizer() {
@@ -83,9 +85,10 @@ bool TtfTextRasterizer::Rasterize(std::string_view utf8, int pixelSize, bool bol
     out.argb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     SDL_LockSurface(surface);
     for (int y = 0; y < out.height; ++y) {
-        std::memcpy(out.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width),
-                    static_cast<const uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                    static_cast<std::size_t>(out.width) * sizeof(uint32_t));
+        std::memcpy(
+            out.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width),
+            static_cast<const uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+            static_cast<std::size_t>(out.width) * sizeof(uint32_t));
     }
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);

@@ -12,7 +12,7 @@ namespace tk {
 // DejaVu Sans through SDL_ttf. Owns its share of SDL_ttf: initialises it when made and, after
 // closing its fonts, lets go of it when destroyed.
 class TtfTextRasterizer : public TextRasterizer {
-public:
+  public:
     // The bold face is looked for beside the regular one ("DejaVuSans-Bold.ttf"); without it the
     // regular face is emboldened.
     explicit TtfTextRasterizer(std::string regularFontPath = DefaultFontPath());
@@ -25,7 +25,7 @@ public:
 
     static std::string DefaultFontPath();
 
-private:
+  private:
     TTF_Font* FontFor(int pixelSize, bool bold);
     void CloseFonts();
 
@@ -34,7 +34,7 @@ private:
     bool initialised_ = false;
     bool reported_ = false;
     std::map<int, TTF_Font*> fonts_;  // key: size × 2 + bold
-    std::string scratch_;              // the string with its terminating zero, for SDL_ttf
+    std::string scratch_;             // the string with its terminating zero, for SDL_ttf
 };
 
 }  // namespace tk

@@ -13,7 +13,8 @@ UnitCircle::UnitCircle() {
         for (int corner = 0; corner < 4; ++corner) {
             const float start = glm::half_pi<float>() * static_cast<float>(corner - 1);
             for (int s = 0; s <= segments; ++s) {
-                const float a = start + glm::half_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+                const float a =
+                    start + glm::half_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
                 corners.emplace_back(std::cos(a), std::sin(a));
             }
         }
@@ -32,11 +33,13 @@ const UnitCircle& UnitCircle::Get() {
 }
 
 const glm::vec2* UnitCircle::Corners(int segments) const {
-    return corners_[static_cast<std::size_t>(std::clamp(segments, kMinSegments, kMaxSegments) - kMinSegments)].data();
+    return corners_[static_cast<std::size_t>(std::clamp(segments, kMinSegments, kMaxSegments) - kMinSegments)]
+        .data();
 }
 
 const glm::vec2* UnitCircle::Turn(int segments) const {
-    return turns_[static_cast<std::size_t>(std::clamp(segments, kMinSegments, kMaxSegments) - kMinSegments)].data();
+    return turns_[static_cast<std::size_t>(std::clamp(segments, kMinSegments, kMaxSegments) - kMinSegments)]
+        .data();
 }
 
 }  // namespace tk

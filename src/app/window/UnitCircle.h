@@ -11,8 +11,8 @@ namespace tk {
 // hundreds of rounded buttons, badges and bars. The same float arithmetic as working them out on
 // the spot, so the same points.
 class UnitCircle {
-public:
-    static constexpr int kMinSegments = 3;   // per quarter turn, as Painter::SegmentsFor allows
+  public:
+    static constexpr int kMinSegments = 3;  // per quarter turn, as Painter::SegmentsFor allows
     static constexpr int kMaxSegments = 24;
 
     static const UnitCircle& Get();
@@ -24,7 +24,7 @@ public:
     // A whole turn in 4 * segments steps from angle 0.
     const glm::vec2* Turn(int segments) const;
 
-private:
+  private:
     UnitCircle();
 
     std::vector<std::vector<glm::vec2>> corners_;

@@ -20,7 +20,8 @@ void AddFace(UnitShape& shape, const std::vector<int>& corners) {
 // Corner i of the cube: x from bit 0, y from bit 1, z from bit 2.
 UnitShape Box() {
     UnitShape s;
-    for (int i = 0; i < 8; ++i) s.corners.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    for (int i = 0; i < 8; ++i)
+        s.corners.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
     AddFace(s, {1, 3, 7, 5});
     AddFace(s, {0, 4, 6, 2});
     AddFace(s, {2, 6, 7, 3});

@@ -22,10 +22,10 @@ struct UnitShape {
 // Built once: every frame draws thousands of these, and their corners never change.
 struct UnitShapes {
     UnitShape box;
-    UnitShape wedge;           // a ridge roof: its ridge along local z, on top
-    UnitShape cylinder[3];     // 12 sides around local x, y or z
-    UnitShape quad;            // a flat square in the x-z plane
-    UnitShape disc;            // a flat 16-gon in the x-z plane
+    UnitShape wedge;        // a ridge roof: its ridge along local z, on top
+    UnitShape cylinder[3];  // 12 sides around local x, y or z
+    UnitShape quad;         // a flat square in the x-z plane
+    UnitShape disc;         // a flat 16-gon in the x-z plane
 
     static const UnitShapes& Get();
 };

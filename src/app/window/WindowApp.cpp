@@ -89,7 +89,7 @@ void SDLCALL LogFromSdl(void*, int, SDL_LogPriority, const char* message) {
 // Video drivers probed at start-up print straight to standard error (Wayland's "XDG_RUNTIME_DIR
 // is invalid" on a machine without it); while it lives, that goes to the log file instead.
 class StandardErrorIntoLog {
-public:
+  public:
     StandardErrorIntoLog() {
         const int target = Log::QuietDescriptor();
         if (target < 0) return;
@@ -109,7 +109,7 @@ public:
     StandardErrorIntoLog(const StandardErrorIntoLog&) = delete;
     StandardErrorIntoLog& operator=(const StandardErrorIntoLog&) = delete;
 
-private:
+  private:
     int saved_ = -1;
 };
 
@@ -131,7 +131,8 @@ int OpenWindow(SdlSession& s, const WindowOptions& options) {
     }
     s.videoStarted = true;
     if (InvisibleDriverChosenBySdl()) {
-        Log::Write(std::string("window: SDL could only start its '") + SDL_GetCurrentVideoDriver() + "' driver");
+        Log::Write(std::string("window: SDL could only start its '") + SDL_GetCurrentVideoDriver() +
+                   "' driver");
         Log::Error(kNoDisplayMessage);
         return kNoDisplayExitStatus;
     }
@@ -141,17 +142,19 @@ int OpenWindow(SdlSession& s, const WindowOptions& options) {
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
         size = FitPortraitWindow(usable.w, usable.h);
     }
-    s.window = SDL_CreateWindow("Tollkeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, size.width),
-                                std::max(1, size.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    s.window = SDL_CreateWindow("Tollkeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(1, size.width), std::max(1, size.height),
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!s.window) {
         Log::Error(std::string("window: cannot open a window: ") + SDL_GetError());
         return 1;
     }
-    const Uint32 accelerated =
-        static_cast<Uint32>(SDL_RENDERER_ACCELERATED) | (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
+    const Uint32 accelerated = static_cast<Uint32>(SDL_RENDERER_ACCELERATED) |
+                               (options.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
     s.renderer = SDL_CreateRenderer(s.window, -1, accelerated);
     if (!s.renderer) {
-        Log::Write(std::string("window: no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+        Log::Write(std::string("window: no accelerated renderer (") + SDL_GetError() +
+                   "); drawing in software");
         s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!s.renderer) {
@@ -171,7 +174,8 @@ double ShortestFrame(SDL_Window* window, SDL_Renderer* renderer) {
     double refresh = kFallbackRefresh;
     SDL_DisplayMode mode{};
     if ((info.flags & SDL_RENDERER_PRESENTVSYNC) &&
-        SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0)
+        SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 &&
+        mode.refresh_rate > 0)
         refresh = mode.refresh_rate;
     return 1.0 / refresh;
 }
@@ -235,20 +239,33 @@ int RunWindow(Game& game, const WindowOptions& options) {
                 if (event.type == SDL_QUIT) quit = true;
                 if (event.type == SDL_WINDOWEVENT) {
                     switch (event.window.event) {
-                        case SDL_WINDOWEVENT_CLOSE: quit = true; break;
-                        case SDL_WINDOWEVENT_MINIMIZED: pause.SetMinimized(true); break;
+                        case SDL_WINDOWEVENT_CLOSE:
+                            quit = true;
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            pause.SetMinimized(true);
+                            break;
                         case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_MAXIMIZED: pause.SetMinimized(false); break;
-                        case SDL_WINDOWEVENT_HIDDEN: pause.SetHidden(true); break;
-                        case SDL_WINDOWEVENT_SHOWN: pause.SetHidden(false); break;
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                            pause.SetMinimized(false);
+                            break;
+                        case SDL_WINDOWEVENT_HIDDEN:
+                            pause.SetHidden(true);
+                            break;
+                        case SDL_WINDOWEVENT_SHOWN:
+                            pause.SetHidden(false);
+                            break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                             // The game plays on beside the other window; a save costs little and
                             // covers a desktop that is shut down from there.
                             pause.SetFocused(false);
                             if (!pause.paused()) game.gameManager().AutoSave();
                             break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED: pause.SetFocused(true); break;
-                        default: break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            pause.SetFocused(true);
+                            break;
+                        default:
+                            break;
                     }
                 }
                 const InputResult result =
@@ -261,8 +278,9 @@ int RunWindow(Game& game, const WindowOptions& options) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
             if (wasPaused && !pause.paused()) last = frameStart;  // time away is not a frame
             wasPaused = pause.paused();
-            const double dt = options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds
-                                                            : static_cast<double>(frameStart - last) / frequency;
+            const double dt = options.fixedFrameSeconds > 0
+                                  ? options.fixedFrameSeconds
+                                  : static_cast<double>(frameStart - last) / frequency;
             last = frameStart;
             elapsed += dt;
             if (!pause.paused()) game.Step(std::clamp(static_cast<float>(dt), 0.0f, kLongestFrame));
@@ -287,7 +305,8 @@ int RunWindow(Game& game, const WindowOptions& options) {
                 // Nothing moves while paused: wait for the window to come back instead of spinning.
                 SDL_WaitEventTimeout(nullptr, 100);
             } else {
-                const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+                const double spent =
+                    static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
                 if (spent < shortestFrame) SDL_Delay(static_cast<Uint32>((shortestFrame - spent) * 1000.0));
             }
         }

@@ -10,10 +10,10 @@ namespace tk {
 class Game;
 
 struct WindowOptions {
-    std::string screenshotFile;        // written when the run ends; empty: none
-    double seconds = 0;                // how long to run (real time); 0: until the window is closed
+    std::string screenshotFile;  // written when the run ends; empty: none
+    double seconds = 0;          // how long to run (real time); 0: until the window is closed
     bool vsync = true;
-    std::filesystem::path dataDir;     // where the debug panel keeps its layout; empty: nowhere
+    std::filesystem::path dataDir;  // where the debug panel keeps its layout; empty: nowhere
     // Window size in points, portrait like a phone; 0: as large as the screen allows.
     int width = 0;
     int height = 0;

@@ -23,7 +23,8 @@ namespace {
 
 // 0 = x, 1 = y, 2 = z: the axis whose length stands out most from the other two.
 int CylinderAxis(const glm::mat4& m) {
-    const glm::vec3 len{glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+    const glm::vec3 len{glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                        glm::length(glm::vec3(m[2]))};
     int best = 1;
     float bestOdd = 0.0f;
     for (int axis = 0; axis < 3; ++axis) {
@@ -107,8 +108,9 @@ void WorldRenderer::Visit(const GameObject& object) {
                 const glm::mat4 toCamera = view_ * worldMatrix;
                 if (Cull(toCamera)) break;
                 const std::string& name = sprite.sprite;
-                const bool round = name.find("disc") != std::string::npos || name.find("circle") != std::string::npos ||
-                                   name.find("glow") != std::string::npos || name.find("dot") != std::string::npos;
+                const bool round =
+                    name.find("disc") != std::string::npos || name.find("circle") != std::string::npos ||
+                    name.find("glow") != std::string::npos || name.find("dot") != std::string::npos;
                 faces_.AddShape(toCamera, round ? shapes.disc : shapes.quad, sprite.color, 0.0f);
                 break;
             }
@@ -153,7 +155,8 @@ void WorldRenderer::DrawSparks(DrawList& out) {
     for (const Spark& spark : sparks_) {
         const glm::vec2 p = spark.pixel;
         const float s = spark.radius;
-        const std::array<glm::vec2, 4> diamond{{{p.x, p.y - s}, {p.x + s * 0.7f, p.y}, {p.x, p.y + s}, {p.x - s * 0.7f, p.y}}};
+        const std::array<glm::vec2, 4> diamond{
+            {{p.x, p.y - s}, {p.x + s * 0.7f, p.y}, {p.x, p.y + s}, {p.x - s * 0.7f, p.y}}};
         out.AddConvex(diamond.data(), 4, spark.color);
     }
 }

@@ -38,18 +38,18 @@ struct UnitShapes;
 // skipped, components are told apart by a look-up per type rather than casts per object, and the
 // faces themselves go through FaceList.
 class WorldRenderer {
-public:
+  public:
     struct Stats {
-        int objects = 0;       // objects with something to draw
-        int culled = 0;        // of those, wholly off screen
-        int faces = 0;         // faces painted
+        int objects = 0;  // objects with something to draw
+        int culled = 0;   // of those, wholly off screen
+        int faces = 0;    // faces painted
     };
 
     // `skip`: a subtree that holds no world (the interface canvas), not walked at all.
     void Draw(const World& world, const Letterbox& box, DrawList& out, const GameObject* skip = nullptr);
     const Stats& stats() const { return stats_; }
 
-private:
+  private:
     // One particle as it is painted: a diamond over everything else, in the particle's colour.
     struct Spark {
         glm::vec2 pixel;
@@ -67,7 +67,7 @@ private:
 
     const GameObject* skip_ = nullptr;
     glm::mat4 view_{1.0f};
-    glm::vec2 screenHalf_{1.0f};   // half the screen in camera units, and a little more
+    glm::vec2 screenHalf_{1.0f};  // half the screen in camera units, and a little more
     float ax_ = 1, bx_ = 0, ay_ = 1, by_ = 0;
     float pixelsPerUnit_ = 1;
     const UnitShapes* shapes_ = nullptr;

@@ -10,7 +10,7 @@ enum class MeshShape { Box, Wedge, Cylinder, Quad };
 // A flat-shaded low-poly shape: a unit shape (centred, 1 unit each way) drawn through the
 // object's world transform, so the transform's scale gives its size.
 class MeshRenderer : public Component {
-public:
+  public:
     MeshShape shape = MeshShape::Box;
     Material material;
     bool visible = true;

@@ -8,7 +8,9 @@
 
 namespace tk {
 
-void ParticleSystem::Awake() { EnsurePool(); }
+void ParticleSystem::Awake() {
+    EnsurePool();
+}
 
 void ParticleSystem::EnsurePool() {
     const std::size_t room = static_cast<std::size_t>(std::max(0, maxParticles));
@@ -43,7 +45,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) alive_ = 0;
 }
 
-void ParticleSystem::OnDisable() { Stop(true); }
+void ParticleSystem::OnDisable() {
+    Stop(true);
+}
 
 void ParticleSystem::Emit(int count) {
     if (count <= 0 || pool_.empty()) return;
@@ -58,8 +62,8 @@ void ParticleSystem::Emit(int count) {
         Particle& p = pool_[static_cast<std::size_t>(alive_++)];
         const float angle = NextUnit() * 6.2831853f;
         const float tilt = spread * NextUnit();
-        const glm::vec3 dir =
-            glm::normalize(axis * (1.0f - tilt) + (across1 * std::cos(angle) + across2 * std::sin(angle)) * tilt);
+        const glm::vec3 dir = glm::normalize(axis * (1.0f - tilt) +
+                                             (across1 * std::cos(angle) + across2 * std::sin(angle)) * tilt);
         p.position = origin;
         p.velocity = dir * speed * (0.6f + 0.4f * NextUnit());
         p.age = 0.0f;

@@ -24,21 +24,21 @@ struct Particle {
 // `color` to `endColor`. The sparks live in a pool of `maxParticles` made once when the system
 // wakes, so playing, emitting and stepping never touch the heap; a full pool drops new sparks.
 class ParticleSystem : public Component {
-public:
+  public:
     Color color{1.0f, 0.85f, 0.2f, 1.0f};
     Color endColor{1.0f, 0.6f, 0.1f, 0.0f};
-    float duration = 0.6f;        // seconds of emission after Play; the stream stops then unless looping
-    bool looping = false;         // keeps emitting until Stop
-    int burstCount = 14;          // sparks at once on Play
-    float rateOverTime = 0.0f;    // sparks a second while emitting
-    float lifetime = 0.7f;        // seconds; each spark draws within ±30 % of it
-    float speed = 14.0f;          // world units a second; each spark draws within 60..100 % of it
+    float duration = 0.6f;      // seconds of emission after Play; the stream stops then unless looping
+    bool looping = false;       // keeps emitting until Stop
+    int burstCount = 14;        // sparks at once on Play
+    float rateOverTime = 0.0f;  // sparks a second while emitting
+    float lifetime = 0.7f;      // seconds; each spark draws within ±30 % of it
+    float speed = 14.0f;        // world units a second; each spark draws within 60..100 % of it
     glm::vec3 direction{0.0f, 1.0f, 0.0f};  // the stream's axis, in world space
-    float spread = 0.8f;          // 0 along the axis only, 1 a full half sphere around it
-    float gravity = 18.0f;        // world units a second², downward
-    float size = 0.9f;            // world units; sparks shrink to a third by the end of their life
+    float spread = 0.8f;                    // 0 along the axis only, 1 a full half sphere around it
+    float gravity = 18.0f;                  // world units a second², downward
+    float size = 0.9f;                      // world units; sparks shrink to a third by the end of their life
     int maxParticles = 48;
-    uint32_t seed = 1;            // sparks are placed by the system's own generator, from this seed
+    uint32_t seed = 1;  // sparks are placed by the system's own generator, from this seed
 
     void Awake() override;
     void Update() override;
@@ -51,7 +51,7 @@ public:
     // `count` sparks at once (as many as the pool has room for).
     void Emit(int count);
 
-    bool isPlaying() const { return playing_; }       // emitting
+    bool isPlaying() const { return playing_; }  // emitting
     bool isAlive() const { return playing_ || alive_ > 0; }
     float age() const { return age_; }
     int playCount() const { return plays_; }
@@ -61,7 +61,7 @@ public:
     Color ColorAt(const Particle& p) const;
     float SizeAt(const Particle& p) const;
 
-private:
+  private:
     void EnsurePool();
     float NextUnit();  // uniform in [0, 1)
 

@@ -89,7 +89,7 @@ struct Tween {
     void Apply() const;
     float ElapsedPercentage(bool includeLoops) const;
 
-private:
+  private:
     float EasedFraction() const;
     glm::vec3 ReadVector() const;
     void WriteVector(const glm::vec3& value) const;

@@ -28,7 +28,7 @@ struct Time;
 // included: slots freed meanwhile are only reused once no callback is running, and tweens
 // created meanwhile wait for the next tween phase.
 class TweenManager {
-public:
+  public:
     explicit TweenManager(const Time& time);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -70,18 +70,18 @@ public:
     // The tween phase of the frame.
     void Update();
 
-private:
+  private:
     friend class TweenRef;
 
     // Holds slot reuse back while callbacks may be running further up the stack.
     class Busy {
-    public:
+      public:
         explicit Busy(TweenManager& m) : m_(m) { ++m_.depth_; }
         ~Busy();
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
 
-    private:
+      private:
         TweenManager& m_;
     };
 

@@ -15,7 +15,7 @@ struct Tween;
 // then a no-op and every query answers false or 0, so callers can keep handles around freely.
 // A default-constructed handle is stale from the start.
 class TweenRef {
-public:
+  public:
     TweenRef() = default;
 
     // Setters return the handle, to be chained on a factory call. They may be called at any time.
@@ -56,7 +56,7 @@ public:
     explicit operator bool() const { return IsActive(); }
     friend bool operator==(const TweenRef&, const TweenRef&) = default;
 
-private:
+  private:
     friend class TweenManager;
     TweenRef(TweenManager* manager, uint32_t slot, uint32_t generation)
         : manager_(manager), slot_(slot), generation_(generation) {}

@@ -9,7 +9,7 @@ namespace tk {
 // Plays a named state clip when a trigger fires. The clip itself is data of the renderer
 // (a rise-and-fade for income labels, a pulse, ...); the game sees speed, triggers and the clip time.
 class Animator : public Component {
-public:
+  public:
     float speed = 1.0f;
     std::string clip;  // which clip a trigger plays
 
@@ -21,7 +21,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     std::string lastTrigger_;
     int triggerCount_ = 0;
     float clipTime_ = -1.0f;

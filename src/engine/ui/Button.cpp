@@ -9,7 +9,7 @@ namespace tk {
 
 namespace {
 
-constexpr float kShakeWidth = 7.0f;  // reference units, at the start of the shake
+constexpr float kShakeWidth = 7.0f;   // reference units, at the start of the shake
 constexpr float kShakeSwings = 3.0f;  // full swings over the shake
 
 }  // namespace
@@ -23,7 +23,9 @@ void Button::RemoveListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
-void Button::RemoveAllListeners() { listeners_.clear(); }
+void Button::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 bool Button::Press() {
     if (!CanPress()) return false;
@@ -34,14 +36,18 @@ bool Button::Press() {
     return true;
 }
 
-double Button::Now() const { return world().time.unscaledTime; }
+double Button::Now() const {
+    return world().time.unscaledTime;
+}
 
 void Button::Hold(bool held) {
     if (held_ && !held) releasedAt_ = Now();
     held_ = held;
 }
 
-void Button::Refuse() { refusedAt_ = Now(); }
+void Button::Refuse() {
+    refusedAt_ = Now();
+}
 
 float Button::PressDepth() const {
     if (held_) return 1.0f;

@@ -17,7 +17,7 @@ namespace tk {
 // button, such as the tap button's doubled pace). Times are the world's unscaled time, so a
 // slowed or paused game still answers the finger.
 class Button : public Component {
-public:
+  public:
     static constexpr float kSpringSeconds = 0.12f;  // from fully held back to rest
     static constexpr float kRefusalSeconds = 0.35f;
     static constexpr float kHeldScale = 0.93f;       // size while held, of the size at rest
@@ -48,7 +48,7 @@ public:
     // 1 at the moment of a refusal, fading to 0 over kRefusalSeconds.
     float RefusalStrength() const;
 
-private:
+  private:
     double Now() const;
 
     std::vector<std::pair<int, std::function<void()>>> listeners_;

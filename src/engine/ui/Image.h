@@ -11,10 +11,10 @@ enum class ImageShape { Rect, RoundedRect, Circle, Icon };
 
 // A coloured shape, or a named icon that the renderer knows how to draw.
 class Image : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     ImageShape shape = ImageShape::RoundedRect;
-    std::string icon;        // for ImageShape::Icon: "ad", "coin", "lock", "warning", ...
+    std::string icon;  // for ImageShape::Icon: "ad", "coin", "lock", "warning", ...
     float cornerRadius = 16.0f;
     bool raycastTarget = false;  // a full-screen dimmer blocks presses beneath it
 };

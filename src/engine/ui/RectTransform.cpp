@@ -20,7 +20,9 @@ void RectTransform::SetAnchoredPosition(const glm::vec2& p) {
     transform().SetLocalPosition({local.x, local.y, transform().localPosition().z});
 }
 
-glm::vec2 RectTransform::ScreenPosition() const { return glm::vec2(transform().position()); }
+glm::vec2 RectTransform::ScreenPosition() const {
+    return glm::vec2(transform().position());
+}
 
 void RectTransform::SetScreenPosition(const glm::vec2& p) {
     transform().SetPosition({p.x, p.y, transform().position().z});

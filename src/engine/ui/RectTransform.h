@@ -11,7 +11,7 @@ namespace tk {
 // (origin bottom left, y up). The anchor is a point of the parent's rectangle (0..1 each way);
 // the anchored position is the offset of this object's pivot from it.
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 size{100.0f, 100.0f};
     glm::vec2 anchor{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
@@ -25,7 +25,7 @@ public:
     glm::vec4 ScreenRect() const;  // x, y, width, height, including the scale of the parents
     bool Contains(const glm::vec2& screenPoint) const;
 
-private:
+  private:
     glm::vec2 AnchorPointInParent() const;
 };
 

@@ -11,7 +11,7 @@ enum class TextAlign { Left, Center, Right };
 
 // A label. With richText, <b>…</b>, <color=#rrggbb>…</color> and <size=n>…</size> tags style runs.
 class Text : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 36.0f;
     Color color{1, 1, 1, 1};
