@@ -2,6 +2,7 @@
 // store opens sound and holds one whole save. TK_CRASH_KILLS sets how many kills (scripts/crash-safety.sh
 // runs the long version).
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -123,6 +124,8 @@ TEST_F(CrashSafetyTest, AKilledImportLeavesTheOldSaveOrTheNewOneWhole) {
         struck += RunAndKill({"--data-dir", dataDir, "--import-save",
                               scratch / ("save" + std::to_string(1 - k % 2) + ".json")},
                              moment(random));
+        // A kill before the game first opened its store leaves none: nothing was saved to lose.
+        if (!std::filesystem::exists(dataDir + "/tollkeeper.db")) continue;
         ASSERT_EQ(IntegrityOf(dataDir + "/tollkeeper.db"), "ok");
         const nlohmann::json now = Export();
         ASSERT_TRUE(now == saves[0] || now == saves[1]) << "a store of neither save";
@@ -148,6 +151,8 @@ TEST_F(CrashSafetyTest, AKilledGameLeavesASoundStoreOfWholeRecords) {
             RunAndKill({"--data-dir", dataDir, "--headless", "--seconds", "80", "--seed", std::to_string(k),
                         "--clock", "2026-05-01T12:00:00", "--script", scratch / "saves.txt"},
                        moment(random));
+        // A kill before the game first opened its store leaves none: nothing was saved to lose.
+        if (!std::filesystem::exists(dataDir + "/tollkeeper.db")) continue;
         ASSERT_EQ(IntegrityOf(dataDir + "/tollkeeper.db"), "ok");
         const nlohmann::json now = Export();
         for (const auto& [key, value] : now.items()) {

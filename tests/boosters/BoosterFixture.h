@@ -37,17 +37,9 @@ struct BoostLog {
 class BoosterFixture : public GameFixture {
   protected:
     BoostLog events;
-    HouseAdvertOptions adverts;  // the simulator's default: each advert finishes after its countdown
 
     Game& StartListening() {
-        game.reset();
-        GameServices services;
-        services.store = &store;
-        services.clock = &clock;
-        services.settings = settings;
-        services.seed = seed;
-        services.adverts = adverts;
-        game = std::make_unique<Game>(services);
+        Start();
         events.Listen();
         return *game;
     }

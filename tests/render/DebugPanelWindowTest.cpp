@@ -15,6 +15,7 @@
 #include "app/window/OffscreenRenderer.h"
 #include "app/window/SdlBackend.h"
 #include "app/window/TtfTextRasterizer.h"
+#include "render/X11UnderSanitizer.h"
 #include "scenario/GameFixture.h"
 
 namespace tk::testing {
@@ -29,6 +30,7 @@ class DebugPanelWindowTest : public GameFixture {
 
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (the test run provides Xvfb)";
+        if (kX11LeaksHidden) GTEST_SKIP() << "X11 windows are tested in the build without sanitizers";
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
         videoStarted = true;

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "render/PixelProbe.h"
 #include "render/RecordingBackend.h"
+#include "render/X11UnderSanitizer.h"
 #include "scenario/GameFixture.h"
 
 // The window as a player on a desktop meets it: another window taking the focus, minimising,
@@ -80,6 +81,7 @@ TEST_F(DesktopWindowTest, AnotherWindowTakingTheFocusSavesButTheGameKeepsPlaying
 // The same with a real X server (the tests run under Xvfb): a second window takes the focus.
 TEST_F(DesktopWindowTest, UnderXAnotherWindowTakingTheFocusDoesNotStopTheGame) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run the tests under xvfb-run)";
+    if (kX11LeaksHidden) GTEST_SKIP() << "X11 windows are tested in the build without sanitizers";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     store.SetString("scene_0", "{\"unlockedLaneCount\":6,\"carSpawnRateLevel\":30,\"tollSpeedLevel\":30}");
     Start();

@@ -29,6 +29,7 @@ class GameFixture : public ::testing::Test {
     AnalyticsService* analytics = nullptr;
     AppEventService* appEvents = nullptr;
     EventLog* eventLog = nullptr;
+    HouseAdvertOptions adverts;  // the simulator's default: each advert finishes after its countdown
     std::unique_ptr<Game> game;
 
     Game& Start() {
@@ -41,6 +42,7 @@ class GameFixture : public ::testing::Test {
         services.analytics = analytics;
         services.appEvents = appEvents;
         services.eventLog = eventLog;
+        services.adverts = adverts;
         game = std::make_unique<Game>(services);
         return *game;
     }
