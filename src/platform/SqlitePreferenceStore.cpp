@@ -236,8 +236,7 @@ std::string SqlitePreferenceStore::GetString(const std::string& key) const {
     use.BindText(1, key);
     const int rc = use.Step();
     if (IsReadError(rc)) {
-        ReadFailed(fmt::format("read \"{}\"", key), rc);
-        unreadableKeys_.push_back(key);
+        KeyUnreadable(key, rc);
         return {};
     }
     if (rc != SQLITE_ROW || use.ColumnInt(0) != kStoreKindText) return {};
@@ -250,8 +249,7 @@ int SqlitePreferenceStore::GetInt(const std::string& key) const {
     use.BindText(1, key);
     const int rc = use.Step();
     if (IsReadError(rc)) {
-        ReadFailed(fmt::format("read \"{}\"", key), rc);
-        unreadableKeys_.push_back(key);
+        KeyUnreadable(key, rc);
         return 0;
     }
     if (rc != SQLITE_ROW || use.ColumnInt(0) != kStoreKindInteger) return 0;
@@ -266,8 +264,7 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) const {
     use.BindText(1, key);
     const int rc = use.Step();
     if (IsReadError(rc)) {
-        ReadFailed(fmt::format("read \"{}\"", key), rc);
-        unreadableKeys_.push_back(key);
+        KeyUnreadable(key, rc);
     }
     return rc == SQLITE_ROW;
 }
@@ -278,8 +275,7 @@ std::optional<PreferenceEntry> SqlitePreferenceStore::Find(const std::string& ke
     use.BindText(1, key);
     const int rc = use.Step();
     if (IsReadError(rc)) {
-        ReadFailed(fmt::format("read \"{}\"", key), rc);
-        unreadableKeys_.push_back(key);
+        KeyUnreadable(key, rc);
         return std::nullopt;
     }
     if (rc != SQLITE_ROW) return std::nullopt;

@@ -81,6 +81,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     // A write on its own or as part of the open save; false when it failed (and was reported).
     bool Write(const char* what, int rc);
     void ReadFailed(const std::string& what, int rc) const;
+    // A read of one entry failed: reported, and the entry named among those that could not be read.
+    void KeyUnreadable(const std::string& key, int rc) const;
     // Before a write: a read that failed since the last write means the file is damaged.
     bool ReadyToWrite(const char* what);
     bool CanWrite(const char* what);

@@ -39,6 +39,11 @@ bool SqlitePreferenceStore::Write(const char* what, int rc) {
     return false;
 }
 
+void SqlitePreferenceStore::KeyUnreadable(const std::string& key, int rc) const {
+    ReadFailed(fmt::format("read \"{}\"", key), rc);
+    unreadableKeys_.push_back(key);
+}
+
 void SqlitePreferenceStore::ReadFailed(const std::string& what, int rc) const {
     const std::string cause = SqliteFailureCause(db_, rc, file_);
     if (readFailure_.empty()) readFailure_ = fmt::format("cannot {}: {}", what, cause);

@@ -10,20 +10,10 @@ namespace tk {
 namespace {
 
 using app_testing::ProgramRun;
-using app_testing::RunTollkeeper;
-using app_testing::TempFolder;
 using app_testing::WriteFile;
 
-class InputLimitsProgramTest : public ::testing::Test {
+class InputLimitsProgramTest : public app_testing::DataDirProgramTest {
   protected:
-    TempFolder scratch;
-    std::string dataDir = scratch / "data";
-
-    ProgramRun Tollkeeper(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data-dir", dataDir});
-        return RunTollkeeper(scratch, args);
-    }
-
     // A few short lines at most: nothing of the input is echoed at length.
     static void ExpectOneShortLine(const std::string& err) {
         EXPECT_LT(err.size(), 400u) << err.substr(0, 400);

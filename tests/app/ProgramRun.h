@@ -82,4 +82,16 @@ inline ProgramRun RunTollkeeper(const TempFolder& scratch, const std::vector<std
     return run;
 }
 
+// A scratch folder with a data directory in it, and the program run on that data directory.
+class DataDirProgramTest : public ::testing::Test {
+  protected:
+    TempFolder scratch;
+    std::string dataDir = scratch / "data";
+
+    ProgramRun Tollkeeper(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", dataDir});
+        return RunTollkeeper(scratch, args);
+    }
+};
+
 }  // namespace tk::app_testing

@@ -108,16 +108,7 @@ TEST_F(SaveCommandsTest, AnExportThatCannotBeWrittenFailsWithStatusOne) {
 }
 
 // The saved game as the program itself reads and writes it: a SQLite file in the data folder.
-class SaveCommandsProgramTest : public ::testing::Test {
-  protected:
-    TempFolder scratch;
-    std::string dataDir = scratch / "data";
-
-    app_testing::ProgramRun Tollkeeper(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data-dir", dataDir});
-        return RunTollkeeper(scratch, args);
-    }
-};
+using SaveCommandsProgramTest = app_testing::DataDirProgramTest;
 
 TEST_F(SaveCommandsProgramTest, ImportThenExportGivesBackTheSameObject) {
     const std::string save = R"({

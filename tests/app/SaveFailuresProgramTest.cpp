@@ -14,20 +14,10 @@ namespace {
 
 using app_testing::ProgramRun;
 using app_testing::ReadFile;
-using app_testing::RunTollkeeper;
-using app_testing::TempFolder;
 using app_testing::WriteFile;
 
-class SaveFailuresProgramTest : public ::testing::Test {
+class SaveFailuresProgramTest : public app_testing::DataDirProgramTest {
   protected:
-    TempFolder scratch;
-    std::string dataDir = scratch / "data";
-
-    ProgramRun Tollkeeper(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data-dir", dataDir});
-        return RunTollkeeper(scratch, args);
-    }
-
     // The program with its files limited to `bytes`: the disk is as good as full past that.
     ProgramRun TollkeeperWithFilesUpTo(long bytes, std::vector<std::string> args) {
         args.insert(args.begin(),
