@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/StdCompat.h"
 #include "platform/NumberFormat.h"
 
 namespace tk {
@@ -42,7 +43,7 @@ std::string ScientificText(double amount) {
     const std::size_t e = digits.find('e');
     double mantissa = 0.0;
     int exponent = 0;
-    std::from_chars(digits.data(), digits.data() + e, mantissa);
+    ParseFloat(std::string_view(digits).substr(0, e), mantissa);
     const std::size_t exponentStart = digits[e + 1] == '+' ? e + 2 : e + 1;
     std::from_chars(digits.data() + exponentStart, digits.data() + digits.size(), exponent);
 

@@ -107,7 +107,8 @@ void UpgradeUI::SetButtonActions() {
         {ship, &UpgradeUI::ShipUpgradeAction},
     }};
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        auto [button, action] = actions[i];
+        Button* button = actions[i].first;
+        const auto action = actions[i].second;
         if (!button) continue;
         listeners_[i] = {button, button->AddListener([this, action] { (this->*action)(); })};
     }

@@ -58,27 +58,27 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
     pool.heads[c] = p;
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
+suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
     waitKind = WaitKind::GameTime;
     waitUntil = scheduler->time().time + w.seconds;
     waitFrame = scheduler->time().frameCount;
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+suspend_always Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
     waitKind = WaitKind::RealTime;
     waitUntil = scheduler->time().unscaledTime + w.seconds;
     waitFrame = scheduler->time().frameCount;
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+suspend_always Routine::promise_type::await_transform(NextFrame) {
     waitKind = WaitKind::Frame;
     waitFrame = scheduler->time().frameCount;
     return {};
 }
 
-std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
+suspend_always Routine::promise_type::await_transform(EndOfFrame) {
     waitKind = WaitKind::EndOfFrame;
     waitFrame = scheduler->time().frameCount;
     return {};

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+
+#include "engine/StdCompat.h"
 
 namespace tk {
 
@@ -32,17 +33,17 @@ class Routine {
         class RoutineScheduler* scheduler = nullptr;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        suspend_always initial_suspend() noexcept { return {}; }
+        suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
 
-        std::suspend_always await_transform(WaitForSeconds w);
-        std::suspend_always await_transform(WaitForSecondsRealtime w);
-        std::suspend_always await_transform(NextFrame);
-        std::suspend_always await_transform(EndOfFrame);
+        suspend_always await_transform(WaitForSeconds w);
+        suspend_always await_transform(WaitForSecondsRealtime w);
+        suspend_always await_transform(NextFrame);
+        suspend_always await_transform(EndOfFrame);
 
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size) noexcept;
@@ -56,15 +57,15 @@ class Routine {
     ~Routine();
 
     // Hands the coroutine over to the scheduler.
-    std::coroutine_handle<promise_type> Release() {
+    coroutine_handle<promise_type> Release() {
         auto h = handle_;
         handle_ = {};
         return h;
     }
 
   private:
-    explicit Routine(std::coroutine_handle<promise_type> h) : handle_(h) {}
-    std::coroutine_handle<promise_type> handle_;
+    explicit Routine(coroutine_handle<promise_type> h) : handle_(h) {}
+    coroutine_handle<promise_type> handle_;
 };
 
 // Identifies a started routine; empty when the routine has finished or was never started.

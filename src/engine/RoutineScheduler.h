@@ -1,10 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <vector>
 
 #include "engine/Routine.h"
+#include "engine/StdCompat.h"
 
 namespace tk {
 
@@ -35,7 +35,7 @@ class RoutineScheduler {
 
   private:
     struct Entry {
-        std::coroutine_handle<Routine::promise_type> handle;
+        coroutine_handle<Routine::promise_type> handle;
         Component* owner;
         uint64_t id;
         bool running;        // inside its own step: destruction waits until the step returns

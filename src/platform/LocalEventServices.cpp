@@ -31,8 +31,8 @@ namespace {
 
 void LogAppEventParameters(nlohmann::ordered_json& out, const AppEventParameters& parameters) {
     out = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters)
-        std::visit([&out, &key](const auto& v) { out[key] = v; }, value);
+    for (const auto& parameter : parameters)
+        std::visit([&out, &parameter](const auto& v) { out[parameter.first] = v; }, parameter.second);
 }
 
 }  // namespace

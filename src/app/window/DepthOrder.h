@@ -1,8 +1,9 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <vector>
+
+#include "engine/StdCompat.h"
 
 namespace tk {
 
@@ -27,7 +28,7 @@ class DepthOrder {
     };
     static uint32_t SortableBits(float depth) {
         // +0 and -0 are the same depth and must tie; adding +0 turns -0 into +0.
-        const uint32_t bits = std::bit_cast<uint32_t>(depth + 0.0f);
+        const uint32_t bits = bit_cast<uint32_t>(depth + 0.0f);
         // Flipping the sign bit of positives and every bit of negatives orders the bits as the
         // floats; inverting that puts the farthest first.
         const uint32_t ascending = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);

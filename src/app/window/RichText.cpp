@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/StdCompat.h"
+
 namespace tk {
 
 namespace {
@@ -46,8 +48,8 @@ bool ParseHexColor(std::string_view v, Color& out) {
 
 bool ParseSize(std::string_view v, float& out) {
     float size = 0;
-    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), size);
-    if (ec != std::errc{} || end != v.data() + v.size() || !(size > 0.0f) || size > kMaxSize) return false;
+    const char* end = ParseFloat(v, size);
+    if (end != v.data() + v.size() || !(size > 0.0f) || size > kMaxSize) return false;
     out = size;
     return true;
 }

@@ -1,0 +1,68 @@
+// The busy frame (map 2, 12 full lanes, pace 4, a tap every 18 frames) timed by a plain loop, so
+// that the same source runs natively and as WebAssembly under node, where Google Benchmark is not
+// to be had. bench/web-vs-native.sh runs both and compares them. It prints one JSON line: the time
+// per frame, the cars on the map and the money after the run, which must agree between the builds.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "content/Game.h"
+#include "core/GameManager.h"
+#include "core/SceneData.h"
+#include "core/Scene_Manager.h"
+#include "economy/BonusMultipliers.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "platform/Clock.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "traffic/LaneCarManager.h"
+#include "traffic/LaneManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kLanes = 12;
+constexpr int kMeasuredFrames = 6000;
+
+std::size_t Cars(tk::Scene_Manager& map) {
+    std::size_t n = 0;
+    for (tk::LaneManager* lane : map.laneManagerList) n += lane->GetLaneCarManager()->ActiveCars().size();
+    return n;
+}
+
+void Tap(tk::Game& game) {
+    game.FindInterfaceObject("clickerButton")->GetComponent<tk::Button>()->Press();
+}
+
+}  // namespace
+
+int main() {
+    tk::MemoryPreferenceStore store;
+    tk::ManualClock clock(tk::MakeLocalDateTime(2026, 5, 1, 12, 0, 0));
+    tk::GameServices services;
+    services.store = &store;
+    services.clock = &clock;
+    services.seed = 7;
+    auto game = std::make_unique<tk::Game>(services);
+    tk::SceneData& record = game->gameManager().SceneDatas()[2];
+    record.unlockedLaneCount = kLanes;
+    record.carSpawnRateLevel = 80;
+    record.cityGrowthLevel = 3;
+    record.cityBuildingsLevel = 2;
+    game->gameManager().SwitchScene(2);
+    tk::Scene_Manager& map = *game->gameManager().sceneList[2];
+    game->world().FindObjectOfType<tk::BonusMultipliers>()->SetRewardedSpeed(4.0f);
+    // Fill the lanes (about a minute of game time), as the frame benchmark does.
+    for (int frame = 0; frame < 60 * 60; ++frame) game->Step(kFrame);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < kMeasuredFrames; ++frame) {
+        if (frame % 18 == 0) Tap(*game);
+        game->Step(kFrame);
+    }
+    const auto end = std::chrono::steady_clock::now();
+    const double ns = std::chrono::duration<double, std::nano>(end - start).count() / kMeasuredFrames;
+    std::printf("{\"ns_per_frame\": %.0f, \"cars\": %zu, \"money\": %.17g}\n", ns, Cars(map),
+                record.Money());
+    return 0;
+}

@@ -1,0 +1,38 @@
+#include "app/window/Pointer.h"
+
+#include "app/window/Letterbox.h"
+#include "app/window/PressTargets.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+
+namespace tk {
+
+bool Pointer::Down(GameObject& canvas, const Letterbox& box, glm::vec2 pixel) {
+    const glm::vec2 reference = box.PixelToReference(pixel);
+    if (!Letterbox::InsideReference(reference)) return false;
+    Up();
+    const PressDown down = PressDownAt(canvas, reference);
+    held_ = down.held;
+    return down.pressed;
+}
+
+bool Pointer::KeyDown(GameObject& canvas, std::string_view buttonName) {
+    GameObject* object = canvas.FindDescendant(buttonName);
+    Button* button = object ? object->GetComponent<Button>() : nullptr;
+    if (!button) return false;
+    Up();
+    if (button->CanPress()) {
+        button->Hold(true);
+        held_ = button;
+    } else {
+        button->Refuse();
+    }
+    return button->Press();
+}
+
+void Pointer::Up() {
+    if (held_) held_->Hold(false);
+    held_ = nullptr;
+}
+
+}  // namespace tk

@@ -1,0 +1,75 @@
+#include "app/window/PressTargets.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ClosesOnOutsidePress.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace tk {
+
+namespace {
+
+GameObject* HitTest(GameObject& object, glm::vec2 point) {
+    if (!object.activeSelf()) return nullptr;
+    const auto& children = object.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (GameObject* hit = HitTest(**it, point)) return hit;
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (!rect || !rect->Contains(point)) return nullptr;
+    if (object.GetComponent<Button>()) return &object;
+    const auto* image = object.GetComponent<Image>();
+    if (image && image->raycastTarget) return &object;
+    return nullptr;
+}
+
+// The topmost shown panel that closes on outside presses, in drawing order reversed.
+GameObject* TopClosingPanel(GameObject& object) {
+    if (!object.activeSelf()) return nullptr;
+    const auto& children = object.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (GameObject* found = TopClosingPanel(**it)) return found;
+    if (object.GetComponent<ClosesOnOutsidePress>() && object.GetComponent<RectTransform>()) return &object;
+    return nullptr;
+}
+
+}  // namespace
+
+PressDown PressDownAt(GameObject& canvas, glm::vec2 referencePoint) {
+    PressDown result;
+    if (!canvas.activeInHierarchy()) return result;
+    if (GameObject* panel = TopClosingPanel(canvas)) {
+        if (!panel->GetComponent<RectTransform>()->Contains(referencePoint)) {
+            panel->SetActive(false);
+            result.closedPanel = panel;
+            return result;
+        }
+    }
+    GameObject* target = FindPressTarget(canvas, referencePoint);
+    Button* button = target ? target->GetComponent<Button>() : nullptr;
+    if (!button) return result;
+    if (!button->CanPress()) {
+        button->Refuse();
+        result.refused = button;
+        return result;
+    }
+    // Held before the handlers run: one of them may hide the button (a pop-up's close button).
+    button->Hold(true);
+    result.held = button;
+    result.pressed = button->Press();
+    return result;
+}
+
+GameObject* FindPressTarget(GameObject& canvas, glm::vec2 referencePoint) {
+    if (!canvas.activeInHierarchy()) return nullptr;
+    return HitTest(canvas, referencePoint);
+}
+
+bool PressAt(GameObject& canvas, glm::vec2 referencePoint) {
+    GameObject* target = FindPressTarget(canvas, referencePoint);
+    if (!target) return false;
+    Button* button = target->GetComponent<Button>();
+    return button && button->CanPress() && button->Press();
+}
+
+}  // namespace tk

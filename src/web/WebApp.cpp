@@ -1,0 +1,173 @@
+#include "web/WebApp.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "app/window/FrameComposer.h"
+#include "app/window/Letterbox.h"
+#include "app/window/StbTextRasterizer.h"
+#include "content/Game.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/JsonBlobPreferenceStore.h"
+#include "platform/Log.h"
+#include "web/LocalStorageBlob.h"
+#include "web/WebGlBackend.h"
+#include "web/WebPage.h"
+
+namespace tk {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// As in the window: a stall (a busy tab, a debugger) must not make the cars jump.
+constexpr float kLongestFrame = 0.1f;
+// Where the page's preloaded files put the fonts.
+constexpr const char* kRegularFont = "/fonts/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/fonts/DejaVuSans-Bold.ttf";
+// The one localStorage item the whole store lives in.
+constexpr const char* kStoreItem = "tollkeeper.save";
+
+}  // namespace
+
+WebApp::WebApp() : pause_([this](bool paused) {
+    if (game_) game_->Pause(paused);
+}) {
+    WebGlBackend::ContextOptions context;
+    // The browser tests read the picture back after it was shown.
+    context.preserveDrawingBuffer = PageInTestMode();
+    std::unique_ptr<WebGlBackend> backend;
+    if (WebGlBackend::CreateContext(kCanvas, context) != 0) backend = std::make_unique<WebGlBackend>();
+    if (!backend || !backend->ok()) {
+        ShowPageProblem("This browser cannot show the game: it needs WebGL 2.");
+        return;
+    }
+    auto text = std::make_unique<StbTextRasterizer>();
+    if (!text->LoadFonts(kRegularFont, kBoldFont)) Log::Write("web: the fonts did not load; texts stay blank");
+
+    store_ = std::make_unique<JsonBlobPreferenceStore>(std::make_unique<LocalStorageBlob>(kStoreItem));
+    if (const std::string problem = store_->ReadProblem(); !problem.empty()) {
+        Log::Write("web: " + problem);
+        ShowPageNotice("Part of the saved game could not be read and was put aside; the game goes on without it.");
+    }
+
+    backend_ = std::move(backend);
+    text_ = std::move(text);
+    composer_ = std::make_unique<FrameComposer>(*backend_, *text_);
+
+    GameServices services;
+    services.store = store_.get();
+    services.clock = &clock_;
+    game_ = std::make_unique<Game>(services);
+    ReportStoreProblems();
+}
+
+WebApp::~WebApp() = default;
+
+WebApp::CanvasSize WebApp::ReadCanvasSize() {
+    CanvasSize size;
+    emscripten_get_canvas_element_size(kCanvas, &size.pixelsW, &size.pixelsH);
+    emscripten_get_element_css_size(kCanvas, &size.cssW, &size.cssH);
+    return size;
+}
+
+namespace {
+
+Letterbox LetterboxOf(int pixelsW, int pixelsH, double cssW, double cssH) {
+    return Letterbox::Fit({pixelsW, pixelsH},
+                          {std::max(1, static_cast<int>(cssW + 0.5)), std::max(1, static_cast<int>(cssH + 0.5))});
+}
+
+}  // namespace
+
+void WebApp::Frame(double nowMs) {
+    if (!game_ || quit_) return;
+    if (lastMs_ < 0 || pause_.paused()) lastMs_ = nowMs;
+    const double dt = (nowMs - lastMs_) / 1000.0;
+    lastMs_ = nowMs;
+    if (!pause_.paused()) {
+        const float step = std::clamp(static_cast<float>(dt), 0.0f, kLongestFrame);
+        game_->Step(step);
+        gameSeconds_ += step;
+        ++frames_;
+    }
+    ReportStoreProblems();
+    if (game_->QuitRequested()) {
+        // The debug options' reset wipes the save and ends the run: start again from nothing.
+        quit_ = true;
+        ReloadPage();
+        return;
+    }
+    const CanvasSize size = ReadCanvasSize();
+    if (size.pixelsW <= 0 || size.pixelsH <= 0) return;
+    const Letterbox box = LetterboxOf(size.pixelsW, size.pixelsH, size.cssW, size.cssH);
+    backend_->SetDrawableSize(size.pixelsW, size.pixelsH);
+    composer_->Compose(game_->world(), &game_->canvas(), box);
+    composer_->Render();
+}
+
+void WebApp::PointerDown(double cssX, double cssY) {
+    if (!game_ || quit_) return;
+    const CanvasSize size = ReadCanvasSize();
+    const Letterbox box = LetterboxOf(size.pixelsW, size.pixelsH, size.cssW, size.cssH);
+    pointer_.Down(game_->canvas(), box,
+                  glm::vec2(static_cast<float>(cssX), static_cast<float>(cssY)) * box.pixelsPerPoint());
+}
+
+void WebApp::PointerUp() {
+    pointer_.Up();
+}
+
+void WebApp::SpaceDown() {
+    if (!game_ || quit_) return;
+    pointer_.KeyDown(game_->canvas(), "clickerButton");
+}
+
+void WebApp::SetHidden(bool hidden) {
+    pause_.SetHidden(hidden);
+    ReportStoreProblems();
+}
+
+void WebApp::PageHide() {
+    if (!game_ || quit_) return;
+    quit_ = true;
+    game_->Quit();
+    ReportStoreProblems();
+}
+
+bool WebApp::CssRectOf(const std::string& name, double rect[4]) {
+    if (!game_) return false;
+    GameObject* object = game_->FindInterfaceObject(name);
+    if (!object || !object->activeInHierarchy()) return false;
+    const auto* transform = object->GetComponent<RectTransform>();
+    if (!transform) return false;
+    const CanvasSize size = ReadCanvasSize();
+    const Letterbox box = LetterboxOf(size.pixelsW, size.pixelsH, size.cssW, size.cssH);
+    const glm::vec4 r = transform->ScreenRect();
+    // Reference y grows upwards; the page's grows downwards.
+    const glm::vec2 topLeft = box.ReferenceToPixel({r.x, r.y + r.w}) / box.pixelsPerPoint();
+    const glm::vec2 bottomRight = box.ReferenceToPixel({r.x + r.z, r.y}) / box.pixelsPerPoint();
+    rect[0] = topLeft.x;
+    rect[1] = topLeft.y;
+    rect[2] = bottomRight.x - topLeft.x;
+    rect[3] = bottomRight.y - topLeft.y;
+    return true;
+}
+
+void WebApp::ReportStoreProblems() {
+    if (!store_) return;
+    const std::string problem = store_->WriteProblem();
+    if (problem == shownWriteProblem_) return;
+    shownWriteProblem_ = problem;
+    if (problem.empty()) {
+        ClearPageProblem();
+    } else {
+        Log::Write("web: the save did not land: " + problem);
+        ShowPageProblem("The game could not be saved in this browser (" + problem +
+                         "); the last save is kept. Free some space for this site to go on saving.");
+    }
+}
+
+}  // namespace tk

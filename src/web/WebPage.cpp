@@ -1,0 +1,47 @@
+#include "web/WebPage.h"
+
+#include <emscripten.h>
+
+// The page defines `tollkeeperPage` before the game's script loads; without it (a page of someone
+// else's) these do nothing.
+// clang-format off
+EM_JS(void, tk_page_show_problem, (const char* text), {
+    if (globalThis.tollkeeperPage) tollkeeperPage.showProblem(UTF8ToString(text));
+});
+EM_JS(void, tk_page_clear_problem, (), {
+    if (globalThis.tollkeeperPage) tollkeeperPage.clearProblem();
+});
+EM_JS(void, tk_page_show_notice, (const char* text), {
+    if (globalThis.tollkeeperPage) tollkeeperPage.showNotice(UTF8ToString(text));
+});
+EM_JS(int, tk_page_test_mode, (), {
+    return globalThis.tollkeeperPage && tollkeeperPage.testMode ? 1 : 0;
+});
+EM_JS(void, tk_page_reload, (), {
+    location.reload();
+});
+// clang-format on
+
+namespace tk {
+
+void ShowPageProblem(const std::string& text) {
+    tk_page_show_problem(text.c_str());
+}
+
+void ClearPageProblem() {
+    tk_page_clear_problem();
+}
+
+void ShowPageNotice(const std::string& text) {
+    tk_page_show_notice(text.c_str());
+}
+
+bool PageInTestMode() {
+    return tk_page_test_mode() != 0;
+}
+
+void ReloadPage() {
+    tk_page_reload();
+}
+
+}  // namespace tk
