@@ -62,7 +62,6 @@ int main() {
     }
     const auto end = std::chrono::steady_clock::now();
     const double ns = std::chrono::duration<double, std::nano>(end - start).count() / kMeasuredFrames;
-    std::printf("{\"ns_per_frame\": %.0f, \"cars\": %zu, \"money\": %.17g}\n", ns, Cars(map),
-                record.Money());
+    std::printf("{\"ns_per_frame\": %.0f, \"cars\": %zu, \"money\": %.17g}\n", ns, Cars(map), record.Money());
     return 0;
 }

@@ -32,9 +32,10 @@ constexpr const char* kStoreItem = "tollkeeper.save";
 
 }  // namespace
 
-WebApp::WebApp() : pause_([this](bool paused) {
-    if (game_) game_->Pause(paused);
-}) {
+WebApp::WebApp()
+    : pause_([this](bool paused) {
+          if (game_) game_->Pause(paused);
+      }) {
     WebGlBackend::ContextOptions context;
     // The browser tests read the picture back after it was shown.
     context.preserveDrawingBuffer = PageInTestMode();
@@ -45,12 +46,17 @@ WebApp::WebApp() : pause_([this](bool paused) {
         return;
     }
     auto text = std::make_unique<StbTextRasterizer>();
-    if (!text->LoadFonts(kRegularFont, kBoldFont)) Log::Write("web: the fonts did not load; texts stay blank");
+    if (!text->LoadFontFile(StbTextRasterizer::Face::Regular, kRegularFont) ||
+        !text->LoadFontFile(StbTextRasterizer::Face::Bold, kBoldFont))
+        Log::Write("web: a font did not load; its texts are drawn as well as the other allows");
 
-    store_ = std::make_unique<JsonBlobPreferenceStore>(std::make_unique<LocalStorageBlob>(kStoreItem));
+    saveItem_ = std::make_unique<LocalStorageBlob>(kStoreItem);
+    asideItem_ = std::make_unique<LocalStorageBlob>(std::string(kStoreItem) + ".unreadable");
+    store_ = std::make_unique<JsonBlobPreferenceStore>(*saveItem_, *asideItem_);
     if (const std::string problem = store_->ReadProblem(); !problem.empty()) {
         Log::Write("web: " + problem);
-        ShowPageNotice("Part of the saved game could not be read and was put aside; the game goes on without it.");
+        ShowPageNotice(
+            "Part of the saved game could not be read and was put aside; the game goes on without it.");
     }
 
     backend_ = std::move(backend);
@@ -76,8 +82,8 @@ WebApp::CanvasSize WebApp::ReadCanvasSize() {
 namespace {
 
 Letterbox LetterboxOf(int pixelsW, int pixelsH, double cssW, double cssH) {
-    return Letterbox::Fit({pixelsW, pixelsH},
-                          {std::max(1, static_cast<int>(cssW + 0.5)), std::max(1, static_cast<int>(cssH + 0.5))});
+    return Letterbox::Fit({pixelsW, pixelsH}, {std::max(1, static_cast<int>(cssW + 0.5)),
+                                               std::max(1, static_cast<int>(cssH + 0.5))});
 }
 
 }  // namespace
@@ -166,7 +172,7 @@ void WebApp::ReportStoreProblems() {
     } else {
         Log::Write("web: the save did not land: " + problem);
         ShowPageProblem("The game could not be saved in this browser (" + problem +
-                         "); the last save is kept. Free some space for this site to go on saving.");
+                        "); the last save is kept. Free some space for this site to go on saving.");
     }
 }
 

@@ -9,6 +9,7 @@
 
 namespace tk {
 
+class BlobStorage;
 class FrameComposer;
 class Game;
 class PreferenceStore;
@@ -56,6 +57,7 @@ class WebApp {
     void ReportStoreProblems();
 
     SystemClock clock_;
+    std::unique_ptr<BlobStorage> saveItem_, asideItem_;  // the localStorage items the store lives in
     std::unique_ptr<PreferenceStore> store_;
     std::unique_ptr<WebGlBackend> backend_;
     std::unique_ptr<TextRasterizer> text_;

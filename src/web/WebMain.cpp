@@ -104,8 +104,8 @@ EMSCRIPTEN_KEEPALIVE void tk_page_hide() {
 // The whole state as the simulator's --dump-state writes it.
 EMSCRIPTEN_KEEPALIVE const char* tk_state_json() {
     if (!app || !app->ok()) return "null";
-    return Hand(tk::StateDumpText(tk::BuildStateDump(
-        tk::StateDumpSourceOf(app->game(), app->gameSeconds(), app->frames()))));
+    return Hand(tk::StateDumpText(
+        tk::BuildStateDump(tk::StateDumpSourceOf(app->game(), app->gameSeconds(), app->frames()))));
 }
 
 // [left, top, width, height] of a named interface object in CSS pixels of the canvas, or null.

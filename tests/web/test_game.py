@@ -1,0 +1,117 @@
+"""The game in Debian's headless Chromium, played as a phone would: it draws the plaza, a real touch
+on the tap button doubles the pace, a purchase outlives a reload, a damaged save is put aside while
+the game goes on, and a hidden tab saves.
+
+The page is the browser build (build/web/site, or $TK_WEB_SITE) opened with `?test`, which keeps
+the drawing buffer for reading back and exposes `tollkeeper.state()` (the simulator's state dump)
+and `tollkeeper.rect(name)` (where a named button is, in CSS pixels).
+"""
+
+import json
+import os
+import unittest
+from pathlib import Path
+
+import browser
+
+SITE = Path(os.environ.get("TK_WEB_SITE", Path(__file__).resolve().parents[2] / "build" / "web" / "site"))
+# ./test sets this: there, a missing build or browser is a failure, not a reason to skip.
+REQUIRED = os.environ.get("TK_WEB_REQUIRED") == "1"
+STORE_ITEM = "tollkeeper.save"
+PHONE = (360, 640)  # CSS pixels, portrait, like a small phone
+READY = "window.tollkeeper && tollkeeper.state() && tollkeeper.state().frame > 10"
+
+
+def why_not():
+    if not (SITE / "index.html").is_file() or not (SITE / "tollkeeper.wasm").is_file():
+        return f"the browser build is not in {SITE} (cmake --preset web && cmake --build --preset web)"
+    return browser.missing()
+
+
+class GameInTheBrowser(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        reason = why_not()
+        if reason:
+            if REQUIRED:
+                raise AssertionError(reason)
+            raise unittest.SkipTest(reason)
+        cls.server = browser.StaticServer(SITE)
+        cls.browser = browser.Browser(viewport=PHONE, scale=2, mobile=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+
+    def setUp(self):
+        # Each test starts from a browser that has never seen the game.
+        self.browser.open(self.server.url("index.html?test"))
+        self.browser.run("localStorage.clear();")
+        self.open_game()
+
+    def open_game(self, reload=True):
+        if reload:
+            self.browser.reload()
+        self.browser.wait_for(READY, timeout=60)
+
+    def state(self):
+        return self.browser.evaluate("tollkeeper.state()")
+
+    def touch_button(self, name):
+        rect = self.browser.evaluate("tollkeeper.rect(arguments[0])", name)
+        self.assertIsNotNone(rect, f"{name} is not shown")
+        left, top, width, height = rect
+        box = self.browser.canvas_box()
+        self.browser.touch_page(box["left"] + left + width / 2, box["top"] + top + height / 2)
+
+    def debug(self, option, value=0):
+        self.browser.run("Module.ccall('tk_debug_set', null, ['string', 'number'], arguments);", option, value)
+
+    def stored(self):
+        text = self.browser.get_item(STORE_ITEM)
+        return json.loads(text) if text else {}
+
+    def test_the_page_draws_the_plaza(self):
+        self.browser.wait_for("tollkeeper.state().frame > 30")
+        image = self.browser.canvas_pixels()
+        # A blank or failed canvas is one colour; the plaza has road, grass, cars, gates and widgets.
+        self.assertGreater(len(image.distinct_colours()), 50)
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_a_touch_on_the_tap_button_doubles_the_pace(self):
+        self.assertEqual(self.state()["multipliers"]["clickMultiplier"], 1.0)
+        self.touch_button("clickerButton")
+        self.browser.wait_for("tollkeeper.state().multipliers.clickMultiplier === 2")
+
+    def test_a_purchase_survives_a_reload(self):
+        self.debug("AddMoney")
+        self.touch_button("carUpgradeButton")
+        self.browser.wait_for("tollkeeper.state().scenes[0].carSpeedLevel === 1")
+        self.open_game()
+        self.assertEqual(self.state()["scenes"][0]["carSpeedLevel"], 1)
+
+    def test_a_damaged_save_is_put_aside_and_the_game_goes_on(self):
+        self.browser.set_item(STORE_ITEM, "{this is not a save")
+        self.open_game()
+        self.browser.wait_for("tollkeeper.state().frame > 60")
+        self.assertEqual(self.browser.get_item(STORE_ITEM + ".unreadable"), "{this is not a save")
+        self.assertTrue(self.browser.evaluate("document.getElementById('notice').style.display === 'block'"))
+        # The game saves afresh beside what was put aside.
+        self.browser.hide()
+        self.assertIn("scene_0", self.stored())
+        self.browser.show()
+
+    def test_a_hidden_tab_saves(self):
+        self.debug("AddMoney")
+        money = self.state()["scenes"][0]["money"]
+        self.assertGreater(money, 0)
+        self.browser.hide()
+        saved = json.loads(self.stored()["scene_0"])
+        self.assertGreaterEqual(saved["money"], money)
+        self.browser.show()
+        self.browser.wait_for(f"tollkeeper.state().frame > {self.state()['frame']} + 5")
+
+
+if __name__ == "__main__":
+    unittest.main()
