@@ -19,6 +19,13 @@ SITE = Path(os.environ.get("TK_WEB_SITE", Path(__file__).resolve().parents[2] / 
 REQUIRED = os.environ.get("TK_WEB_REQUIRED") == "1"
 STORE_ITEM = "tollkeeper.save"
 PHONE = (360, 640)  # CSS pixels, portrait, like a small phone
+# Fills the page's storage to the last character it takes.
+FILL_STORAGE = """
+let size = 1 << 20, i = 0;
+while (size >= 1) {
+  try { localStorage.setItem('filler' + i, 'x'.repeat(size)); ++i; } catch (e) { size >>= 1; }
+}
+"""
 READY = "window.tollkeeper && tollkeeper.state() && tollkeeper.state().frame > 10"
 
 
@@ -110,6 +117,23 @@ class GameInTheBrowser(unittest.TestCase):
         saved = json.loads(self.stored()["scene_0"])
         self.assertGreaterEqual(saved["money"], money)
         self.browser.show()
+        self.browser.wait_for(f"tollkeeper.state().frame > {self.state()['frame']} + 5")
+
+    def test_a_full_storage_is_reported_and_the_last_save_stays(self):
+        self.browser.hide()
+        self.browser.show()
+        before = self.browser.get_item(STORE_ITEM)
+        self.assertTrue(before)
+        self.browser.run(FILL_STORAGE)
+        self.debug("AddMoney")  # the next save is longer: more digits of money
+        self.browser.hide()
+        self.browser.show()
+        problem = self.browser.wait_for(
+            "document.getElementById('problem').style.display === 'block' && "
+            "document.getElementById('problem').textContent"
+        )
+        self.assertIn("could not be saved", problem)
+        self.assertEqual(self.browser.get_item(STORE_ITEM), before)
         self.browser.wait_for(f"tollkeeper.state().frame > {self.state()['frame']} + 5")
 
 
