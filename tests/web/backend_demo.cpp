@@ -7,6 +7,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "app/window/DrawList.h"
 #include "web/WebGlBackend.h"
@@ -28,6 +29,7 @@ struct Demo {
     int touches = 0, clicks = 0, visibilityChanges = 0;
     double lastX = -1, lastY = -1;  // canvas pixels
     bool hidden = false;
+    int refused = 0;  // textures that could not be made, of the three that cannot
 };
 
 Demo demo;
@@ -46,6 +48,12 @@ void MakeTextures() {
     const uint32_t black = 0xFF000000u;
     demo.gone = demo.backend->CreateTexture(1, 1, &black);
     demo.backend->DestroyTexture(demo.gone);
+    // What cannot be a texture is refused, not drawn as garbage.
+    static const uint32_t row[2] = {0, 0};
+    if (demo.backend->CreateTexture(0, 4, row) == tk::kNoTexture) ++demo.refused;
+    if (demo.backend->CreateTexture(2, 1, nullptr) == tk::kNoTexture) ++demo.refused;
+    std::vector<uint32_t> wide(100000, 0xFFFFFFFFu);
+    if (demo.backend->CreateTexture(100000, 1, wide.data()) == tk::kNoTexture) ++demo.refused;
 }
 
 void Rectangle(DrawList& list, glm::vec2 a, glm::vec2 b, Rgba8 color) {
@@ -103,16 +111,10 @@ EM_BOOL OnMouse(int, const EmscriptenMouseEvent* event, void*) {
     return EM_TRUE;
 }
 
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    ++demo.visibilityChanges;
-    demo.hidden = event->hidden;
-    return EM_TRUE;
-}
-
 // The page's view of the demo, read by the browser test.
 EM_JS(void, PublishToPage,
       (int frames, unsigned glError, int vertexAllocations, int indexAllocations, int textures, int touches,
-       int clicks, double lastX, double lastY, int visibilityChanges, int hidden, int ok),
+       int clicks, double lastX, double lastY, int visibilityChanges, int hidden, int ok, int refused),
       {
           window.tkDemo = {
               frames : frames,
@@ -126,7 +128,8 @@ EM_JS(void, PublishToPage,
               lastY : lastY,
               visibilityChanges : visibilityChanges,
               hidden : !!hidden,
-              ok : !!ok
+              ok : !!ok,
+              refusedTextures : refused
           };
       });
 
@@ -134,7 +137,16 @@ void Publish() {
     const auto& stats = demo.backend->bufferStats();
     PublishToPage(demo.frames, demo.glError, stats.vertexAllocations, stats.indexAllocations,
                   static_cast<int>(demo.backend->textureCount()), demo.touches, demo.clicks, demo.lastX,
-                  demo.lastY, demo.visibilityChanges, demo.hidden ? 1 : 0, demo.backend->ok() ? 1 : 0);
+                  demo.lastY, demo.visibilityChanges, demo.hidden ? 1 : 0, demo.backend->ok() ? 1 : 0,
+                  demo.refused);
+}
+
+// A hidden page gets no frames: what it must do on hiding (the game saves) happens here.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    ++demo.visibilityChanges;
+    demo.hidden = event->hidden;
+    Publish();
+    return EM_TRUE;
 }
 
 void Frame() {
@@ -151,7 +163,7 @@ int main() {
     tk::WebGlBackend::ContextOptions options;
     options.preserveDrawingBuffer = EM_ASM_INT({ return location.search.indexOf('preserve=0') < 0; }) != 0;
     if (tk::WebGlBackend::CreateContext("#canvas", options) == 0) {
-        PublishToPage(0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, 0);
+        PublishToPage(0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0);
         return 0;
     }
     demo.backend = new tk::WebGlBackend();

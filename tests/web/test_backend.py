@@ -34,6 +34,12 @@ class BackendPixels(unittest.TestCase):
         self.assertEqual(self.state["glError"], 0)
         self.assertEqual(self.browser.console_errors(), [])
 
+    def test_what_cannot_be_a_texture_is_refused_with_a_reason(self):
+        # No pixels, no size, or wider than any GPU allows: kNoTexture, and a line that says why.
+        self.assertEqual(self.state["refusedTextures"], 3)
+        warnings = [m["message"] for m in self.browser.console() if m["level"] == "WARNING"]
+        self.assertTrue(any("webgl: cannot create a texture of 100000 x 1" in w for w in warnings), warnings)
+
     def test_each_command_draws_its_colour(self):
         clear = (20, 40, 60, 255)
         cases = [
