@@ -66,13 +66,15 @@ void JsonBlobPreferenceStore::Load() {
 
 std::string JsonBlobPreferenceStore::DamagedBlobReport(const std::string& asideError) const {
     if (asideError.empty()) {
-        return fmt::format("could not read the saved game in {}: it {}; it was kept in {} and the game "
-                           "started afresh",
-                           item_.Describe(), damagedWhy_, asideItem_.Describe());
+        return fmt::format(
+            "could not read the saved game in {}: it {}; it was kept in {} and the game "
+            "starts afresh",
+            item_.Describe(), damagedWhy_, asideItem_.Describe());
     }
-    return fmt::format("could not read the saved game in {}: it {}; it could not be kept in {} ({}), so "
-                       "nothing is saved over it until it is; the game started afresh",
-                       item_.Describe(), damagedWhy_, asideItem_.Describe(), asideError);
+    return fmt::format(
+        "could not read the saved game in {}: it {}; it could not be kept in {} ({}), so "
+        "nothing is saved over it until it is; the game starts afresh",
+        item_.Describe(), damagedWhy_, asideItem_.Describe(), asideError);
 }
 
 void JsonBlobPreferenceStore::KeepUnreadable(
@@ -193,15 +195,15 @@ void JsonBlobPreferenceStore::Changed() {
 
 void JsonBlobPreferenceStore::Save() {
     if (!itemReadError_.empty()) {
-        return SaveFailed("save", fmt::format("its saved game could not be read at start ({}) and is not saved over",
-                                              itemReadError_));
+        return SaveFailed("save",
+                          fmt::format("its saved game could not be read at start ({}) and is not saved over",
+                                      itemReadError_));
     }
     if (damagedText_) {
         if (const std::string error = asideItem_.Write(*damagedText_); !error.empty()) {
-            return SaveFailed(
-                fmt::format("save: the damaged saved game it held could not be kept in {}",
-                            asideItem_.Describe()),
-                error);
+            return SaveFailed(fmt::format("save: the damaged saved game it held could not be kept in {}",
+                                          asideItem_.Describe()),
+                              error);
         }
         damagedText_.reset();
         readProblem_ = DamagedBlobReport({});

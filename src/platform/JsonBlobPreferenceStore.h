@@ -74,9 +74,9 @@ class JsonBlobPreferenceStore : public PreferenceStore {
     std::string writeProblem_;
     std::optional<std::string> damagedText_;  // a blob that was not a store, until it is kept aside
     std::string damagedWhy_;                  // what was wrong with it
-    std::string storedText_;  // what the item holds, as far as this store knows
+    std::string storedText_;                  // what the item holds, as far as this store knows
     std::string itemReadError_;  // why the item could not be read at start: then it is never written
-    bool unsaved_ = false;  // values_ may differ from what the item holds
+    bool unsaved_ = false;       // values_ may differ from what the item holds
     int depth_ = 0;
     PreferenceStoreFailureLog failures_;
 };

@@ -23,7 +23,8 @@ StoreBlobRead Refused(std::string problem) {
 
 StoreBlobRead ReadStoreBlob(std::string_view text) {
     if (text.size() > kMaxSaveFileBytes) {
-        return Refused(fmt::format("is larger than {} ({} bytes)", ByteSizeText(kMaxSaveFileBytes), text.size()));
+        return Refused(
+            fmt::format("is larger than {} ({} bytes)", ByteSizeText(kMaxSaveFileBytes), text.size()));
     }
     if (JsonNestingDepth(text) > kMaxJsonNesting) {
         return Refused(fmt::format("is nested deeper than {} levels", kMaxJsonNesting));
@@ -38,7 +39,13 @@ StoreBlobRead ReadStoreBlob(std::string_view text) {
     } catch (const nlohmann::json::exception&) {
         return Refused("is not valid JSON");
     }
-    if (!parsed.is_object()) return Refused(fmt::format("is not a JSON object but {}", parsed.type_name()));
+    if (!parsed.is_object()) {
+        return Refused(fmt::format("is not a JSON object but {}{}",
+                                   parsed.is_array()  ? "an "
+                                   : parsed.is_null() ? ""
+                                                      : "a ",
+                                   parsed.type_name()));
+    }
 
     StoreBlobRead read;
     read.ok = true;
@@ -53,8 +60,8 @@ StoreBlobRead ReadStoreBlob(std::string_view text) {
         } else {
             // 1.5, true, null, a list, an integer past 64 bits (which arrives as a float): none is a
             // value the game writes, but someone's, so it is kept as written rather than dropped.
-            read.unreadable.emplace_back(key,
-                                         value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            read.unreadable.emplace_back(
+                key, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
     }
     return read;

@@ -4,6 +4,9 @@
 
 #include <string_view>
 
+// clang-format would lay the JavaScript out as C++ ("===" becomes "== ="): it is left as written.
+// clang-format off
+
 // The JavaScript side, installed once. EM_JS drops backslashes from its code, so none is used.
 // Each call leaves its text (what was read, or why it failed) in `pending` for the C++ side to
 // copy out at once; nothing else runs in between on the page's one thread.
@@ -84,6 +87,8 @@ EM_JS(void, tk_local_storage_take_pending, (char* buffer, int size), {
     Module.tkLocalStorage.pending = "";
 });
 
+// clang-format on
+
 namespace tk {
 
 namespace {
@@ -118,7 +123,8 @@ BlobRead LocalStorageBlob::Read() const {
 
 std::string LocalStorageBlob::Write(std::string_view text) {
     // The text crosses into JavaScript as a C string: a NUL inside would cut it short unseen.
-    if (text.find('\0') != std::string_view::npos) return "the text holds a NUL byte, which localStorage cannot keep";
+    if (text.find('\0') != std::string_view::npos)
+        return "the text holds a NUL byte, which localStorage cannot keep";
     const std::string copy(text);
     if (tk_local_storage_write(name_.c_str(), copy.c_str()) == 1) return {};
     return TakePendingFailure();

@@ -173,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
     Blobs, JsonBlobDamagedTest,
     ::testing::Values(DamagedBlob{"CutShort", R"({"scene_0":"{}","playerData":"{\"le)", "not valid JSON"},
                       DamagedBlob{"Empty", "", "not valid JSON"},
-                      DamagedBlob{"AList", R"([{"scene_0":"{}"}])", "not a JSON object but array"},
-                      DamagedBlob{"AText", R"("playerData")", "not a JSON object but string"},
+                      DamagedBlob{"AList", R"([{"scene_0":"{}"}])", "not a JSON object but an array"},
+                      DamagedBlob{"AText", R"("playerData")", "not a JSON object but a string"},
                       DamagedBlob{"TooDeep", R"({"a":)" + std::string(40, '[') + std::string(40, ']') + "}",
                                   "nested deeper than 16 levels"},
                       DamagedBlob{"ANumberPastDouble", R"({"scene_0":"{}","money":1e999})", "number"}),
@@ -209,7 +209,8 @@ TEST_F(JsonBlobPreferenceStoreTest, AnEntryOfAnotherKindIsKeptAsTextAndTheRestLo
     auto store = Open();
     EXPECT_EQ(store->GetInt("mapSeen0"), 1);
     EXPECT_EQ(store->GetString("playerData"), R"({"level":4})");
-    EXPECT_EQ(store->Find("min")->value, (std::variant<int64_t, std::string>{std::numeric_limits<int64_t>::min()}));
+    EXPECT_EQ(store->Find("min")->value,
+              (std::variant<int64_t, std::string>{std::numeric_limits<int64_t>::min()}));
     EXPECT_FALSE(store->HasKey("scene_0"));
     EXPECT_EQ(store->GetString("scene_0.unreadable"), "earlier") << "an earlier copy was written over";
     EXPECT_EQ(store->GetString("scene_0.unreadable-2"), "1.5");
@@ -219,7 +220,8 @@ TEST_F(JsonBlobPreferenceStoreTest, AnEntryOfAnotherKindIsKeptAsTextAndTheRestLo
     EXPECT_EQ(store->GetString("tooWide.unreadable"), "9223372036854775808");
 
     const std::string problem = store->ReadProblem();
-    for (const char* named : {"\"scene_0\"", "\"flag\"", "\"none\"", "\"list\"", "\"tooWide\"", "\"scene_0.unreadable-2\""})
+    for (const char* named :
+         {"\"scene_0\"", "\"flag\"", "\"none\"", "\"list\"", "\"tooWide\"", "\"scene_0.unreadable-2\""})
         EXPECT_NE(problem.find(named), std::string::npos) << named << " in " << problem;
     EXPECT_EQ(problem.find('\n'), std::string::npos);
     EXPECT_TRUE(log.Contains(problem));
@@ -243,7 +245,8 @@ TEST_F(JsonBlobPreferenceStoreTest, AnItemThatCannotBeReadIsNeverWrittenOver) {
 
     store->SetString("scene_0", "defaults");
     EXPECT_EQ(item.WriteAttempts(), 0);
-    EXPECT_NE(store->WriteProblem().find("could not be read at start"), std::string::npos) << store->WriteProblem();
+    EXPECT_NE(store->WriteProblem().find("could not be read at start"), std::string::npos)
+        << store->WriteProblem();
     EXPECT_EQ(store->GetString("scene_0"), "defaults");
     store.reset();
     EXPECT_EQ(Stored(), R"({"scene_0":"the real save"})");

@@ -31,7 +31,8 @@ int main() {
         store.SetString("playerData", "{\"level\":3,\"name\":\"\xC3\xA9t\xC3\xA9 \\\\ \\\"\"}");
         store.SetInt("mapSeen1", 1);
     }
-    Check(item.Read().text.value_or("").find("\"mapSeen1\":1") != std::string::npos, "a save lands in localStorage");
+    Check(item.Read().text.value_or("").find("\"mapSeen1\":1") != std::string::npos,
+          "a save lands in localStorage");
     {
         JsonBlobPreferenceStore store(item, aside);
         Check(store.GetString("playerData") == "{\"level\":3,\"name\":\"\xC3\xA9t\xC3\xA9 \\\\ \\\"\"}",
