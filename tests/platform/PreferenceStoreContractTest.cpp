@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "ScratchDirectory.h"
+#include "platform/JsonBlobPreferenceStore.h"
+#include "platform/MemoryBlobStorage.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/SqlitePreferenceStore.h"
 
@@ -23,6 +25,66 @@ struct SqliteStoreKind {
     }
 };
 
+// The browser's store, as the game sees it while it runs.
+class BlobBackedStore {
+  protected:
+    // Mutable: a read of the reloaded store opens a fresh store on them.
+    mutable MemoryBlobStorage item{"prefs"};
+    mutable MemoryBlobStorage aside{"prefs.unreadable"};
+};
+
+class JsonBlobStore : private BlobBackedStore, public JsonBlobPreferenceStore {
+  public:
+    JsonBlobStore() : JsonBlobPreferenceStore(item, aside) {}
+};
+
+struct JsonBlobStoreKind {
+    static std::unique_ptr<PreferenceStore> Make(const std::filesystem::path&) {
+        return std::make_unique<JsonBlobStore>();
+    }
+};
+
+// The browser's store read back from its blob at every read outside a save, as a reload of the page
+// would: what holds for the store in memory must hold for what it wrote.
+class ReloadedJsonBlobStore : private BlobBackedStore, public PreferenceStore {
+  public:
+    void SetString(const std::string& key, const std::string& value) override { live_.SetString(key, value); }
+    std::string GetString(const std::string& key) const override { return Reader().GetString(key); }
+    void SetInt(const std::string& key, int value) override { live_.SetInt(key, value); }
+    int GetInt(const std::string& key) const override { return Reader().GetInt(key); }
+    bool HasKey(const std::string& key) const override { return Reader().HasKey(key); }
+    void DeleteKey(const std::string& key) override { live_.DeleteKey(key); }
+    void DeleteAll() override { live_.DeleteAll(); }
+    std::vector<PreferenceEntry> Entries() const override { return Reader().Entries(); }
+    void ReplaceAll(const std::vector<PreferenceEntry>& entries) override { live_.ReplaceAll(entries); }
+    void BeginTransaction() override {
+        ++depth_;
+        live_.BeginTransaction();
+    }
+    void CommitTransaction() override {
+        if (depth_ > 0) --depth_;
+        live_.CommitTransaction();
+    }
+
+  private:
+    const PreferenceStore& Reader() const {
+        if (depth_ > 0) return live_;  // inside a save the blob is not written yet
+        reloaded_ = std::make_unique<JsonBlobPreferenceStore>(item, aside);
+        EXPECT_EQ(reloaded_->ReadProblem(), "");
+        return *reloaded_;
+    }
+
+    JsonBlobPreferenceStore live_{item, aside};
+    int depth_ = 0;
+    mutable std::unique_ptr<JsonBlobPreferenceStore> reloaded_;
+};
+
+struct ReloadedJsonBlobStoreKind {
+    static std::unique_ptr<PreferenceStore> Make(const std::filesystem::path&) {
+        return std::make_unique<ReloadedJsonBlobStore>();
+    }
+};
+
 template <class Kind>
 class PreferenceStoreContract : public ::testing::Test {
   protected:
@@ -30,7 +92,8 @@ class PreferenceStoreContract : public ::testing::Test {
     std::unique_ptr<PreferenceStore> store = Kind::Make(scratch.Path());
 };
 
-using StoreKinds = ::testing::Types<MemoryStoreKind, SqliteStoreKind>;
+using StoreKinds =
+    ::testing::Types<MemoryStoreKind, SqliteStoreKind, JsonBlobStoreKind, ReloadedJsonBlobStoreKind>;
 TYPED_TEST_SUITE(PreferenceStoreContract, StoreKinds);
 
 TYPED_TEST(PreferenceStoreContract, AbsentKeysReadAsEmptyTextAndZero) {
