@@ -11,6 +11,7 @@ TK_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
   clang-14 libclang-rt-14-dev util-linux
+  fonttools
 )
 
 tk_missing_packages() {
