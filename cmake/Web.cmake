@@ -46,7 +46,7 @@ file(MAKE_DIRECTORY ${TK_WEB_SITE})
 
 include(${CMAKE_SOURCE_DIR}/cmake/SubsetFonts.cmake)
 set(TK_WEB_FONTS ${CMAKE_BINARY_DIR}/fonts)
-tk_subset_fonts(${TK_WEB_FONTS} tk_web_fonts)
+tk_subset_fonts(${TK_WEB_FONTS})
 
 add_custom_command(
   OUTPUT ${TK_WEB_SITE}/icon.svg ${TK_WEB_SITE}/icon-192.png ${TK_WEB_SITE}/icon-512.png
@@ -71,7 +71,7 @@ target_link_options(tollkeeper PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${TK_WEB_FONTS}@/fonts")
-add_dependencies(tollkeeper tk_web_fonts tk_web_page)
+add_dependencies(tollkeeper tk_subset_fonts tk_web_page)
 set_property(TARGET tollkeeper APPEND PROPERTY LINK_DEPENDS ${TK_WEB_FONTS}/DejaVuSans.ttf)
 
 # The busy frame as WebAssembly under node, beside the native one (bench/web-vs-native.sh).

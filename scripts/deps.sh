@@ -11,7 +11,7 @@ TK_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
   clang-14 libclang-rt-14-dev util-linux
-  emscripten chromium chromium-driver python3-selenium
+  emscripten chromium chromium-driver python3-selenium fonttools
 )
 
 tk_missing_packages() {
