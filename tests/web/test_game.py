@@ -23,7 +23,11 @@ PHONE = (360, 640)  # CSS pixels, portrait, like a small phone
 FILL_STORAGE = """
 let size = 1 << 20, i = 0;
 while (size >= 1) {
-  try { localStorage.setItem('filler' + i, 'x'.repeat(size)); ++i; } catch (e) { size >>= 1; }
+  try { localStorage.setItem('f' + (i++).toString(36), 'x'.repeat(size)); } catch (e) { size >>= 1; }
+}
+// The last characters: items of a one-character key and no value.
+for (const key of 'ABCDEFGHIJKLMNOPQRSTUVWXYZ') {
+  try { localStorage.setItem(key, ''); } catch (e) { break; }
 }
 """
 READY = "window.tollkeeper && tollkeeper.state() && tollkeeper.state().frame > 10"
@@ -44,23 +48,25 @@ class GameInTheBrowser(unittest.TestCase):
                 raise AssertionError(reason)
             raise unittest.SkipTest(reason)
         cls.server = browser.StaticServer(SITE)
-        cls.browser = browser.Browser(viewport=PHONE, scale=2, mobile=True)
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.close()
         cls.server.close()
 
     def setUp(self):
-        # Each test starts from a browser that has never seen the game.
-        self.browser.open(self.server.url("index.html?test"))
-        self.browser.run("localStorage.clear();")
+        # A browser of its own for each test: one that has never seen the game.
+        self.browser = browser.Browser(viewport=PHONE, scale=2, mobile=True)
+        self.addCleanup(self.browser.close)
         self.open_game()
 
-    def open_game(self, reload=True):
-        if reload:
-            self.browser.reload()
+    def open_game(self):
+        self.browser.open(self.server.url("index.html?test"))
         self.browser.wait_for(READY, timeout=60)
+
+    def leave_game(self):
+        """Goes to another page of the site, as a player closing the tab would (the game saves on
+        its way out); the site's storage can then be changed with no game to write over it."""
+        self.browser.open(self.server.url("icon.svg"))
 
     def state(self):
         return self.browser.evaluate("tollkeeper.state()")
@@ -95,10 +101,12 @@ class GameInTheBrowser(unittest.TestCase):
         self.debug("AddMoney")
         self.touch_button("carUpgradeButton")
         self.browser.wait_for("tollkeeper.state().scenes[0].carSpeedLevel === 1")
-        self.open_game()
+        self.browser.reload()
+        self.browser.wait_for(READY, timeout=60)
         self.assertEqual(self.state()["scenes"][0]["carSpeedLevel"], 1)
 
     def test_a_damaged_save_is_put_aside_and_the_game_goes_on(self):
+        self.leave_game()
         self.browser.set_item(STORE_ITEM, "{this is not a save")
         self.open_game()
         self.browser.wait_for("tollkeeper.state().frame > 60")
