@@ -113,5 +113,34 @@ class BackendWithoutPreservedBuffer(unittest.TestCase):
             self.assertEqual(b.console_errors(), [])
 
 
+class BackendThroughContextLoss(unittest.TestCase):
+    """A phone may take the GPU away; the picture must come back whole with the context."""
+
+    def test_the_picture_comes_back_with_the_context(self):
+        with browser.StaticServer(webdemo.build_demo()) as server, browser.Browser(viewport=(600, 600)) as b:
+            b.open(server.url("index.html"))
+            b.wait_for(webdemo.READY)
+            before = b.canvas_pixels()
+            b.run(
+                "window.tkLoseContext = document.getElementById('canvas')"
+                ".getContext('webgl2').getExtension('WEBGL_lose_context');"
+                "tkLoseContext.loseContext();"
+            )
+            # The demo makes its textured quad's texture again while the context is away.
+            frames = b.wait_for("tkDemo.contextLost && tkDemo.frames")
+            b.wait_for(f"tkDemo.frames > {frames} + 2")
+            b.run("tkLoseContext.restoreContext();")
+            state = b.wait_for("tkDemo.restores === 1 && !tkDemo.contextLost && tkDemo")
+            frames = state["frames"]
+            b.wait_for(f"tkDemo.frames > {frames} + 2")
+            after = b.canvas_pixels()
+            for point in [(2, 2), (45, 24), (64, 88), (150, 80), (150, 112), (36, 164), (92, 220), (192, 160)]:
+                with self.subTest(point=point):
+                    self.assertEqual(after.pixel(*point), before.pixel(*point))
+            self.assertEqual(b.evaluate("tkDemo.glError"), 0)
+            self.assertEqual(b.evaluate("tkDemo.textures"), 1)
+            self.assertEqual(b.console_errors(), [])
+
+
 if __name__ == "__main__":
     unittest.main()
