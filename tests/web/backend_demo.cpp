@@ -1,11 +1,14 @@
 // Draws a small hand-made draw list through WebGlBackend every frame, for the browser test to read
 // back: coloured triangles, a translucent one, textured and tinted quads, a clipped command and a
-// command with a texture that is gone. It also reports the touches, clicks and visibility changes
+// command with a texture that is gone; for ten frames a much larger list (which draws nothing more),
+// so the buffers must grow once and then serve the small list again. It survives a lost context, and
+// reports the touches, clicks and visibility changes
 // it receives, so the test harness can show that its input reaches a page as a player's would.
 #include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +69,16 @@ void Rectangle(DrawList& list, glm::vec2 a, glm::vec2 b, Rgba8 color) {
     list.AddConvex(corners, 4, color);
 }
 
+// Triangles of no area: a busy frame's worth of buffer that changes no pixel.
+constexpr int kLargeFrom = 10;
+void AddEmptyTriangles(DrawList& list, std::size_t count) {
+    const DrawList::Room room = list.Append(3 * count, 3 * count);
+    for (std::size_t i = 0; i < 3 * count; ++i) {
+        room.vertices[i] = {{0.0f, 0.0f}, {0, 0, 0, 0}, {0.0f, 0.0f}};
+        room.indices[i] = room.firstVertex + static_cast<uint32_t>(i);
+    }
+}
+
 void BuildList(DrawList& list) {
     list.Clear();
     list.AddTriangle({8, 8}, {120, 8}, {8, 56}, {230, 30, 40, 255});
@@ -82,6 +95,7 @@ void BuildList(DrawList& list) {
     list.SetTexture(demo.gone);
     Rectangle(list, {136, 200}, {248, 248}, {200, 0, 200, 255});
     list.SetTexture(tk::kNoTexture);
+    if (demo.frames >= kLargeFrom && demo.frames < kLargeFrom + 10) AddEmptyTriangles(list, 30000);
 }
 
 // The canvas's size in pixels over its size on the page: a position in CSS pixels times this.
@@ -120,7 +134,7 @@ EM_BOOL OnMouse(int, const EmscriptenMouseEvent* event, void*) {
 EM_JS(void, PublishToPage,
       (int frames, unsigned glError, int vertexAllocations, int indexAllocations, int textures, int touches,
        int clicks, double lastX, double lastY, int visibilityChanges, int hidden, int ok, int refused,
-       int contextLost, int restores),
+       int contextLost, int restores, double vertexBytes, double indexBytes),
       {
           window.tkDemo = {
               frames : frames,
@@ -137,7 +151,9 @@ EM_JS(void, PublishToPage,
               ok : !!ok,
               refusedTextures : refused,
               contextLost : !!contextLost,
-              restores : restores
+              restores : restores,
+              vertexBytes : vertexBytes,
+              indexBytes : indexBytes
           };
       });
 
@@ -146,7 +162,8 @@ void Publish() {
     PublishToPage(demo.frames, demo.glError, stats.vertexAllocations, stats.indexAllocations,
                   static_cast<int>(demo.backend->textureCount()), demo.touches, demo.clicks, demo.lastX,
                   demo.lastY, demo.visibilityChanges, demo.hidden ? 1 : 0, demo.backend->ok() ? 1 : 0,
-                  demo.refused, demo.backend->contextLost() ? 1 : 0, demo.backend->contextRestores());
+                  demo.refused, demo.backend->contextLost() ? 1 : 0, demo.backend->contextRestores(),
+                  static_cast<double>(stats.vertexBytes), static_cast<double>(stats.indexBytes));
 }
 
 // A hidden page gets no frames: what it must do on hiding (the game saves) happens here.
@@ -181,7 +198,7 @@ int main() {
     tk::WebGlBackend::ContextOptions options;
     options.preserveDrawingBuffer = EM_ASM_INT({ return location.search.indexOf('preserve=0') < 0; }) != 0;
     if (tk::WebGlBackend::CreateContext("#canvas", options) == 0) {
-        PublishToPage(0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0, 0, 0);
+        PublishToPage(0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0);
         return 0;
     }
     demo.backend = new tk::WebGlBackend();

@@ -83,11 +83,15 @@ class BackendPixels(unittest.TestCase):
         self.assertColour((240, 240), (200, 0, 200, 255))
         self.assertColour((12, 244), (0x00, 0xFF, 0x80, 255))
 
-    def test_steady_frames_reuse_the_buffers(self):
+    def test_the_buffers_grow_once_and_never_shrink(self):
+        # Frames 10 to 19 add 30,000 empty triangles; before and after, the list is small.
         state = self.browser.wait_for("window.tkDemo && tkDemo.frames >= 30 && tkDemo")
-        self.assertEqual((state["vertexAllocations"], state["indexAllocations"]), (1, 1))
+        self.assertEqual((state["vertexAllocations"], state["indexAllocations"]), (2, 2))
+        self.assertGreaterEqual(state["vertexBytes"], 90000 * 20, "20 bytes a vertex")
+        self.assertGreaterEqual(state["indexBytes"], 90000 * 4, "32-bit indices")
         self.assertEqual(state["textures"], 1, "the destroyed texture is gone, the other kept")
         self.assertEqual(state["glError"], 0)
+        self.assertEqual(self.browser.pixel(45, 24), self.image.pixel(45, 24), "the small list drawn again")
 
     def test_what_is_shown_matches_the_drawing_buffer(self):
         # The game keeps no drawing buffer; a screenshot reads what the player sees. The canvas is
