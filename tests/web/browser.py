@@ -451,6 +451,19 @@ class Browser:
     def visibility(self):
         return self.evaluate("document.visibilityState")
 
+    def lose_context(self, selector="#canvas"):
+        """Takes the canvas's WebGL context away, as a phone short of GPU memory does."""
+        self.run(
+            "const c = document.querySelector(arguments[0]);"
+            "window.__tkLoseContext = c.getContext('webgl2').getExtension('WEBGL_lose_context');"
+            "__tkLoseContext.loseContext();",
+            selector,
+        )
+
+    def restore_context(self):
+        """Gives back the context lose_context() took (the page must have asked to keep it)."""
+        self.run("window.__tkLoseContext.restoreContext();")
+
     # --- storage -----------------------------------------------------------------------------------
 
     def local_storage(self):

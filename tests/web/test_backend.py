@@ -125,15 +125,11 @@ class BackendThroughContextLoss(unittest.TestCase):
             b.open(server.url("index.html"))
             b.wait_for(webdemo.READY)
             before = b.canvas_pixels()
-            b.run(
-                "window.tkLoseContext = document.getElementById('canvas')"
-                ".getContext('webgl2').getExtension('WEBGL_lose_context');"
-                "tkLoseContext.loseContext();"
-            )
+            b.lose_context()
             # The demo makes its textured quad's texture again while the context is away.
             frames = b.wait_for("tkDemo.contextLost && tkDemo.frames")
             b.wait_for(f"tkDemo.frames > {frames} + 2")
-            b.run("tkLoseContext.restoreContext();")
+            b.restore_context()
             state = b.wait_for("tkDemo.restores === 1 && !tkDemo.contextLost && tkDemo")
             frames = state["frames"]
             b.wait_for(f"tkDemo.frames > {frames} + 2")
