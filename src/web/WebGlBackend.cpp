@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "platform/Log.h"
 
@@ -122,15 +123,43 @@ WebGlBackend::WebGlBackend() {
         Log::Write("webgl: no current context; nothing will be drawn");
         return;
     }
-    if (!BuildProgram()) return;
     int width = 0, height = 0;
     emscripten_webgl_get_drawing_buffer_size(context, &width, &height);
     SetDrawableSize(width, height);
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture_);
+    SetUp();
+}
 
+WebGlBackend::~WebGlBackend() {
+    if (!canvas_.empty()) {
+        emscripten_set_webglcontextlost_callback(canvas_.c_str(), nullptr, EM_TRUE, nullptr);
+        emscripten_set_webglcontextrestored_callback(canvas_.c_str(), nullptr, EM_TRUE, nullptr);
+    }
+    if (!ok() || lost_) return;
+    for (const Slot& slot : textures_)
+        if (slot.name != 0) glDeleteTextures(1, &slot.name);
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteProgram(program_);
+}
+
+bool WebGlBackend::SetUp() {
+    program_ = 0;
+    if (!BuildProgram()) return false;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture_);
+    BuildVertexArray();
+    // Untextured commands sample this, so one program serves both kinds.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = NewTexture(1, 1, white);
+    return true;
+}
+
+void WebGlBackend::BuildVertexArray() {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    buffers_.vertexBytes = buffers_.indexBytes = 0;
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     const auto stride = static_cast<GLsizei>(sizeof(DrawVertex));
@@ -147,21 +176,41 @@ WebGlBackend::WebGlBackend() {
     // The element buffer belongs to the vertex array, so it is bound once here.
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBindVertexArray(0);
-
-    // Untextured commands sample this, so one program serves both kinds.
-    const uint8_t white[4] = {255, 255, 255, 255};
-    white_ = NewTexture(1, 1, white);
 }
 
-WebGlBackend::~WebGlBackend() {
-    if (!ok()) return;
-    for (GLuint t : textures_)
-        if (t != 0) glDeleteTextures(1, &t);
-    glDeleteTextures(1, &white_);
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteBuffers(1, &indexBuffer_);
-    glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteProgram(program_);
+void WebGlBackend::SurviveContextLoss(const char* canvas) {
+    if (!canvas || !*canvas) return;
+    canvas_ = canvas;
+    keepPixels_ = true;
+    // Returning true from the loss handler stops the browser's default, which is to never give
+    // the context back.
+    emscripten_set_webglcontextlost_callback(canvas_.c_str(), this, EM_TRUE, &OnContextLost);
+    emscripten_set_webglcontextrestored_callback(canvas_.c_str(), this, EM_TRUE, &OnContextRestored);
+}
+
+int WebGlBackend::OnContextLost(int, const void*, void* backend) {
+    auto* self = static_cast<WebGlBackend*>(backend);
+    self->lost_ = true;
+    Log::Write("webgl: the browser took the context away; drawing stops until it comes back");
+    return EM_TRUE;
+}
+
+int WebGlBackend::OnContextRestored(int, const void*, void* backend) {
+    static_cast<WebGlBackend*>(backend)->Restore();
+    return EM_TRUE;
+}
+
+void WebGlBackend::Restore() {
+    // Every object of the lost context is gone with it: nothing to delete, everything to make.
+    lost_ = false;
+    ++restores_;
+    for (Slot& slot : textures_) slot.name = 0;
+    if (!SetUp()) return;
+    for (Slot& slot : textures_) {
+        if (!slot.used) continue;
+        slot.name = NewTexture(slot.width, slot.height, slot.rgba.data());
+    }
+    Log::Write("webgl: the context is back; " + std::to_string(textureCount()) + " textures uploaded again");
 }
 
 bool WebGlBackend::BuildProgram() {
@@ -218,36 +267,43 @@ TextureId WebGlBackend::CreateTexture(int width, int height, const uint32_t* arg
         out[2] = static_cast<uint8_t>(p);
         out[3] = static_cast<uint8_t>(p >> 24);
     }
-    // Errors left over from elsewhere must not be taken for this texture's.
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    // No glGetError here: in a browser it waits for the GPU, and texts are made many times a
+    // second. The size is checked above; what else fails is a lost context, where the copy kept
+    // makes the texture when the context returns.
+    Slot slot;
+    slot.used = true;
+    slot.width = width;
+    slot.height = height;
+    if (!lost_) {
+        slot.name = NewTexture(width, height, rgba_.data());
+        if (slot.name == 0) {
+            Log::Write("webgl: cannot create a texture of " + std::to_string(width) + " x " +
+                       std::to_string(height));
+            return kNoTexture;
+        }
     }
-    const GLuint texture = NewTexture(width, height, rgba_.data());
-    if (texture == 0 || glGetError() != GL_NO_ERROR) {
-        Log::Write("webgl: cannot create a texture of " + std::to_string(width) + " x " +
-                   std::to_string(height));
-        if (texture != 0) glDeleteTextures(1, &texture);
-        return kNoTexture;
-    }
+    if (keepPixels_) slot.rgba.assign(rgba_.begin(), rgba_.begin() + static_cast<std::ptrdiff_t>(count * 4));
     if (!free_.empty()) {
         const TextureId id = free_.back();
         free_.pop_back();
-        textures_[id - 1] = texture;
+        textures_[id - 1] = std::move(slot);
         return id;
     }
-    textures_.push_back(texture);
+    textures_.push_back(std::move(slot));
     return static_cast<TextureId>(textures_.size());
 }
 
 void WebGlBackend::DestroyTexture(TextureId id) {
-    if (id == kNoTexture || id > textures_.size() || textures_[id - 1] == 0) return;
-    glDeleteTextures(1, &textures_[id - 1]);
-    textures_[id - 1] = 0;
+    if (id == kNoTexture || id > textures_.size() || !textures_[id - 1].used) return;
+    Slot& slot = textures_[id - 1];
+    if (slot.name != 0 && !lost_) glDeleteTextures(1, &slot.name);
+    slot = Slot{};
     free_.push_back(id);
 }
 
 GLuint WebGlBackend::Find(TextureId id) const {
-    if (id == kNoTexture || id > textures_.size() || textures_[id - 1] == 0) return white_;
-    return textures_[id - 1];
+    if (id == kNoTexture || id > textures_.size() || textures_[id - 1].name == 0) return white_;
+    return textures_[id - 1].name;
 }
 
 std::size_t WebGlBackend::textureCount() const {
@@ -268,7 +324,7 @@ void WebGlBackend::Upload(GLenum target, GLuint buffer, std::size_t& capacity, i
 }
 
 void WebGlBackend::Render(const DrawList& list, Rgba8 clear) {
-    if (!ok()) return;
+    if (!ok() || lost_) return;
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
@@ -280,7 +336,7 @@ void WebGlBackend::Render(const DrawList& list, Rgba8 clear) {
 
     glUseProgram(program_);
     glUniform2f(scaleLocation_, 2.0f / static_cast<float>(width_), 2.0f / static_cast<float>(height_));
-    // SDL_BLENDMODE_BLEND: straight alpha for colour, and the destination's alpha kept as SDL does.
+    // SDL_BLENDMODE_BLEND: straight alpha for colour; alpha becomes src + dst * (1 - src).
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/window/RenderBackend.h"
@@ -34,6 +35,15 @@ class WebGlBackend : public RenderBackend {
 
     bool ok() const { return program_ != 0; }
 
+    // Lets the backend live through the browser taking its context away (a phone short of GPU
+    // memory, a driver reset) on the canvas matching `canvas`: while the context is lost nothing is
+    // drawn; when it comes back the program and buffers are built again and every texture is
+    // uploaded anew under the same id, from a copy of its pixels that the backend keeps from now on
+    // (so call it before making textures). Without it a lost context stays lost.
+    void SurviveContextLoss(const char* canvas);
+    bool contextLost() const { return lost_; }
+    int contextRestores() const { return restores_; }
+
     // The size of the drawing buffer in pixels (the canvas's width and height attributes), which
     // draw lists are in; Render draws over all of it. It starts as the canvas's size when the
     // backend is made: the page calls this whenever it resizes the canvas.
@@ -54,7 +64,21 @@ class WebGlBackend : public RenderBackend {
     const BufferStats& bufferStats() const { return buffers_; }
 
   private:
+    struct Slot {
+        unsigned name = 0;  // 0 while the context is lost
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;  // kept only to survive a context loss
+        bool used = false;
+    };
+
+    // The program, the vertex array with its buffers, and the white texture; false when the
+    // program cannot be built.
+    bool SetUp();
     bool BuildProgram();
+    void BuildVertexArray();
+    static int OnContextLost(int, const void*, void* backend);
+    static int OnContextRestored(int, const void*, void* backend);
+    void Restore();
     unsigned Find(TextureId texture) const;  // the white texture for none or an unknown one
     void Upload(unsigned target, unsigned buffer, std::size_t& capacity, int& allocations, const void* data,
                 std::size_t bytes);
@@ -68,8 +92,12 @@ class WebGlBackend : public RenderBackend {
     int largestTexture_ = 0;
     int width_ = 1, height_ = 1;
     BufferStats buffers_;
-    std::vector<unsigned> textures_;  // slot i holds TextureId i + 1; 0 is a free slot
+    std::vector<Slot> textures_;  // slot i holds TextureId i + 1
     std::vector<TextureId> free_;
+    std::string canvas_;  // the canvas watched for context loss; empty when none
+    bool keepPixels_ = false;
+    bool lost_ = false;
+    int restores_ = 0;
     std::vector<uint8_t> rgba_;  // conversion room for CreateTexture, kept for the next one
 };
 

@@ -1,11 +1,14 @@
 // Draws a small hand-made draw list through WebGlBackend every frame, for the browser test to read
 // back: coloured triangles, a translucent one, textured and tinted quads, a clipped command and a
-// command with a texture that is gone. It also reports the touches, clicks and visibility changes
+// command with a texture that is gone; for ten frames a much larger list (which draws nothing more),
+// so the buffers must grow once and then serve the small list again. It survives a lost context, and
+// reports the touches, clicks and visibility changes
 // it receives, so the test harness can show that its input reaches a page as a player's would.
 #include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +33,7 @@ struct Demo {
     double lastX = -1, lastY = -1;  // canvas pixels
     bool hidden = false;
     int refused = 0;  // textures that could not be made, of the three that cannot
+    bool remadeWhileLost = false;
 };
 
 Demo demo;
@@ -39,12 +43,16 @@ Demo demo;
 constexpr uint32_t kTopLeft = 0xFF112233u, kTopRight = 0xFFFFAA00u, kBottomLeft = 0xFF00FF80u,
                    kBottomRight = 0xFF8040C0u;
 
-void MakeTextures() {
+tk::TextureId MakeQuadrants() {
     uint32_t pixels[16];
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             pixels[y * 4 + x] = y < 2 ? (x < 2 ? kTopLeft : kTopRight) : (x < 2 ? kBottomLeft : kBottomRight);
-    demo.quadrants = demo.backend->CreateTexture(4, 4, pixels);
+    return demo.backend->CreateTexture(4, 4, pixels);
+}
+
+void MakeTextures() {
+    demo.quadrants = MakeQuadrants();
     const uint32_t black = 0xFF000000u;
     demo.gone = demo.backend->CreateTexture(1, 1, &black);
     demo.backend->DestroyTexture(demo.gone);
@@ -59,6 +67,16 @@ void MakeTextures() {
 void Rectangle(DrawList& list, glm::vec2 a, glm::vec2 b, Rgba8 color) {
     const glm::vec2 corners[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
     list.AddConvex(corners, 4, color);
+}
+
+// Triangles of no area: a busy frame's worth of buffer that changes no pixel.
+constexpr int kLargeFrom = 10;
+void AddEmptyTriangles(DrawList& list, std::size_t count) {
+    const DrawList::Room room = list.Append(3 * count, 3 * count);
+    for (std::size_t i = 0; i < 3 * count; ++i) {
+        room.vertices[i] = {{0.0f, 0.0f}, {0, 0, 0, 0}, {0.0f, 0.0f}};
+        room.indices[i] = room.firstVertex + static_cast<uint32_t>(i);
+    }
 }
 
 void BuildList(DrawList& list) {
@@ -77,6 +95,7 @@ void BuildList(DrawList& list) {
     list.SetTexture(demo.gone);
     Rectangle(list, {136, 200}, {248, 248}, {200, 0, 200, 255});
     list.SetTexture(tk::kNoTexture);
+    if (demo.frames >= kLargeFrom && demo.frames < kLargeFrom + 10) AddEmptyTriangles(list, 30000);
 }
 
 // The canvas's size in pixels over its size on the page: a position in CSS pixels times this.
@@ -114,7 +133,8 @@ EM_BOOL OnMouse(int, const EmscriptenMouseEvent* event, void*) {
 // The page's view of the demo, read by the browser test.
 EM_JS(void, PublishToPage,
       (int frames, unsigned glError, int vertexAllocations, int indexAllocations, int textures, int touches,
-       int clicks, double lastX, double lastY, int visibilityChanges, int hidden, int ok, int refused),
+       int clicks, double lastX, double lastY, int visibilityChanges, int hidden, int ok, int refused,
+       int contextLost, int restores, double vertexBytes, double indexBytes),
       {
           window.tkDemo = {
               frames : frames,
@@ -129,7 +149,11 @@ EM_JS(void, PublishToPage,
               visibilityChanges : visibilityChanges,
               hidden : !!hidden,
               ok : !!ok,
-              refusedTextures : refused
+              refusedTextures : refused,
+              contextLost : !!contextLost,
+              restores : restores,
+              vertexBytes : vertexBytes,
+              indexBytes : indexBytes
           };
       });
 
@@ -138,7 +162,8 @@ void Publish() {
     PublishToPage(demo.frames, demo.glError, stats.vertexAllocations, stats.indexAllocations,
                   static_cast<int>(demo.backend->textureCount()), demo.touches, demo.clicks, demo.lastX,
                   demo.lastY, demo.visibilityChanges, demo.hidden ? 1 : 0, demo.backend->ok() ? 1 : 0,
-                  demo.refused);
+                  demo.refused, demo.backend->contextLost() ? 1 : 0, demo.backend->contextRestores(),
+                  static_cast<double>(stats.vertexBytes), static_cast<double>(stats.indexBytes));
 }
 
 // A hidden page gets no frames: what it must do on hiding (the game saves) happens here.
@@ -150,10 +175,20 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 }
 
 void Frame() {
+    // A texture made while the context is away must still show when it returns.
+    if (demo.backend->contextLost() && !demo.remadeWhileLost) {
+        demo.backend->DestroyTexture(demo.quadrants);
+        demo.quadrants = MakeQuadrants();
+        demo.remadeWhileLost = true;
+    }
     BuildList(demo.list);
     demo.backend->Render(demo.list, kClear);
     ++demo.frames;
-    if (const unsigned error = glGetError(); error != GL_NO_ERROR && demo.glError == 0) demo.glError = error;
+    // The one error a lost context reports is news, not a fault.
+    constexpr unsigned kContextLost = 0x9242;  // CONTEXT_LOST_WEBGL
+    if (const unsigned error = glGetError();
+        error != GL_NO_ERROR && error != kContextLost && demo.glError == 0)
+        demo.glError = error;
     Publish();
 }
 
@@ -163,10 +198,11 @@ int main() {
     tk::WebGlBackend::ContextOptions options;
     options.preserveDrawingBuffer = EM_ASM_INT({ return location.search.indexOf('preserve=0') < 0; }) != 0;
     if (tk::WebGlBackend::CreateContext("#canvas", options) == 0) {
-        PublishToPage(0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0);
+        PublishToPage(0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0);
         return 0;
     }
     demo.backend = new tk::WebGlBackend();
+    demo.backend->SurviveContextLoss("#canvas");
     MakeTextures();
     emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, OnTouch);
     emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, OnMouse);

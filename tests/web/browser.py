@@ -19,16 +19,16 @@ to skip with that message.
 
 import base64
 import functools
-import http.server
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-import zlib
+
+# Offered from here too, though kept in files of their own.
+from pixels import Image, decode_png  # noqa: F401
+from server import StaticServer  # noqa: F401
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -98,128 +98,6 @@ def emcc_missing():
     if shutil.which("emcc") is None:
         return "emcc is not installed (apt-get install emscripten)"
     return None
-
-
-class _Handler(http.server.SimpleHTTPRequestHandler):
-    # Browsers compile WebAssembly as it streams in only when it comes with its own type.
-    extensions_map = {
-        **http.server.SimpleHTTPRequestHandler.extensions_map,
-        ".wasm": "application/wasm",
-        ".js": "text/javascript",
-        ".json": "application/json",
-        ".webmanifest": "application/manifest+json",
-    }
-
-    def do_GET(self):
-        # A page without an icon would log a 404 for it in every test.
-        if self.path.split("?")[0] == "/favicon.ico" and not os.path.exists(self.translate_path(self.path)):
-            self.send_response(204)
-            self.end_headers()
-            return
-        super().do_GET()
-
-    def end_headers(self):
-        # Every reload fetches the files afresh: a test that rebuilds must not see old ones.
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
-
-    def log_message(self, format, *args):  # quiet: the test output is for failures
-        pass
-
-
-class StaticServer:
-    """Serves `directory` over HTTP on a free port of 127.0.0.1, in a thread, while it lives."""
-
-    def __init__(self, directory, host="127.0.0.1", port=0):
-        handler = functools.partial(_Handler, directory=os.fspath(directory))
-        self._server = http.server.ThreadingHTTPServer((host, port), handler)
-        self._server.daemon_threads = True
-        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
-        self._thread.start()
-
-    @property
-    def port(self):
-        return self._server.server_address[1]
-
-    def url(self, path=""):
-        return f"http://127.0.0.1:{self.port}/{path.lstrip('/')}"
-
-    def close(self):
-        self._server.shutdown()
-        self._server.server_close()
-        self._thread.join()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-
-class Image:
-    """Pixels read back from the browser: rows top to bottom, (r, g, b, a) tuples."""
-
-    def __init__(self, width, height, rgba):
-        self.width, self.height, self._rgba = width, height, rgba
-
-    def pixel(self, x, y):
-        if not (0 <= x < self.width and 0 <= y < self.height):
-            raise IndexError(f"({x}, {y}) is outside a {self.width} x {self.height} image")
-        i = (y * self.width + x) * 4
-        return tuple(self._rgba[i : i + 4])
-
-    def distinct_colours(self):
-        return {tuple(self._rgba[i : i + 4]) for i in range(0, len(self._rgba), 4)}
-
-
-def decode_png(data):
-    """The pixels of an 8-bit, non-interlaced RGB or RGBA PNG (what Chromium's screenshots are)."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG")
-    pos, idat, header = 8, [], None
-    while pos < len(data):
-        (length,) = struct.unpack(">I", data[pos : pos + 4])
-        kind, body = data[pos + 4 : pos + 8], data[pos + 8 : pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat.append(body)
-        elif kind == b"IEND":
-            break
-    if header is None:
-        raise ValueError("a PNG without a header")
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace:
-        raise ValueError(f"unsupported PNG: depth {depth}, colour type {colour}, interlace {interlace}")
-    channels = 4 if colour == 6 else 3
-    raw = zlib.decompress(b"".join(idat))
-    stride = width * channels
-    out = bytearray(width * height * 4)
-    previous = bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1 : start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            upleft = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - upleft
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - upleft)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else upleft)) & 0xFF
-        for x in range(width):
-            o, s = (y * width + x) * 4, x * channels
-            out[o : o + 3] = line[s : s + 3]
-            out[o + 3] = line[s + 3] if channels == 4 else 255
-        previous = line
-    return Image(width, height, out)
 
 
 # Copies a region of a canvas through a 2D canvas and hands it over as base64. For a WebGL canvas
@@ -450,6 +328,19 @@ class Browser:
 
     def visibility(self):
         return self.evaluate("document.visibilityState")
+
+    def lose_context(self, selector="#canvas"):
+        """Takes the canvas's WebGL context away, as a phone short of GPU memory does."""
+        self.run(
+            "const c = document.querySelector(arguments[0]);"
+            "window.__tkLoseContext = c.getContext('webgl2').getExtension('WEBGL_lose_context');"
+            "__tkLoseContext.loseContext();",
+            selector,
+        )
+
+    def restore_context(self):
+        """Gives back the context lose_context() took (the page must have asked to keep it)."""
+        self.run("window.__tkLoseContext.restoreContext();")
 
     # --- storage -----------------------------------------------------------------------------------
 

@@ -21,7 +21,7 @@ shim="$out/include"
 mkdir -p "$shim"
 ln -sfn /usr/include/glm "$shim/glm"
 
-emcc -std=c++20 -O2 -Wall -Wextra -Werror \
+emcc -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror \
   -I"$root/src" -isystem "$shim" \
   -sUSE_WEBGL2=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 \
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \

@@ -83,11 +83,15 @@ class BackendPixels(unittest.TestCase):
         self.assertColour((240, 240), (200, 0, 200, 255))
         self.assertColour((12, 244), (0x00, 0xFF, 0x80, 255))
 
-    def test_steady_frames_reuse_the_buffers(self):
+    def test_the_buffers_grow_once_and_never_shrink(self):
+        # Frames 10 to 19 add 30,000 empty triangles; before and after, the list is small.
         state = self.browser.wait_for("window.tkDemo && tkDemo.frames >= 30 && tkDemo")
-        self.assertEqual((state["vertexAllocations"], state["indexAllocations"]), (1, 1))
+        self.assertEqual((state["vertexAllocations"], state["indexAllocations"]), (2, 2))
+        self.assertGreaterEqual(state["vertexBytes"], 90000 * 20, "20 bytes a vertex")
+        self.assertGreaterEqual(state["indexBytes"], 90000 * 4, "32-bit indices")
         self.assertEqual(state["textures"], 1, "the destroyed texture is gone, the other kept")
         self.assertEqual(state["glError"], 0)
+        self.assertEqual(self.browser.pixel(45, 24), self.image.pixel(45, 24), "the small list drawn again")
 
     def test_what_is_shown_matches_the_drawing_buffer(self):
         # The game keeps no drawing buffer; a screenshot reads what the player sees. The canvas is
@@ -110,6 +114,31 @@ class BackendWithoutPreservedBuffer(unittest.TestCase):
             shot = b.screenshot("#canvas")
             self.assertEqual(shot.pixel(2 * 45 + 1, 2 * 24 + 1), (230, 30, 40, 255))
             self.assertEqual(shot.pixel(2 * 150 + 1, 2 * 112 + 1), (20, 40, 60, 255))
+            self.assertEqual(b.console_errors(), [])
+
+
+class BackendThroughContextLoss(unittest.TestCase):
+    """A phone may take the GPU away; the picture must come back whole with the context."""
+
+    def test_the_picture_comes_back_with_the_context(self):
+        with browser.StaticServer(webdemo.build_demo()) as server, browser.Browser(viewport=(600, 600)) as b:
+            b.open(server.url("index.html"))
+            b.wait_for(webdemo.READY)
+            before = b.canvas_pixels()
+            b.lose_context()
+            # The demo makes its textured quad's texture again while the context is away.
+            frames = b.wait_for("tkDemo.contextLost && tkDemo.frames")
+            b.wait_for(f"tkDemo.frames > {frames} + 2")
+            b.restore_context()
+            state = b.wait_for("tkDemo.restores === 1 && !tkDemo.contextLost && tkDemo")
+            frames = state["frames"]
+            b.wait_for(f"tkDemo.frames > {frames} + 2")
+            after = b.canvas_pixels()
+            for point in [(2, 2), (45, 24), (64, 88), (150, 80), (150, 112), (36, 164), (92, 220), (192, 160)]:
+                with self.subTest(point=point):
+                    self.assertEqual(after.pixel(*point), before.pixel(*point))
+            self.assertEqual(b.evaluate("tkDemo.glError"), 0)
+            self.assertEqual(b.evaluate("tkDemo.textures"), 1)
             self.assertEqual(b.console_errors(), [])
 
 
