@@ -6,18 +6,20 @@
 
 #include "platform/BoundedInput.h"
 #include "platform/Log.h"
+#include "platform/RecordJson.h"
 
 namespace tk {
 
 namespace {
 
-// Names for one line: each quoted short, and no more than a dozen of them.
+// Names for one line: each quoted short as JSON writes it (a key may hold a line break), and no
+// more than a dozen of them.
 std::string KeyList(const std::vector<std::string>& keys) {
     constexpr std::size_t kMaxNamed = 12;
     std::string list;
     for (std::size_t i = 0; i < keys.size() && i < kMaxNamed; ++i) {
         if (i > 0) list += ", ";
-        list += fmt::format("\"{}\"", ShortQuote(keys[i]));
+        list += record_json::QuoteText(ShortQuote(keys[i]));
     }
     if (keys.size() > kMaxNamed) list += fmt::format(" and {} more", keys.size() - kMaxNamed);
     return list;

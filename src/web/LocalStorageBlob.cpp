@@ -100,8 +100,12 @@ std::string TakePending(int bytes) {
     return text;
 }
 
+// A browser's message may run over lines; ours are one line each.
 std::string TakePendingFailure() {
-    return TakePending(tk_local_storage_pending_bytes());
+    std::string text = TakePending(tk_local_storage_pending_bytes());
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
 }
 
 }  // namespace
