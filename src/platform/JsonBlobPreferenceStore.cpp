@@ -42,8 +42,8 @@ void JsonBlobPreferenceStore::Load() {
     if (!read.error.empty()) {
         itemReadError_ = read.error;
         readProblem_ = fmt::format(
-            "could not read the saved game in {} ({}); the game starts afresh and saves nothing over it "
-            "in this run",
+            "could not read the saved game in {}, so the game starts afresh and saves nothing over it in "
+            "this run: {}",
             item_.Describe(), read.error);
         return;
     }
@@ -197,9 +197,8 @@ void JsonBlobPreferenceStore::Changed() {
 
 void JsonBlobPreferenceStore::Save() {
     if (!itemReadError_.empty()) {
-        return SaveFailed("save",
-                          fmt::format("its saved game could not be read at start ({}) and is not saved over",
-                                      itemReadError_));
+        return SaveFailed(
+            "save", "nothing is saved over a saved game that could not be read at start: " + itemReadError_);
     }
     if (damagedText_) {
         if (const std::string error = asideItem_.Write(*damagedText_); !error.empty()) {

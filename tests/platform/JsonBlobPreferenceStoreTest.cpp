@@ -246,7 +246,8 @@ TEST_F(JsonBlobPreferenceStoreTest, AnItemThatCannotBeReadIsNeverWrittenOver) {
 
     store->SetString("scene_0", "defaults");
     EXPECT_EQ(item.WriteAttempts(), 0);
-    EXPECT_NE(store->WriteProblem().find("could not be read at start"), std::string::npos)
+    EXPECT_NE(store->WriteProblem().find("could not be read at start: localStorage is not available"),
+              std::string::npos)
         << store->WriteProblem();
     EXPECT_EQ(store->GetString("scene_0"), "defaults");
     store.reset();
