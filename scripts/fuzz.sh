@@ -28,12 +28,14 @@ declare -A sources=(
   [save_import]="src/platform/SaveExchange.cpp src/platform/MemoryPreferenceStore.cpp src/platform/PreferenceStore.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp"
   [settings]="src/platform/Settings.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp"
   [script]="src/app/Script.cpp src/platform/BoundedInput.cpp"
+  [store_blob]="src/platform/JsonBlobPreferenceStore.cpp src/platform/JsonBlobPreferenceStoreText.cpp src/platform/MemoryBlobStorage.cpp src/platform/PreferenceStore.cpp src/platform/PreferenceStoreFailureLog.cpp src/platform/RecordJson.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp src/platform/Log.cpp"
 )
 declare -A harness=(
   [record_json]=tests/fuzz/FuzzRecordJson.cc
   [save_import]=tests/fuzz/FuzzSaveImport.cc
   [settings]=tests/fuzz/FuzzSettings.cc
   [script]=tests/fuzz/FuzzScript.cc
+  [store_blob]=tests/fuzz/FuzzStoreBlob.cc
 )
 
 # Whether `object` is newer than everything its dependency file lists (the source and its headers).
@@ -57,7 +59,7 @@ object_of() {
 }
 
 status=0
-for name in record_json save_import settings script; do
+for name in record_json save_import settings script store_blob; do
   objects=()
   for source in ${sources[$name]} ${harness[$name]}; do objects+=("$(object_of "$source")"); done
   "$cxx" "${common[@]}" -fsanitize=fuzzer "${objects[@]}" -lfmt -o "$out/fuzz_$name"

@@ -6,18 +6,20 @@
 
 #include "platform/BoundedInput.h"
 #include "platform/Log.h"
+#include "platform/RecordJson.h"
 
 namespace tk {
 
 namespace {
 
-// Names for one line: each quoted short, and no more than a dozen of them.
+// Names for one line: each quoted short as JSON writes it (a key may hold a line break), and no
+// more than a dozen of them.
 std::string KeyList(const std::vector<std::string>& keys) {
     constexpr std::size_t kMaxNamed = 12;
     std::string list;
     for (std::size_t i = 0; i < keys.size() && i < kMaxNamed; ++i) {
         if (i > 0) list += ", ";
-        list += fmt::format("\"{}\"", ShortQuote(keys[i]));
+        list += record_json::QuoteText(ShortQuote(keys[i]));
     }
     if (keys.size() > kMaxNamed) list += fmt::format(" and {} more", keys.size() - kMaxNamed);
     return list;
@@ -40,8 +42,8 @@ void JsonBlobPreferenceStore::Load() {
     if (!read.error.empty()) {
         itemReadError_ = read.error;
         readProblem_ = fmt::format(
-            "could not read the saved game in {} ({}); the game starts afresh and saves nothing over it "
-            "in this run",
+            "could not read the saved game in {}, so the game starts afresh and saves nothing over it in "
+            "this run: {}",
             item_.Describe(), read.error);
         return;
     }
@@ -195,9 +197,8 @@ void JsonBlobPreferenceStore::Changed() {
 
 void JsonBlobPreferenceStore::Save() {
     if (!itemReadError_.empty()) {
-        return SaveFailed("save",
-                          fmt::format("its saved game could not be read at start ({}) and is not saved over",
-                                      itemReadError_));
+        return SaveFailed(
+            "save", "nothing is saved over a saved game that could not be read at start: " + itemReadError_);
     }
     if (damagedText_) {
         if (const std::string error = asideItem_.Write(*damagedText_); !error.empty()) {

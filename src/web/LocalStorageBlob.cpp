@@ -13,19 +13,23 @@
 EM_JS(void, tk_local_storage_install, (), {
     if (Module.tkLocalStorage) return;
     var api = {pending : ""};
+    api.describe = function(e) {
+        var name = (e && e.name) ? String(e.name) : "Error";
+        var message = (e && e.message) ? String(e.message) : String(e);
+        return name + ": " + message;
+    };
     api.failure = function(e) {
         var name = (e && e.name) ? String(e.name) : "Error";
         var quota = name === "QuotaExceededError" || name === "NS_ERROR_DOM_QUOTA_REACHED" || (e && e.code === 22);
         if (quota) return "the browser's storage for this page is full (" + name + ")";
-        var message = (e && e.message) ? String(e.message) : String(e);
-        return "localStorage refused it (" + name + ": " + message + ")";
+        return "localStorage refused it (" + api.describe(e) + ")";
     };
     api.storage = function() {
         var storage = null;
         try {
             storage = globalThis.localStorage;
         } catch (e) {
-            api.pending = "localStorage is not available: " + api.failure(e);
+            api.pending = "localStorage is not available (" + api.describe(e) + ")";
             return null;
         }
         if (!storage) api.pending = "localStorage is not available in this browser";
@@ -100,8 +104,12 @@ std::string TakePending(int bytes) {
     return text;
 }
 
+// A browser's message may run over lines; ours are one line each.
 std::string TakePendingFailure() {
-    return TakePending(tk_local_storage_pending_bytes());
+    std::string text = TakePending(tk_local_storage_pending_bytes());
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(JsonBlobPreferenceStoreTest, ADamagedBlobIsNotSavedOverWhileItCannotBeKep
 TEST_F(JsonBlobPreferenceStoreTest, AnEntryOfAnotherKindIsKeptAsTextAndTheRestLoads) {
     item.SetText(R"({"mapSeen0":1,"playerData":"{\"level\":4}","scene_0":1.5,"scene_0.unreadable":"earlier",)"
                  R"("flag":true,"none":null,"list":[1,[2]],"tooWide":9223372036854775808,)"
-                 R"("min":-9223372036854775808})");
+                 R"("min":-9223372036854775808,"line\nbreak":false})");
     const std::string original = Stored();
     auto store = Open();
     EXPECT_EQ(store->GetInt("mapSeen0"), 1);
@@ -218,6 +218,7 @@ TEST_F(JsonBlobPreferenceStoreTest, AnEntryOfAnotherKindIsKeptAsTextAndTheRestLo
     EXPECT_EQ(store->GetString("none.unreadable"), "null");
     EXPECT_EQ(store->GetString("list.unreadable"), "[1,[2]]");
     EXPECT_EQ(store->GetString("tooWide.unreadable"), "9223372036854775808");
+    EXPECT_EQ(store->GetString("line\nbreak.unreadable"), "false");
 
     const std::string problem = store->ReadProblem();
     for (const char* named :
@@ -245,7 +246,8 @@ TEST_F(JsonBlobPreferenceStoreTest, AnItemThatCannotBeReadIsNeverWrittenOver) {
 
     store->SetString("scene_0", "defaults");
     EXPECT_EQ(item.WriteAttempts(), 0);
-    EXPECT_NE(store->WriteProblem().find("could not be read at start"), std::string::npos)
+    EXPECT_NE(store->WriteProblem().find("could not be read at start: localStorage is not available"),
+              std::string::npos)
         << store->WriteProblem();
     EXPECT_EQ(store->GetString("scene_0"), "defaults");
     store.reset();

@@ -1,6 +1,8 @@
 // A smoke test of the browser store under node, where a stand-in localStorage (LocalStorageStub.js)
 // plays the browser's, full storage included. Not part of the native tests: the .cc keeps it out of
 // their build; run_local_storage_smoke.sh builds it with emcc and runs it.
+#include <emscripten.h>
+
 #include <cstdio>
 #include <string>
 
@@ -47,6 +49,27 @@ int main() {
         Check(store.WriteProblem().empty(), "the next save that lands clears the problem");
     }
     Check(item.Remove().empty() && !item.Read().text, "an item can be removed");
-    std::printf("%s\n", failures == 0 ? "all passed" : "some checks FAILED");
-    return failures == 0 ? 0 : 1;
+
+    // As a private window or the site's settings may: the storage itself throws when asked for.
+    EM_ASM({
+        Object.defineProperty(globalThis, "localStorage", {
+            get : function() {
+                var error = new Error("access is denied for this document");
+                error.name = "SecurityError";
+                throw error;
+            }
+});
+});
+{
+    const BlobRead denied = item.Read();
+    Check(!denied.text && denied.error.find("SecurityError") != std::string::npos,
+          "a denied storage is told, not thrown");
+    std::printf("      %s\n", denied.error.c_str());
+    JsonBlobPreferenceStore store(item, aside);
+    store.SetInt("mapSeen0", 1);
+    Check(store.GetInt("mapSeen0") == 1 && !store.WriteProblem().empty(),
+          "the game plays on in memory over a denied storage");
+}
+std::printf("%s\n", failures == 0 ? "all passed" : "some checks FAILED");
+return failures == 0 ? 0 : 1;
 }
