@@ -45,6 +45,8 @@ WebApp::WebApp()
         ShowPageProblem("This browser cannot show the game: it needs WebGL 2.");
         return;
     }
+    // A phone may take the GPU away from a tab in the background; the picture comes back with it.
+    backend->SurviveContextLoss(kCanvas);
     auto text = std::make_unique<StbTextRasterizer>();
     if (!text->LoadFontFile(StbTextRasterizer::Face::Regular, kRegularFont) ||
         !text->LoadFontFile(StbTextRasterizer::Face::Bold, kBoldFont))

@@ -99,6 +99,8 @@ class GameInTheBrowser(unittest.TestCase):
 
     def test_a_purchase_survives_a_reload(self):
         self.debug("AddMoney")
+        # The upgrade panel looks at the money a few times a second.
+        self.browser.wait_for("tollkeeper.state().interface.carUpgradeButton.usable")
         self.touch_button("carUpgradeButton")
         self.browser.wait_for("tollkeeper.state().scenes[0].carSpeedLevel === 1")
         self.browser.reload()
