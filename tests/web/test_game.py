@@ -123,6 +123,7 @@ class GameInTheBrowser(unittest.TestCase):
         self.debug("AddMoney")
         money = self.state()["scenes"][0]["money"]
         self.assertGreater(money, 0)
+        self.assertIsNone(self.browser.get_item(STORE_ITEM), "nothing saved before the tab is hidden")
         self.browser.hide()
         saved = json.loads(self.stored()["scene_0"])
         self.assertGreaterEqual(saved["money"], money)
