@@ -32,11 +32,12 @@ def write_png(image, path):
 
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "docs"
+    out.mkdir(parents=True, exist_ok=True)
     site = ROOT / "build" / "web" / "site"
     reason = browser.missing()
     if reason or not (site / "index.html").is_file():
         sys.exit(reason or f"build the web preset first: no {site}/index.html")
-    with browser.StaticServer(site) as server, browser.Browser(viewport=(360, 640), scale=1, mobile=True) as b:
+    with browser.StaticServer(site) as server, browser.Browser(viewport=(360, 640), scale=2, mobile=True) as b:
         b.open(server.url("index.html?test"))
         b.run("localStorage.clear();")
         b.reload()
@@ -45,14 +46,13 @@ def main():
         # A busier plaza: money to spend, a few purchases, the tap button held to the double pace.
         for _ in range(3):
             b.run("Module.ccall('tk_debug_set', null, ['string', 'number'], ['AddMoney', 0]);")
-        for name in ["laneUpgradeButton", "laneUpgradeButton", "carSpawnUpgradeButton", "carSpawnUpgradeButton",
-                     "carSpawnUpgradeButton", "carUpgradeButton", "clickerButton"]:
+        for name in ["carSpawnUpgradeButton"] * 6 + ["carUpgradeButton"] * 3 + ["clickerButton"]:
             rect = b.evaluate("tollkeeper.rect(arguments[0])", name)
             if rect:
                 box = b.canvas_box()
                 b.touch_page(box["left"] + rect[0] + rect[2] / 2, box["top"] + rect[1] + rect[3] / 2)
                 b.pause(0.3)
-        b.pause(8)
+        b.pause(15)
         write_png(b.screenshot(), out / "web-busy.png")
     print(f"wrote {out / 'web-start.png'} and {out / 'web-busy.png'}")
 

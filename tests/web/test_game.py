@@ -130,6 +130,20 @@ class GameInTheBrowser(unittest.TestCase):
         self.browser.show()
         self.browser.wait_for(f"tollkeeper.state().frame > {self.state()['frame']} + 5")
 
+    def test_f1_opens_the_debug_options_as_page_controls(self):
+        self.assertFalse(self.browser.evaluate("getComputedStyle(document.getElementById('debug')).display !== 'none'"))
+        self.browser.key("F1")
+        self.browser.wait_for("getComputedStyle(document.getElementById('debug')).display !== 'none'")
+        names = self.browser.evaluate("JSON.parse(Module.ccall('tk_debug_options', 'string', [], [])).map(o => o.name)")
+        self.assertIn("AddMoney", names)
+        shown = self.browser.evaluate("document.getElementById('debugOptions').textContent")
+        for name in names:
+            self.assertIn(name, shown)
+        self.browser.run(
+            "[...document.querySelectorAll('#debug button')].find(b => b.textContent === 'AddMoney').click();"
+        )
+        self.browser.wait_for("tollkeeper.state().scenes[0].money > 0")
+
     def test_a_full_storage_is_reported_and_the_last_save_stays(self):
         self.browser.hide()
         self.browser.show()
