@@ -55,11 +55,10 @@ WebApp::WebApp()
     saveItem_ = std::make_unique<LocalStorageBlob>(kStoreItem);
     asideItem_ = std::make_unique<LocalStorageBlob>(std::string(kStoreItem) + ".unreadable");
     store_ = std::make_unique<JsonBlobPreferenceStore>(*saveItem_, *asideItem_);
-    if (const std::string problem = store_->ReadProblem(); !problem.empty()) {
-        Log::Write("web: " + problem);
-        ShowPageNotice(
-            "Part of the saved game could not be read and was put aside; the game goes on without it.");
-    }
+    // The store has logged it; the player hears of it once, in words of the page.
+    if (const std::string problem = store_->ReadProblem(); !problem.empty())
+        ShowPageNotice("The saved game could not be read in full (" + problem +
+                       "). The game goes on; nothing that was stored has been deleted.");
 
     backend_ = std::move(backend);
     text_ = std::move(text);

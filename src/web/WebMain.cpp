@@ -52,10 +52,10 @@ EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* event, void*) {
     return EM_TRUE;
 }
 
+// Anywhere on the page: a press that slides off the canvas still ends. Left to the page too.
 EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* event, void*) {
-    if (event->button != 0) return EM_FALSE;
-    app->PointerUp();
-    return EM_TRUE;
+    if (event->button == 0) app->PointerUp();
+    return EM_FALSE;
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {

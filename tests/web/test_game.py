@@ -162,5 +162,24 @@ class GameInTheBrowser(unittest.TestCase):
         self.browser.wait_for(f"tollkeeper.state().frame > {self.state()['frame']} + 5")
 
 
+class PageWithoutWebGl2(unittest.TestCase):
+    def test_the_page_says_why_it_cannot_play(self):
+        reason = why_not()
+        if reason:
+            if REQUIRED:
+                raise AssertionError(reason)
+            self.skipTest(reason)
+        with browser.StaticServer(SITE) as server, browser.Browser(
+            viewport=PHONE, mobile=True, extra_flags=("--disable-webgl2",)
+        ) as b:
+            b.open(server.url("index.html?test"))
+            text = b.wait_for(
+                "document.getElementById('problem').style.display === 'block' && "
+                "document.getElementById('problem').textContent"
+            )
+            self.assertIn("needs WebGL 2", text)
+            self.assertIsNone(b.evaluate("window.tollkeeper || null"), "no game started")
+
+
 if __name__ == "__main__":
     unittest.main()
