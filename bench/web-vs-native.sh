@@ -12,8 +12,8 @@ cmake --build --preset release -j "$jobs" --target web_busy_frame >/dev/null
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs" >/dev/null
 
-native=$(build/release/bench/web_busy_frame)
-wasm=$(node build/web/bench/web_busy_frame.js)
+native=$(build/release/bench/web_busy_frame 2>/dev/null)
+wasm=$(node build/web/bench/web_busy_frame.js 2>/dev/null)
 echo "native: $native"
 echo "wasm:   $wasm"
 
