@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/window/StbTextRasterizer.h"
@@ -187,6 +188,32 @@ std::size_t TableRecord(const std::vector<uint8_t>& bytes, const char* tag) {
     return bytes.size();
 }
 
+uint32_t Get32(const std::vector<uint8_t>& bytes, std::size_t at) {
+    return static_cast<uint32_t>(bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]);
+}
+uint32_t Get16(const std::vector<uint8_t>& bytes, std::size_t at) {
+    return static_cast<uint32_t>(bytes[at] << 8 | bytes[at + 1]);
+}
+void Put16(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value) {
+    bytes[at] = static_cast<uint8_t>(value >> 8);
+    bytes[at + 1] = static_cast<uint8_t>(value);
+}
+std::size_t TableStart(const std::vector<uint8_t>& bytes, const char* tag) {
+    return Get32(bytes, TableRecord(bytes, tag) + 8);
+}
+
+// Where the first glyph with at least `contours` contours begins (a composite when -1), and its
+// index; DejaVu's glyph index is in long form.
+std::pair<std::size_t, uint32_t> FirstGlyph(const std::vector<uint8_t>& bytes, int contours) {
+    const std::size_t glyf = TableStart(bytes, "glyf"), loca = TableStart(bytes, "loca");
+    for (uint32_t g = 1;; ++g) {
+        const std::size_t start = glyf + Get32(bytes, loca + 4 * g);
+        if (Get32(bytes, loca + 4 * g + 4) == Get32(bytes, loca + 4 * g)) continue;
+        const int found = static_cast<int16_t>(Get16(bytes, start));
+        if (contours < 0 ? found < 0 : found >= contours) return {start, g};
+    }
+}
+
 const BadFont kBadFonts[] = {
     {"nothing", [](std::vector<uint8_t>) { return std::vector<uint8_t>(); }, "too short"},
     {"a text file",
@@ -241,6 +268,34 @@ const BadFont kBadFonts[] = {
          return good;
      },
      "glyph index"},
+    {"a glyph whose points run past it",
+     [](std::vector<uint8_t> good) {
+         const auto [start, glyph] = FirstGlyph(good, 1);
+         const std::size_t contours = Get16(good, start);
+         Put16(good, start + 10 + 2 * contours, 0xFFFF);  // its instructions, longer than the glyph
+         return good;
+     },
+     "points are cut short"},
+    {"a glyph whose contours run backwards",
+     [](std::vector<uint8_t> good) {
+         const std::size_t start = FirstGlyph(good, 2).first;
+         Put16(good, start + 12, Get16(good, start + 10));  // the second ends where the first does
+         return good;
+     },
+     "contours run backwards"},
+    {"a composite glyph made of itself",
+     [](std::vector<uint8_t> good) {
+         const auto [start, glyph] = FirstGlyph(good, -1);
+         Put16(good, start + 12, glyph);
+         return good;
+     },
+     "contains itself"},
+    {"kerning that points past its table",
+     [](std::vector<uint8_t> good) {
+         Put16(good, TableStart(good, "GPOS") + 8, 0xFFFF);
+         return good;
+     },
+     "kerning points outside"},
     {"an outline font of the other kind",
      [](std::vector<uint8_t> good) {
          std::memcpy(good.data(), "OTTO", 4);
