@@ -347,15 +347,18 @@ const int kSampleSizes[] = {12, 20, 28, 33, 48, 76};
 
 struct Spread {
     double worst = 0;  // the largest width difference, as a fraction of SDL_ttf's
+    int worstPixels = 0;
     int comparisons = 0;
     void Add(int expected, int actual) {
         worst = std::max(worst, std::abs(expected - actual) / static_cast<double>(expected));
+        worstPixels = std::max(worstPixels, std::abs(expected - actual));
         ++comparisons;
     }
 };
 
 // The window's rasterizer does not kern: SDL_ttf leaves the script unnamed and HarfBuzz then finds
-// no kerning in DejaVu. Without kerning the two rasterizers must agree to the pixel or so.
+// no kerning in DejaVu. Without kerning the two rasterizers must agree: the same line height and
+// baseline, widths within a pixel (1 % on long lines).
 TEST(StbTextRasterizerBesideSdlTtf, WithoutKerningLinesComeOutAsTheWindowsDo) {
     TtfTextRasterizer ttf;
     ASSERT_TRUE(ttf.ready());
@@ -363,6 +366,7 @@ TEST(StbTextRasterizerBesideSdlTtf, WithoutKerningLinesComeOutAsTheWindowsDo) {
     ASSERT_TRUE(stb.ready());
     stb.SetKerning(false);
     Spread spread;
+    int heightOff = 0;
     for (const int size : kSampleSizes) {
         for (const bool bold : {false, true}) {
             for (const char* s : kSampleStrings) {
@@ -370,16 +374,19 @@ TEST(StbTextRasterizerBesideSdlTtf, WithoutKerningLinesComeOutAsTheWindowsDo) {
                 TextBitmap a, b;
                 ASSERT_TRUE(ttf.Rasterize(s, size, bold, a));
                 ASSERT_TRUE(stb.Rasterize(s, size, bold, b));
-                EXPECT_LE(std::abs(a.width - b.width), std::max(1.0, 0.02 * a.width))
+                EXPECT_LE(std::abs(a.width - b.width), std::max(1.0, 0.01 * a.width))
                     << a.width << " against " << b.width;
-                EXPECT_LE(std::abs(a.height - b.height), 1) << a.height << " against " << b.height;
-                EXPECT_LE(std::abs(a.ascent - b.ascent), 1) << a.ascent << " against " << b.ascent;
+                EXPECT_EQ(a.height, b.height);
+                EXPECT_EQ(a.ascent, b.ascent);
                 spread.Add(a.width, b.width);
+                heightOff =
+                    std::max({heightOff, std::abs(a.height - b.height), std::abs(a.ascent - b.ascent)});
             }
         }
     }
     RecordProperty("worst_width_difference_percent", std::to_string(100 * spread.worst));
-    std::printf("unkerned: %d lines, widths within %.2f %%\n", spread.comparisons, 100 * spread.worst);
+    std::printf("unkerned: %d lines, widths within %.2f %% (%d px), heights and ascents within %d px\n",
+                spread.comparisons, 100 * spread.worst, spread.worstPixels, heightOff);
 }
 
 // With the Latin script named, SDL_ttf kerns DejaVu; stb_truetype's kerning must come out alike.
@@ -399,7 +406,7 @@ TEST(StbTextRasterizerBesideSdlTtf, WithKerningLinesComeOutAsSdlTtfKernsThem) {
                 int expected = 0, height = 0;
                 ASSERT_EQ(TTF_SizeUTF8(font, s, &expected, &height), 0);
                 const int actual = Width(stb, s, size, bold);
-                EXPECT_LE(std::abs(expected - actual), std::max(1.0, 0.02 * expected))
+                EXPECT_LE(std::abs(expected - actual), std::max(1.0, 0.01 * expected))
                     << expected << " against " << actual;
                 spread.Add(expected, actual);
             }
@@ -408,7 +415,8 @@ TEST(StbTextRasterizerBesideSdlTtf, WithKerningLinesComeOutAsSdlTtfKernsThem) {
     }
     TTF_Quit();
     RecordProperty("worst_width_difference_percent", std::to_string(100 * spread.worst));
-    std::printf("kerned: %d lines, widths within %.2f %%\n", spread.comparisons, 100 * spread.worst);
+    std::printf("kerned: %d lines, widths within %.2f %% (%d px)\n", spread.comparisons, 100 * spread.worst,
+                spread.worstPixels);
 }
 
 }  // namespace
