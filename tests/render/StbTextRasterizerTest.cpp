@@ -90,6 +90,38 @@ TEST_F(StbTextRasterizerTest, ALineTooLargeForAnyTextureIsRefusedNotAllocated) {
     EXPECT_TRUE(text.Rasterize(std::string(200, 'W'), 20, false, bitmap));
 }
 
+// Drawn glyphs are kept and reused; neither reuse nor the store starting over may change a pixel.
+TEST_F(StbTextRasterizerTest, ALineDrawsTheSameAgainAfterManyOthers) {
+    TextBitmap first, again, fresh;
+    ASSERT_TRUE(
+        text.Rasterize("Tollkeeper $1.5K \xC3\x97"
+                       "2",
+                       28, false, first));
+    std::string printable;
+    for (char c = 0x20; c < 0x7F; ++c) printable += c;
+    for (int size = 100; size <= 220; size += 10)
+        for (const bool bold : {false, true}) ASSERT_TRUE(text.Rasterize(printable, size, bold, bitmap));
+    ASSERT_TRUE(
+        text.Rasterize("Tollkeeper $1.5K \xC3\x97"
+                       "2",
+                       28, false, again));
+    StbTextRasterizer other;
+    ASSERT_TRUE(other.LoadFont(Face::Regular, ReadBytes(kRegularPath)));
+    ASSERT_TRUE(
+        other.Rasterize("Tollkeeper $1.5K \xC3\x97"
+                        "2",
+                        28, false, fresh));
+    EXPECT_EQ(again.argb, first.argb);
+    EXPECT_EQ(fresh.argb, first.argb);
+    // A face loaded anew is drawn from, not the glyphs of the one before.
+    ASSERT_TRUE(text.LoadFont(Face::Regular, ReadBytes(kBoldPath)));
+    ASSERT_TRUE(
+        text.Rasterize("Tollkeeper $1.5K \xC3\x97"
+                       "2",
+                       28, false, again));
+    EXPECT_NE(again.argb, first.argb);
+}
+
 TEST_F(StbTextRasterizerTest, AnEmbeddedZeroEndsTheString) {
     TextBitmap ab;
     ASSERT_TRUE(text.Rasterize("ab", 20, false, ab));
