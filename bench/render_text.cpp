@@ -1,6 +1,7 @@
-// The first drawing of a label: a new string turned into pixels, by the browser's rasterizer
-// (stb_truetype) beside the window's (SDL_ttf). Labels are cached once drawn, so this is paid only
-// when a text changes, as money labels do several times a second.
+// A new label turned into pixels, by the browser's rasterizer (stb_truetype) beside the window's
+// (SDL_ttf). Labels are cached once drawn, so this is paid only when a text changes, as money
+// labels do several times a second; both rasterizers keep the glyphs they have drawn, so this is
+// the cost of a string whose letters have been seen before, the usual case.
 #include <benchmark/benchmark.h>
 
 #include "app/window/StbTextRasterizer.h"

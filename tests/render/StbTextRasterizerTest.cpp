@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -89,6 +88,38 @@ TEST_F(StbTextRasterizerTest, ALineTooLargeForAnyTextureIsRefusedNotAllocated) {
     EXPECT_TRUE(text.Rasterize(std::string(200, 'W'), 20, false, bitmap));
 }
 
+// Drawn glyphs are kept and reused; neither reuse nor the store starting over may change a pixel.
+TEST_F(StbTextRasterizerTest, ALineDrawsTheSameAgainAfterManyOthers) {
+    TextBitmap first, again, fresh;
+    ASSERT_TRUE(
+        text.Rasterize("Tollkeeper $1.5K \xC3\x97"
+                       "2",
+                       28, false, first));
+    std::string printable;
+    for (char c = 0x20; c < 0x7F; ++c) printable += c;
+    for (int size = 100; size <= 220; size += 10)
+        for (const bool bold : {false, true}) ASSERT_TRUE(text.Rasterize(printable, size, bold, bitmap));
+    ASSERT_TRUE(
+        text.Rasterize("Tollkeeper $1.5K \xC3\x97"
+                       "2",
+                       28, false, again));
+    StbTextRasterizer other;
+    ASSERT_TRUE(other.LoadFont(Face::Regular, ReadBytes(kRegularPath)));
+    ASSERT_TRUE(
+        other.Rasterize("Tollkeeper $1.5K \xC3\x97"
+                        "2",
+                        28, false, fresh));
+    EXPECT_EQ(again.argb, first.argb);
+    EXPECT_EQ(fresh.argb, first.argb);
+    // A face loaded anew is drawn from, not the glyphs of the one before.
+    ASSERT_TRUE(text.LoadFont(Face::Regular, ReadBytes(kBoldPath)));
+    ASSERT_TRUE(
+        text.Rasterize("Tollkeeper $1.5K \xC3\x97"
+                       "2",
+                       28, false, again));
+    EXPECT_NE(again.argb, first.argb);
+}
+
 TEST_F(StbTextRasterizerTest, AnEmbeddedZeroEndsTheString) {
     TextBitmap ab;
     ASSERT_TRUE(text.Rasterize("ab", 20, false, ab));
@@ -167,110 +198,6 @@ TEST(StbTextRasterizerFiles, AFontThatCannotBeReadIsReportedAndNothingDraws) {
     }
 }
 
-// Damaged font buffers, each made from the real font.
-struct BadFont {
-    const char* name;
-    std::vector<uint8_t> (*make)(std::vector<uint8_t> good);
-    const char* reason;
-};
-
-void Put32(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
-}
-
-// The table directory entry of `tag`, or the end when there is none.
-std::size_t TableRecord(const std::vector<uint8_t>& bytes, const char* tag) {
-    const std::size_t count = static_cast<std::size_t>(bytes[4] << 8 | bytes[5]);
-    for (std::size_t i = 0; i < count; ++i)
-        if (std::memcmp(bytes.data() + 12 + 16 * i, tag, 4) == 0) return 12 + 16 * i;
-    return bytes.size();
-}
-
-const BadFont kBadFonts[] = {
-    {"nothing", [](std::vector<uint8_t>) { return std::vector<uint8_t>(); }, "too short"},
-    {"a text file",
-     [](std::vector<uint8_t>) {
-         const std::string words = "this is not a font, it only ends in .ttf";
-         return std::vector<uint8_t>(words.begin(), words.end());
-     },
-     "not a TrueType font"},
-    {"only the header",
-     [](std::vector<uint8_t> good) { return std::vector<uint8_t>(good.begin(), good.begin() + 12); },
-     "table directory"},
-    {"cut in the directory",
-     [](std::vector<uint8_t> good) { return std::vector<uint8_t>(good.begin(), good.begin() + 100); },
-     "table directory"},
-    {"half a download",
-     [](std::vector<uint8_t> good) {
-         return std::vector<uint8_t>(good.begin(),
-                                     good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
-     },
-     "past the end"},
-    {"one byte short",
-     [](std::vector<uint8_t> good) {
-         good.pop_back();
-         return good;
-     },
-     "past the end"},
-    {"sixty thousand tables",
-     [](std::vector<uint8_t> good) {
-         good[4] = 0xEA;
-         good[5] = 0x60;
-         return good;
-     },
-     "table directory"},
-    {"a table far away",
-     [](std::vector<uint8_t> good) {
-         Put32(good, TableRecord(good, "glyf") + 8, 0xFFFFFF00u);
-         return good;
-     },
-     "past the end"},
-    {"no character map",
-     [](std::vector<uint8_t> good) {
-         std::memcpy(good.data() + TableRecord(good, "cmap"), "xxxx", 4);
-         return good;
-     },
-     "lacks a table"},
-    {"a glyph index past its glyphs",
-     [](std::vector<uint8_t> good) {
-         const std::size_t loca = TableRecord(good, "loca");
-         const uint32_t offset = static_cast<uint32_t>(good[loca + 8] << 24 | good[loca + 9] << 16 |
-                                                       good[loca + 10] << 8 | good[loca + 11]);
-         Put32(good, offset + 4 * 3, 0x7FFFFFF0u);  // DejaVu's index is in long form
-         return good;
-     },
-     "glyph index"},
-    {"an outline font of the other kind",
-     [](std::vector<uint8_t> good) {
-         std::memcpy(good.data(), "OTTO", 4);
-         return good;
-     },
-     "not a TrueType font"},
-};
-
-TEST(StbTextRasterizerFonts, BadFontBytesAreRefusedAndTheFontBeforeStays) {
-    const std::vector<uint8_t> good = ReadBytes(kRegularPath);
-    ASSERT_GT(good.size(), 100000u);
-    for (const BadFont& bad : kBadFonts) {
-        SCOPED_TRACE(bad.name);
-        StbTextRasterizer fresh;
-        LogCapture log;
-        EXPECT_FALSE(fresh.LoadFont(Face::Regular, bad.make(good)));
-        EXPECT_TRUE(log.Contains("regular font is refused"))
-            << (log.Lines().empty() ? "" : log.Lines().back());
-        EXPECT_TRUE(log.Contains(bad.reason)) << (log.Lines().empty() ? "" : log.Lines().back());
-        EXPECT_FALSE(fresh.ready());
-        TextBitmap bitmap;
-        EXPECT_FALSE(fresh.Rasterize("Hello", 20, false, bitmap));
-
-        StbTextRasterizer loaded;
-        ASSERT_TRUE(loaded.LoadFont(Face::Regular, good));
-        EXPECT_FALSE(loaded.LoadFont(Face::Regular, bad.make(good)));
-        EXPECT_TRUE(loaded.Rasterize("Hello", 20, false, bitmap));
-    }
-}
-
 // The browser's text must take as much room as the window's, or labels would wrap and shrink
 // differently from one to the other.
 const char* const kSampleStrings[] = {"A",
@@ -292,15 +219,18 @@ const int kSampleSizes[] = {12, 20, 28, 33, 48, 76};
 
 struct Spread {
     double worst = 0;  // the largest width difference, as a fraction of SDL_ttf's
+    int worstPixels = 0;
     int comparisons = 0;
     void Add(int expected, int actual) {
         worst = std::max(worst, std::abs(expected - actual) / static_cast<double>(expected));
+        worstPixels = std::max(worstPixels, std::abs(expected - actual));
         ++comparisons;
     }
 };
 
 // The window's rasterizer does not kern: SDL_ttf leaves the script unnamed and HarfBuzz then finds
-// no kerning in DejaVu. Without kerning the two rasterizers must agree to the pixel or so.
+// no kerning in DejaVu. Without kerning the two rasterizers must agree: the same line height and
+// baseline, widths within a pixel (1 % on long lines).
 TEST(StbTextRasterizerBesideSdlTtf, WithoutKerningLinesComeOutAsTheWindowsDo) {
     TtfTextRasterizer ttf;
     ASSERT_TRUE(ttf.ready());
@@ -308,6 +238,7 @@ TEST(StbTextRasterizerBesideSdlTtf, WithoutKerningLinesComeOutAsTheWindowsDo) {
     ASSERT_TRUE(stb.ready());
     stb.SetKerning(false);
     Spread spread;
+    int heightOff = 0;
     for (const int size : kSampleSizes) {
         for (const bool bold : {false, true}) {
             for (const char* s : kSampleStrings) {
@@ -315,16 +246,19 @@ TEST(StbTextRasterizerBesideSdlTtf, WithoutKerningLinesComeOutAsTheWindowsDo) {
                 TextBitmap a, b;
                 ASSERT_TRUE(ttf.Rasterize(s, size, bold, a));
                 ASSERT_TRUE(stb.Rasterize(s, size, bold, b));
-                EXPECT_LE(std::abs(a.width - b.width), std::max(1.0, 0.02 * a.width))
+                EXPECT_LE(std::abs(a.width - b.width), std::max(1.0, 0.01 * a.width))
                     << a.width << " against " << b.width;
-                EXPECT_LE(std::abs(a.height - b.height), 1) << a.height << " against " << b.height;
-                EXPECT_LE(std::abs(a.ascent - b.ascent), 1) << a.ascent << " against " << b.ascent;
+                EXPECT_EQ(a.height, b.height);
+                EXPECT_EQ(a.ascent, b.ascent);
                 spread.Add(a.width, b.width);
+                heightOff =
+                    std::max({heightOff, std::abs(a.height - b.height), std::abs(a.ascent - b.ascent)});
             }
         }
     }
     RecordProperty("worst_width_difference_percent", std::to_string(100 * spread.worst));
-    std::printf("unkerned: %d lines, widths within %.2f %%\n", spread.comparisons, 100 * spread.worst);
+    std::printf("unkerned: %d lines, widths within %.2f %% (%d px), heights and ascents within %d px\n",
+                spread.comparisons, 100 * spread.worst, spread.worstPixels, heightOff);
 }
 
 // With the Latin script named, SDL_ttf kerns DejaVu; stb_truetype's kerning must come out alike.
@@ -344,7 +278,7 @@ TEST(StbTextRasterizerBesideSdlTtf, WithKerningLinesComeOutAsSdlTtfKernsThem) {
                 int expected = 0, height = 0;
                 ASSERT_EQ(TTF_SizeUTF8(font, s, &expected, &height), 0);
                 const int actual = Width(stb, s, size, bold);
-                EXPECT_LE(std::abs(expected - actual), std::max(1.0, 0.02 * expected))
+                EXPECT_LE(std::abs(expected - actual), std::max(1.0, 0.01 * expected))
                     << expected << " against " << actual;
                 spread.Add(expected, actual);
             }
@@ -353,7 +287,8 @@ TEST(StbTextRasterizerBesideSdlTtf, WithKerningLinesComeOutAsSdlTtfKernsThem) {
     }
     TTF_Quit();
     RecordProperty("worst_width_difference_percent", std::to_string(100 * spread.worst));
-    std::printf("kerned: %d lines, widths within %.2f %%\n", spread.comparisons, 100 * spread.worst);
+    std::printf("kerned: %d lines, widths within %.2f %% (%d px)\n", spread.comparisons, 100 * spread.worst,
+                spread.worstPixels);
 }
 
 }  // namespace

@@ -3,52 +3,26 @@
 #include <optional>
 #include <string_view>
 
+#include "app/window/FontBytes.h"
+
 namespace tk {
 
 namespace {
 
-// A window on the font's bytes whose reads past the end give nothing instead of garbage.
-struct Bytes {
-    std::span<const uint8_t> data;
-
-    bool Has(uint64_t offset, uint64_t length) const {
-        return offset <= data.size() && length <= data.size() - offset;
-    }
-    std::optional<uint32_t> U16(uint64_t offset) const {
-        if (!Has(offset, 2)) return std::nullopt;
-        return static_cast<uint32_t>(data[offset] << 8 | data[offset + 1]);
-    }
-    std::optional<uint32_t> U32(uint64_t offset) const {
-        if (!Has(offset, 4)) return std::nullopt;
-        return static_cast<uint32_t>(data[offset]) << 24 | static_cast<uint32_t>(data[offset + 1]) << 16 |
-               static_cast<uint32_t>(data[offset + 2]) << 8 | static_cast<uint32_t>(data[offset + 3]);
-    }
-};
-
-struct Table {
-    uint64_t offset = 0;
-    uint64_t length = 0;
-};
-
-bool Fail(std::string& why, std::string_view reason) {
-    why = reason;
-    return false;
-}
-
-std::optional<Table> FindTable(const Bytes& font, uint32_t tableCount, std::string_view tag) {
+std::optional<FontTable> FindTable(const FontBytes& font, uint32_t tableCount, std::string_view tag) {
     for (uint32_t i = 0; i < tableCount; ++i) {
         const uint64_t record = 12 + 16 * static_cast<uint64_t>(i);
         if (std::string_view(reinterpret_cast<const char*>(font.data.data() + record), 4) != tag) continue;
-        return Table{*font.U32(record + 8), *font.U32(record + 12)};
+        return FontTable{*font.U32(record + 8), *font.U32(record + 12)};
     }
     return std::nullopt;
 }
 
 // The one character map stb_truetype will use: the last Unicode one, as it picks them.
-bool CheckCharacterMap(const Bytes& font, const Table& cmap, std::string& why) {
+bool CheckCharacterMap(const FontBytes& font, const FontTable& cmap, std::string& why) {
     const auto count = font.U16(cmap.offset + 2);
     if (!count || !font.Has(cmap.offset + 4, 8 * static_cast<uint64_t>(*count)))
-        return Fail(why, "its character map is cut short");
+        return FontCheckFails(why, "its character map is cut short");
     std::optional<uint64_t> chosen;
     for (uint32_t i = 0; i < *count; ++i) {
         const uint64_t record = cmap.offset + 4 + 8 * static_cast<uint64_t>(i);
@@ -57,19 +31,19 @@ bool CheckCharacterMap(const Bytes& font, const Table& cmap, std::string& why) {
         if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10)))
             chosen = cmap.offset + *font.U32(record + 4);
     }
-    if (!chosen) return Fail(why, "it has no Unicode character map");
+    if (!chosen) return FontCheckFails(why, "it has no Unicode character map");
     const uint64_t at = *chosen;
     const uint64_t room = cmap.offset + cmap.length > at ? cmap.offset + cmap.length - at : 0;
     const auto format = font.U16(at);
-    if (!format || room < 4) return Fail(why, "its character map points outside it");
+    if (!format || room < 4) return FontCheckFails(why, "its character map points outside it");
     switch (*format) {
         case 0:
-            if (room < 262) return Fail(why, "its character map is cut short");
+            if (room < 262) return FontCheckFails(why, "its character map is cut short");
             return true;
         case 6: {
             const auto entries = font.U16(at + 8);
             if (!entries || room < 10 + 2 * static_cast<uint64_t>(*entries))
-                return Fail(why, "its character map is cut short");
+                return FontCheckFails(why, "its character map is cut short");
             return true;
         }
         case 4: {
@@ -81,24 +55,24 @@ bool CheckCharacterMap(const Bytes& font, const Table& cmap, std::string& why) {
             if (!length || !segCountX2 || !searchRange || !entrySelector || !rangeShift || *length > room ||
                 *segCountX2 < 2 || *segCountX2 % 2 != 0 ||
                 16 + 4 * static_cast<uint64_t>(*segCountX2) > *length)
-                return Fail(why, "its character map is cut short");
+                return FontCheckFails(why, "its character map is cut short");
             // The binary search steps by these; they must be the ones the segment count implies.
             const uint32_t segments = *segCountX2 / 2;
             uint32_t power = 1, log = 0;
             while (power * 2 <= segments) power *= 2, ++log;
             if (*searchRange != 2 * power || *entrySelector != log || *rangeShift != *segCountX2 - 2 * power)
-                return Fail(why, "its character map's search fields are wrong");
+                return FontCheckFails(why, "its character map's search fields are wrong");
             if (*font.U16(at + 14 + *segCountX2 - 2) != 0xFFFF)
-                return Fail(why, "its character map does not end at U+FFFF");
+                return FontCheckFails(why, "its character map does not end at U+FFFF");
             for (uint32_t s = 0; s < segments; ++s) {
                 const uint32_t end = *font.U16(at + 14 + 2 * s);
                 const uint32_t start = *font.U16(at + 16 + *segCountX2 + 2 * s);
                 const uint64_t rangeOffsetAt = 16 + 3 * static_cast<uint64_t>(*segCountX2) + 2 * s;
                 const uint32_t rangeOffset = *font.U16(at + rangeOffsetAt);
-                if (start > end) return Fail(why, "its character map has a backward range");
+                if (start > end) return FontCheckFails(why, "its character map has a backward range");
                 if (rangeOffset != 0 &&
                     rangeOffsetAt + rangeOffset + 2 * static_cast<uint64_t>(end - start) + 2 > *length)
-                    return Fail(why, "its character map points outside it");
+                    return FontCheckFails(why, "its character map points outside it");
             }
             return true;
         }
@@ -107,29 +81,29 @@ bool CheckCharacterMap(const Bytes& font, const Table& cmap, std::string& why) {
             const auto length = font.U32(at + 4);
             const auto groups = font.U32(at + 12);
             if (!length || !groups || *length > room || 16 + 12 * static_cast<uint64_t>(*groups) > *length)
-                return Fail(why, "its character map is cut short");
+                return FontCheckFails(why, "its character map is cut short");
             return true;
         }
         default:
-            return Fail(why, "its character map is of a kind this game does not read");
+            return FontCheckFails(why, "its character map is of a kind this game does not read");
     }
 }
 
 }  // namespace
 
 bool CheckTrueTypeFont(std::span<const uint8_t> bytes, std::string& why) {
-    const Bytes font{bytes};
+    const FontBytes font{bytes};
     const auto version = font.U32(0);
-    if (!version) return Fail(why, "it is too short to be a font");
+    if (!version) return FontCheckFails(why, "it is too short to be a font");
     if (*version != 0x00010000u && *version != 0x74727565u /* 'true' */)
-        return Fail(why, "it is not a TrueType font");
+        return FontCheckFails(why, "it is not a TrueType font");
     const uint32_t tableCount = *font.U16(4);
     if (tableCount == 0 || !font.Has(12, 16 * static_cast<uint64_t>(tableCount)))
-        return Fail(why, "its table directory is cut short");
+        return FontCheckFails(why, "its table directory is cut short");
     for (uint32_t i = 0; i < tableCount; ++i) {
         const uint64_t record = 12 + 16 * static_cast<uint64_t>(i);
         if (!font.Has(*font.U32(record + 8), *font.U32(record + 12)))
-            return Fail(why, "a table lies past the end of the file");
+            return FontCheckFails(why, "a table lies past the end of the file");
     }
 
     const auto head = FindTable(font, tableCount, "head");
@@ -140,45 +114,41 @@ bool CheckTrueTypeFont(std::span<const uint8_t> bytes, std::string& why) {
     const auto glyf = FindTable(font, tableCount, "glyf");
     const auto cmap = FindTable(font, tableCount, "cmap");
     if (!head || !hhea || !hmtx || !maxp || !loca || !glyf || !cmap)
-        return Fail(why, "it lacks a table every TrueType font has");
+        return FontCheckFails(why, "it lacks a table every TrueType font has");
     if (head->length < 54 || hhea->length < 36 || maxp->length < 6 || cmap->length < 4)
-        return Fail(why, "a table is too short");
+        return FontCheckFails(why, "a table is too short");
 
     const uint32_t unitsPerEm = *font.U16(head->offset + 18);
     const uint32_t longOffsets = *font.U16(head->offset + 50);
     const uint32_t glyphCount = *font.U16(maxp->offset + 4);
     const uint32_t metricCount = *font.U16(hhea->offset + 34);
-    if (unitsPerEm < 16 || unitsPerEm > 16384) return Fail(why, "its em size is absurd");
-    if (longOffsets > 1) return Fail(why, "its glyph index has an unknown form");
-    if (glyphCount == 0) return Fail(why, "it has no glyphs");
+    if (unitsPerEm < 16 || unitsPerEm > 16384) return FontCheckFails(why, "its em size is absurd");
+    if (longOffsets > 1) return FontCheckFails(why, "its glyph index has an unknown form");
+    if (glyphCount == 0) return FontCheckFails(why, "it has no glyphs");
     if (metricCount == 0 || metricCount > glyphCount)
-        return Fail(why, "its glyph widths do not match its glyphs");
+        return FontCheckFails(why, "its glyph widths do not match its glyphs");
     if (hmtx->length <
         4 * static_cast<uint64_t>(metricCount) + 2 * static_cast<uint64_t>(glyphCount - metricCount))
-        return Fail(why, "its glyph widths are cut short");
+        return FontCheckFails(why, "its glyph widths are cut short");
 
     const uint64_t entrySize = longOffsets ? 4 : 2;
     if (loca->length < entrySize * (static_cast<uint64_t>(glyphCount) + 1))
-        return Fail(why, "its glyph index is cut short");
+        return FontCheckFails(why, "its glyph index is cut short");
     uint64_t previous = 0;
     for (uint32_t g = 0; g <= glyphCount; ++g) {
         const uint64_t at = loca->offset + entrySize * g;
         const uint64_t offset = longOffsets ? *font.U32(at) : 2 * static_cast<uint64_t>(*font.U16(at));
         if (offset < previous || offset > glyf->length)
-            return Fail(why, "its glyph index points outside its glyphs");
+            return FontCheckFails(why, "its glyph index points outside its glyphs");
         // A glyph with an outline starts with a 10-byte header.
-        if (g > 0 && offset > previous && offset - previous < 10) return Fail(why, "a glyph is too short");
+        if (g > 0 && offset > previous && offset - previous < 10)
+            return FontCheckFails(why, "a glyph is too short");
         previous = offset;
     }
 
-    if (const auto kern = FindTable(font, tableCount, "kern")) {
-        // stb_truetype reads the first subtable's pairs whenever the table says it has one.
-        const auto subtables = kern->length >= 4 ? font.U16(kern->offset + 2) : std::optional<uint32_t>(0);
-        const auto pairs = kern->length >= 18 ? font.U16(kern->offset + 10) : std::nullopt;
-        if (!subtables ||
-            (*subtables > 0 && (!pairs || 18 + 6 * static_cast<uint64_t>(*pairs) > kern->length)))
-            return Fail(why, "its kerning pairs are cut short");
-    }
+    if (!CheckGlyphOutlines(font, *glyf, *loca, longOffsets != 0, glyphCount, why)) return false;
+    if (!CheckKerning(font, FindTable(font, tableCount, "GPOS"), FindTable(font, tableCount, "kern"), why))
+        return false;
     return CheckCharacterMap(font, *cmap, why);
 }
 

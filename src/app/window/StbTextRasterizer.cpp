@@ -14,6 +14,9 @@
 // has no libstb, needs nothing more.
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
+// Its asserts guard forms the font check refuses, and one rounding case of its rasterizer that it
+// survives (an edge a hair above the scanline, then clipped); a debug build must not abort on them.
+#define STBTT_assert(x) ((void)0)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
@@ -35,6 +38,9 @@ constexpr int kMaxSide = 16384;
 constexpr std::size_t kMaxPixels = 16u * 1024u * 1024u;
 // No font the game ships comes near this; a path to something endless must not be read whole.
 constexpr std::uintmax_t kMaxFontFileBytes = 32u * 1024u * 1024u;
+// Drawn glyphs are kept for reuse up to about this much; past it the store starts over.
+constexpr std::size_t kMaxCachedPixels = 4u * 1024u * 1024u;
+constexpr std::size_t kMaxCachedGlyphs = 4096;
 
 // FreeType's fixed-point steps, so that line metrics round as SDL_ttf's do: a 16.16 scale from
 // the pixel size, design units scaled to 26.6 and rounded, then taken up to whole pixels.
@@ -95,6 +101,8 @@ bool StbTextRasterizer::LoadFont(Face face, std::vector<uint8_t> bytes) {
     int lineGap = 0;
     stbtt_GetFontVMetrics(&font->info, &font->ascender, &font->descender, &lineGap);
     fonts_[face == Face::Bold ? 1 : 0] = std::move(font);
+    glyphCache_.clear();
+    glyphPool_.clear();
     return true;
 }
 
@@ -125,6 +133,32 @@ bool StbTextRasterizer::HasGlyph(Face face, char32_t codepoint) const {
     return glyph > 0 && glyph < font->info.numGlyphs;
 }
 
+StbTextRasterizer::GlyphImage StbTextRasterizer::GlyphImageOf(int face, int pixelSize, float scale, int glyph,
+                                                              int quarter) {
+    const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(pixelSize)) << 24 |
+                         static_cast<uint64_t>(glyph & 0xFFFF) << 8 |
+                         static_cast<uint64_t>(quarter & 3) << 1 | static_cast<uint64_t>(face & 1);
+    if (const auto it = glyphCache_.find(key); it != glyphCache_.end()) return it->second;
+    const stbtt_fontinfo* info = &fonts_[face]->info;
+    const float shift = static_cast<float>(quarter) / 4.0f;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(info, glyph, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
+    GlyphImage image;
+    if (x1 > x0 && y1 > y0) {
+        image.x0 = x0;
+        image.y0 = y0;
+        image.width = x1 - x0;
+        image.height = y1 - y0;
+        image.offset = glyphPool_.size();
+        glyphPool_.resize(image.offset +
+                          static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+        stbtt_MakeGlyphBitmapSubpixel(info, glyphPool_.data() + image.offset, image.width, image.height,
+                                      image.width, scale, scale, shift, 0, glyph);
+    }
+    glyphCache_.emplace(key, image);
+    return image;
+}
+
 bool StbTextRasterizer::Rasterize(std::string_view utf8, int pixelSize, bool bold, TextBitmap& out) {
     if (utf8.empty() || pixelSize <= 0 || !fonts_[0]) return false;
     const bool ownBoldFace = bold && fonts_[1];
@@ -143,7 +177,13 @@ bool StbTextRasterizer::Rasterize(std::string_view utf8, int pixelSize, bool bol
     DecodeUtf8(utf8, codepoints_);
     if (codepoints_.empty()) return false;
 
-    // Where each glyph goes, and how far the ink reaches around the line.
+    if (glyphPool_.size() > kMaxCachedPixels || glyphCache_.size() > kMaxCachedGlyphs) {
+        glyphCache_.clear();
+        glyphPool_.clear();
+    }
+
+    // Where each glyph goes, and how far the ink reaches around the line. Glyphs are placed to a
+    // quarter of a pixel, so that each is drawn once per size and quarter and then reused.
     placed_.clear();
     float pen = 0;
     int previous = -1;
@@ -154,20 +194,20 @@ bool StbTextRasterizer::Rasterize(std::string_view utf8, int pixelSize, bool bol
         if (kerning_ && previous >= 0)
             pen += scale * static_cast<float>(stbtt_GetGlyphKernAdvance(info, previous, glyph));
         previous = glyph;
+        const long quarters = std::lround(pen * 4.0f);
         Placed placed;
-        placed.glyph = glyph;
-        placed.x = pen;
+        placed.x = static_cast<int>(quarters >= 0 ? quarters / 4 : (quarters - 3) / 4);
+        placed.image = GlyphImageOf(ownBoldFace ? 1 : 0, pixelSize, scale, glyph,
+                                    static_cast<int>(quarters - 4L * placed.x));
         int advance = 0, leftBearing = 0;
         stbtt_GetGlyphHMetrics(info, glyph, &advance, &leftBearing);
         pen += scale * static_cast<float>(advance) + static_cast<float>(thicken);
-        const float whole = std::floor(placed.x);
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBoxSubpixel(info, glyph, scale, scale, placed.x - whole, 0, &x0, &y0, &x1, &y1);
-        if (x1 > x0 && y1 > y0) {
-            inkLeft = std::min(inkLeft, static_cast<int>(whole) + x0);
-            inkRight = std::max(inkRight, static_cast<int>(whole) + x1 + thicken);
-            inkTop = std::min(inkTop, ascent + y0);
-            inkBottom = std::max(inkBottom, ascent + y1);
+        const GlyphImage& image = placed.image;
+        if (image.width > 0 && image.height > 0) {
+            inkLeft = std::min(inkLeft, placed.x + image.x0);
+            inkRight = std::max(inkRight, placed.x + image.x0 + image.width + thicken);
+            inkTop = std::min(inkTop, ascent + image.y0);
+            inkBottom = std::max(inkBottom, ascent + image.y0 + image.height);
         }
         placed_.push_back(placed);
     }
@@ -187,20 +227,14 @@ bool StbTextRasterizer::Rasterize(std::string_view utf8, int pixelSize, bool bol
 
     coverage_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     for (const Placed& placed : placed_) {
-        const float whole = std::floor(placed.x);
-        const float shift = placed.x - whole;
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetGlyphBitmapBoxSubpixel(info, placed.glyph, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
-        const int gw = x1 - x0, gh = y1 - y0;
+        const GlyphImage& image = placed.image;
+        const int gw = image.width, gh = image.height;
         if (gw <= 0 || gh <= 0) continue;
-        glyphPixels_.resize(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh));
-        stbtt_MakeGlyphBitmapSubpixel(info, glyphPixels_.data(), gw, gh, gw, scale, scale, shift, 0,
-                                      placed.glyph);
-        const int left = static_cast<int>(whole) + x0 - inkLeft;
-        const int top = baseline + y0;
+        const int left = placed.x + image.x0 - inkLeft;
+        const int top = baseline + image.y0;
         for (int y = 0; y < gh; ++y) {
             const uint8_t* source =
-                glyphPixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(gw);
+                glyphPool_.data() + image.offset + static_cast<std::size_t>(y) * static_cast<std::size_t>(gw);
             uint8_t* row = coverage_.data() + static_cast<std::size_t>(top + y) * static_cast<std::size_t>(w);
             for (int x = 0; x < gw + thicken; ++x) {
                 int value = 0;

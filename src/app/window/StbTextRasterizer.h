@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/window/TextRasterizer.h"
@@ -40,10 +41,17 @@ class StbTextRasterizer : public TextRasterizer {
 
   private:
     struct Font;
-    struct Placed {
-        int glyph = 0;
-        float x = 0;  // pen position, pixels from the line's start
+    // One glyph drawn at one size and a quarter-pixel shift: its box around the pen position on the
+    // baseline, and its coverage in `glyphPool_`.
+    struct GlyphImage {
+        int x0 = 0, y0 = 0, width = 0, height = 0;
+        std::size_t offset = 0;
     };
+    struct Placed {
+        int x = 0;  // the whole pixel of the pen position, from the line's start
+        GlyphImage image;
+    };
+    GlyphImage GlyphImageOf(int face, int pixelSize, float scale, int glyph, int quarter);
 
     std::unique_ptr<Font> fonts_[2];
     bool kerning_ = true;
@@ -51,7 +59,8 @@ class StbTextRasterizer : public TextRasterizer {
     std::vector<char32_t> codepoints_;
     std::vector<Placed> placed_;
     std::vector<uint8_t> coverage_;
-    std::vector<uint8_t> glyphPixels_;
+    std::unordered_map<uint64_t, GlyphImage> glyphCache_;  // key: size, glyph, quarter, face
+    std::vector<uint8_t> glyphPool_;
 };
 
 }  // namespace tk
