@@ -28,6 +28,7 @@ declare -A sources=(
   [save_import]="src/platform/SaveExchange.cpp src/platform/MemoryPreferenceStore.cpp src/platform/PreferenceStore.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp"
   [settings]="src/platform/Settings.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp"
   [script]="src/app/Script.cpp src/platform/BoundedInput.cpp"
+  [font]="src/app/window/StbTextRasterizer.cpp src/app/window/FontFileCheck.cpp src/app/window/FontGlyphCheck.cpp src/app/window/FontKerningCheck.cpp src/app/window/Utf8Decode.cpp src/platform/Log.cpp"
   [store_blob]="src/platform/JsonBlobPreferenceStore.cpp src/platform/JsonBlobPreferenceStoreText.cpp src/platform/MemoryBlobStorage.cpp src/platform/PreferenceStore.cpp src/platform/PreferenceStoreFailureLog.cpp src/platform/RecordJson.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp src/platform/Log.cpp"
 )
 declare -A harness=(
@@ -36,7 +37,13 @@ declare -A harness=(
   [settings]=tests/fuzz/FuzzSettings.cc
   [script]=tests/fuzz/FuzzScript.cc
   [store_blob]=tests/fuzz/FuzzStoreBlob.cc
+  [font]=tests/fuzz/FuzzFont.cc
 )
+
+# The fonts are seeded with the browser build's own subset fonts (build outputs, never committed).
+if [ ! -f "$out/corpus/font/DejaVuSans.ttf" ] && command -v pyftsubset >/dev/null; then
+  scripts/subset-fonts.sh "$out/corpus/font" >/dev/null
+fi
 
 # Whether `object` is newer than everything its dependency file lists (the source and its headers).
 up_to_date() {
@@ -59,15 +66,17 @@ object_of() {
 }
 
 status=0
-for name in record_json save_import settings script store_blob; do
+for name in record_json save_import settings script store_blob font; do
   objects=()
   for source in ${sources[$name]} ${harness[$name]}; do objects+=("$(object_of "$source")"); done
   "$cxx" "${common[@]}" -fsanitize=fuzzer "${objects[@]}" -lfmt -o "$out/fuzz_$name"
 
   mkdir -p "$out/corpus/$name"
+  seeds=()
+  [ -d "tests/fuzz/corpus/$name" ] && seeds=("tests/fuzz/corpus/$name")
   log="$out/$name.log"
   if "$out/fuzz_$name" "${limit[@]}" -max_len=65536 -print_final_stats=1 \
-      -artifact_prefix="$out/artifacts/$name-" "$out/corpus/$name" "tests/fuzz/corpus/$name" >"$log" 2>&1; then
+      -artifact_prefix="$out/artifacts/$name-" "$out/corpus/$name" "${seeds[@]}" >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
     echo "fuzz $name: $runs executions, no fault"
   else
