@@ -16,6 +16,11 @@ target_include_directories(tk_web_headers SYSTEM INTERFACE ${TK_WEB_INCLUDE})
 target_compile_definitions(tk_web_headers INTERFACE FMT_HEADER_ONLY=1)
 # A broken save must be refused, not abort the page: exceptions are WebAssembly's own.
 target_compile_options(tk_web_headers INTERFACE -fwasm-exceptions)
+# Link-time optimisation, float-to-int conversions without range checks and bulk memory copies:
+# together about a tenth off the busy frame. Every browser of the last few years has both features
+# (Chrome 75, Firefox 79, Safari 15); SIMD would need Safari 16.4 and brings no more.
+target_compile_options(tk_web_headers INTERFACE -flto -mnontrapping-fptoint -mbulk-memory)
+target_link_options(tk_web_headers INTERFACE -flto -mnontrapping-fptoint -mbulk-memory)
 # clang 14 and libc++ 13 have coroutines only under std::experimental (engine/StdCompat.h), and say so.
 target_compile_options(tk_web_headers INTERFACE -Wno-deprecated-experimental-coroutine)
 target_link_options(tk_web_headers INTERFACE -fwasm-exceptions)
