@@ -1,7 +1,5 @@
 #include "platform/JsonBlobPreferenceStore.h"
 
-#include <limits>
-
 #include <fmt/format.h>
 
 #include "platform/BoundedInput.h"
@@ -129,20 +127,11 @@ void JsonBlobPreferenceStore::SetInt(const std::string& key, int value) {
 }
 
 std::string JsonBlobPreferenceStore::GetString(const std::string& key) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return {};
-    const auto* text = std::get_if<std::string>(&it->second);
-    return text ? *text : std::string();
+    return StoredText(values_, key);
 }
 
 int JsonBlobPreferenceStore::GetInt(const std::string& key) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return 0;
-    const auto* number = std::get_if<int64_t>(&it->second);
-    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max()) {
-        return 0;
-    }
-    return static_cast<int>(*number);
+    return StoredInt(values_, key);
 }
 
 bool JsonBlobPreferenceStore::HasKey(const std::string& key) const {

@@ -8,10 +8,12 @@
 #include <variant>
 #include <vector>
 
+#include "platform/PreferenceStore.h"
+
 namespace tk {
 
 // The values of a whole store, sorted by key in byte order.
-using StoreValues = std::map<std::string, std::variant<int64_t, std::string>>;
+using StoreValues = PreferenceValues;
 
 struct StoreBlobRead {
     bool ok = false;      // false: the text is not a store at all, and `problem` says why

@@ -1,7 +1,5 @@
 #include "platform/MemoryPreferenceStore.h"
 
-#include <limits>
-
 namespace tk {
 
 void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) {
@@ -9,10 +7,7 @@ void MemoryPreferenceStore::SetString(const std::string& key, const std::string&
 }
 
 std::string MemoryPreferenceStore::GetString(const std::string& key) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return {};
-    const auto* text = std::get_if<std::string>(&it->second);
-    return text ? *text : std::string();
+    return StoredText(values_, key);
 }
 
 void MemoryPreferenceStore::SetInt(const std::string& key, int value) {
@@ -20,13 +15,7 @@ void MemoryPreferenceStore::SetInt(const std::string& key, int value) {
 }
 
 int MemoryPreferenceStore::GetInt(const std::string& key) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return 0;
-    const auto* number = std::get_if<int64_t>(&it->second);
-    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max()) {
-        return 0;
-    }
-    return static_cast<int>(*number);
+    return StoredInt(values_, key);
 }
 
 bool MemoryPreferenceStore::HasKey(const std::string& key) const {

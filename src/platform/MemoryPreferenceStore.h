@@ -28,7 +28,7 @@ class MemoryPreferenceStore : public PreferenceStore {
     int TransactionDepth() const { return depth_; }
 
   private:
-    std::map<std::string, std::variant<int64_t, std::string>> values_;
+    PreferenceValues values_;
     int depth_ = 0;
 };
 

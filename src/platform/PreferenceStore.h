@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -53,6 +54,12 @@ class PreferenceStore {
     // was put, in one line; empty when every read succeeded.
     virtual std::string ReadProblem() const { return {}; }
 };
+
+// A whole store held as a map, as the stores kept in memory hold it, and their GetString and GetInt
+// over it: "" or 0 for an absent key, one of the other kind, or an integer that does not fit an int.
+using PreferenceValues = std::map<std::string, std::variant<int64_t, std::string>>;
+std::string StoredText(const PreferenceValues& values, const std::string& key);
+int StoredInt(const PreferenceValues& values, const std::string& key);
 
 // Begins a transaction on construction and commits it when the scope ends.
 class StoreTransaction {
