@@ -23,9 +23,10 @@
 
 namespace {
 
-std::atomic<long> gAllocations{0};
-// True while frames are measured: a debugger can break on allocations made then.
+// True while a measured frame steps: a debugger can break on allocations made then. The tap before
+// a frame is an input and stays outside, as in the game's own allocation test.
 volatile bool gMeasuring = false;
+std::atomic<long> gFrameAllocations{0};
 
 }  // namespace
 
@@ -34,7 +35,7 @@ volatile bool gMeasuring = false;
 
 // Counts every heap allocation of the process, so a benchmark can report those of one frame.
 void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gMeasuring) gFrameAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
@@ -119,7 +120,9 @@ long measuredCalls = 0;
 
 void MeasuredFrame(Game& game) {
     ++measuredCalls;
+    gMeasuring = true;
     game.Step(kFrame);
+    gMeasuring = false;
 }
 }  // namespace bench
 
@@ -128,19 +131,17 @@ using bench::MeasuredFrame;
 
 void RunGameFrames(benchmark::State& state, int lanes) {
     BusyGame busy(lanes);
-    const long before = gAllocations.load();
+    const long before = gFrameAllocations.load();
     long frames = 0;
-    gMeasuring = true;
     for (auto _ : state) {
         if (frames % 18 == 0)
             busy.game->FindInterfaceObject("clickerButton")->GetComponent<Button>()->Press();
         MeasuredFrame(*busy.game);
         ++frames;
     }
-    gMeasuring = false;
     state.counters["cars"] = static_cast<double>(busy.Cars());
     state.counters["allocs/frame"] =
-        frames ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames) : 0.0;
+        frames ? static_cast<double>(gFrameAllocations.load() - before) / static_cast<double>(frames) : 0.0;
 }
 
 void BM_GameFrame_Map2_12LanesFull(benchmark::State& state) {
@@ -213,6 +214,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::fprintf(stderr, "measured calls: %ld\n", tk::bench::measuredCalls);
+    std::fprintf(stderr, "measured calls: %ld, allocations in them: %ld\n", tk::bench::measuredCalls, gFrameAllocations.load());
     return 0;
 }

@@ -5,10 +5,6 @@
 
 namespace tk {
 
-World& Component::world() const {
-    return object_->world();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabledSelf_ == enabled) return;
     enabledSelf_ = enabled;

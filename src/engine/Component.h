@@ -21,7 +21,8 @@ class Component {
 
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const { return *transform_; }
-    World& world() const;
+    // Inline and without a hop through the object: many components read the clock every frame.
+    World& world() const { return *world_; }
 
     bool enabled() const { return enabledSelf_; }
     void SetEnabled(bool enabled);
@@ -57,6 +58,7 @@ class Component {
 
     GameObject* object_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, kept at hand: components read it every frame
+    World* world_ = nullptr;          // the object's, likewise
     bool enabledSelf_ = true;
     bool enabledState_ = false;  // OnEnable delivered and not yet followed by OnDisable
     bool awoken_ = false;

@@ -153,7 +153,8 @@ void LaneCarManager::ExitToll() {
 
 void LaneCarManager::Update() {
     if (!isInited) return;
-    for (std::size_t i = 0; i < carListActive.size(); ++i) carListActive[i]->Tick(carSpeed);
+    const float step = BonusMultipliers::finalMultiplier * carSpeed;  // what each car's Tick works out
+    for (std::size_t i = 0; i < carListActive.size(); ++i) carListActive[i]->Advance(step);
     CheckPos();
     CheckIfAtToll();
 }

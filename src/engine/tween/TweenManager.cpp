@@ -162,9 +162,12 @@ void TweenManager::Step(uint32_t slot, double delta) {
     if (t.Advance(delta)) t.completionPending = true;
     t.Apply();
     if (!Same(slot, generation)) return;
-    RunCallback(slot, &Tween::onUpdate);
-    if (!Same(slot, generation)) return;
-    DeliverCompletion(slot);
+    // Most tweens have no update step and are not done: the checks come before the calls.
+    if (t.onUpdate) {
+        RunCallback(slot, &Tween::onUpdate);
+        if (!Same(slot, generation)) return;
+    }
+    if (t.completionPending) DeliverCompletion(slot);
 }
 
 // The callback is moved out of its slot while it runs, so that it may kill its own tween or
@@ -244,18 +247,6 @@ void TweenManager::KillAll(const void* target, bool complete) {
 }
 
 // --- slots
-
-Tween* TweenManager::Find(uint32_t slot, uint32_t generation) {
-    if (slot >= slots_.size()) return nullptr;
-    Tween& t = slots_[slot];
-    return t.alive && t.generation == generation ? &t : nullptr;
-}
-
-const Tween* TweenManager::Find(uint32_t slot, uint32_t generation) const {
-    if (slot >= slots_.size()) return nullptr;
-    const Tween& t = slots_[slot];
-    return t.alive && t.generation == generation ? &t : nullptr;
-}
 
 void TweenManager::Release(uint32_t slot) {
     Tween& t = slots_[slot];
