@@ -21,7 +21,21 @@ float CheckedDuration(float duration) {
 }
 }  // namespace
 
-TweenManager::TweenManager(const Time& time) : time_(time) {}
+namespace {
+// Room made up front for this many tweens alive at once: a busy map runs a few dozen, and a new
+// high of them must not cost a frame an allocation long after the game has settled.
+constexpr std::size_t kReservedTweens = 256;
+}  // namespace
+
+TweenManager::TweenManager(const Time& time) : time_(time) {
+    order_.reserve(kReservedTweens);
+    free_.reserve(kReservedTweens);
+    released_.reserve(kReservedTweens);
+    // The slots themselves too, handed out lowest first (which slot a tween gets changes nothing
+    // but its handle).
+    slots_.resize(kReservedTweens);
+    for (std::size_t i = kReservedTweens; i-- > 0;) free_.push_back(static_cast<uint32_t>(i));
+}
 
 TweenManager::~TweenManager() = default;
 
