@@ -25,7 +25,10 @@ class Component {
     World& world() const { return *world_; }
 
     bool enabled() const { return enabledSelf_; }
-    void SetEnabled(bool enabled);
+    // Inline for the common case of no change: some components switch others off every frame.
+    void SetEnabled(bool enabled) {
+        if (enabledSelf_ != enabled) ChangeEnabled(enabled);
+    }
     bool isActiveAndEnabled() const { return enabledState_; }
 
     // Runs the routine's first step at once; it then resumes on the world's schedule and stops when
@@ -52,6 +55,8 @@ class Component {
     Component() = default;
 
   private:
+    void ChangeEnabled(bool enabled);
+
     friend class GameObject;
     friend class World;
     friend class RoutineScheduler;

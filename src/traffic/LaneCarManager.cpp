@@ -77,7 +77,9 @@ Routine LaneCarManager::CarSpawn() {
         --BonusMultipliers::bonusCarAmount;
     }
     co_await WaitForSecondsRealtime{waitTime};
-    while (carListActive.size() > static_cast<std::size_t>(kMaxActiveCars)) co_await NextFrame{};
+    // Only a car parking makes room: the run sleeps until DeActivateCar wakes it, rather than
+    // looking every frame.
+    while (carListActive.size() > static_cast<std::size_t>(kMaxActiveCars)) co_await WaitForWake{};
     spawningFromRun_ = true;
     SpawnCar();
     spawningFromRun_ = false;
@@ -172,6 +174,7 @@ void LaneCarManager::DeActivateCar(Car* car) {
     car->gameObject().SetActive(false);
     std::erase(carListActive, car);
     carListNotActive.push_back(car);
+    if (spawnRun_) world().routines().Wake(spawnRun_.id);
 }
 
 void LaneCarManager::CheckIfAtToll() {
