@@ -163,7 +163,8 @@ void RunGameFrames(benchmark::State& state, int lanes) {
     state.counters["cars"] = static_cast<double>(busy.Cars());
     // Frames without a save, which must not touch the heap, and the autosaves (every 30 s of play).
     state.counters["allocs/frame"] =
-        frames > saveFrames ? static_cast<double>(allocations) / static_cast<double>(frames - saveFrames) : 0.0;
+        frames > saveFrames ? static_cast<double>(allocations) / static_cast<double>(frames - saveFrames)
+                            : 0.0;
     state.counters["autosaves"] = static_cast<double>(saveFrames);
     state.counters["allocs/autosave"] =
         saveFrames ? static_cast<double>(saveAllocations) / static_cast<double>(saveFrames) : 0.0;
@@ -239,6 +240,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::fprintf(stderr, "measured calls: %ld, allocations in them: %ld\n", tk::bench::measuredCalls, gFrameAllocations.load());
+    std::fprintf(stderr, "measured calls: %ld, allocations in them: %ld\n", tk::bench::measuredCalls,
+                 gFrameAllocations.load());
     return 0;
 }

@@ -168,7 +168,8 @@ TEST_F(RoutineTest, AParkedRoutineResumesWhereAFrameWaitWouldOnceWoken) {
     EXPECT_TRUE(world.routines().IsRunning(late.id));
     runner->journal.clear();
     world.Step(0.1f);
-    EXPECT_NE(std::find(runner->journal.begin(), runner->journal.end(), "late at frame 10"), runner->journal.end());
+    EXPECT_NE(std::find(runner->journal.begin(), runner->journal.end(), "late at frame 10"),
+              runner->journal.end());
 
     // A routine that is not parked is not hurried by a wake.
     auto ticker = runner->StartCoroutine(runner->Ticker("t", 1.0f));

@@ -134,7 +134,8 @@ glm::quat Tween::Slerp(float e) const {
     const glm::quat& x = fromRotation;
     const glm::quat& z = arc_.target;
     if (arc_.linear)
-        return glm::quat(glm::mix(x.w, z.w, e), glm::mix(x.x, z.x, e), glm::mix(x.y, z.y, e), glm::mix(x.z, z.z, e));
+        return glm::quat(glm::mix(x.w, z.w, e), glm::mix(x.x, z.x, e), glm::mix(x.y, z.y, e),
+                         glm::mix(x.z, z.z, e));
     return (std::sin((1.0f - e) * arc_.angle) * x + std::sin(e * arc_.angle) * z) / arc_.sinAngle;
 }
 
