@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -25,10 +26,11 @@ class Event final : public EventBase {
         return Subscription(this, token);
     }
 
-    // A subscription for as long as the bus lives; Unsubscribe ends it.
+    // A subscription for as long as the bus lives; Unsubscribe ends it. It takes a token too, one
+    // that nobody holds, so that the tokens of the list stay in ascending order.
     template <auto Method, class T>
     void Subscribe(T* object) {
-        Writable().push_back(Entry{object, &KeyOf<Method>, &Call<Method, T>, 0});
+        Writable().push_back(Entry{object, &KeyOf<Method>, &Call<Method, T>, NextToken()});
     }
 
     // Removes the last subscription of that very pair; nothing when there is none.
@@ -43,14 +45,13 @@ class Event final : public EventBase {
         }
     }
 
+    // Entries are appended with ever larger tokens and never reordered, so the list is sorted by
+    // token: a binary search finds the one to end among the hundreds of a busy map's cars.
     void Disconnect(uint64_t token) override {
         if (!list_ || token == 0) return;
-        for (std::size_t i = 0; i < list_->size(); ++i) {
-            if ((*list_)[i].token == token) {
-                Erase(i);
-                return;
-            }
-        }
+        const auto it = std::lower_bound(list_->begin(), list_->end(), token,
+                                         [](const Entry& e, uint64_t t) { return e.token < t; });
+        if (it != list_->end() && it->token == token) Erase(static_cast<std::size_t>(it - list_->begin()));
     }
 
     void Raise(Args... args) const {
@@ -67,7 +68,7 @@ class Event final : public EventBase {
         void* object;
         char* key;
         void (*call)(void*, Args...);
-        uint64_t token;  // 0 for a subscription without an owner object
+        uint64_t token;  // ascending along the list
     };
 
     void Erase(std::size_t index) {
