@@ -38,7 +38,7 @@ class Event final : public EventBase {
     void Unsubscribe(T* object) {
         if (!list_) return;
         for (auto it = list_->rbegin(); it != list_->rend(); ++it) {
-            if (it->object == object && it->key == &KeyOf<Method>) {
+            if (it->call && it->object == object && it->key == &KeyOf<Method>) {
                 Erase(static_cast<std::size_t>(std::distance(it, list_->rend()) - 1));
                 return;
             }
@@ -51,17 +51,22 @@ class Event final : public EventBase {
         if (!list_ || token == 0) return;
         const auto it = std::lower_bound(list_->begin(), list_->end(), token,
                                          [](const Entry& e, uint64_t t) { return e.token < t; });
-        if (it != list_->end() && it->token == token) Erase(static_cast<std::size_t>(it - list_->begin()));
+        if (it != list_->end() && it->token == token && it->call)
+            Erase(static_cast<std::size_t>(it - list_->begin()));
     }
 
     void Raise(Args... args) const {
         const std::shared_ptr<const std::vector<Entry>> held = list_;  // keeps this raise's list
         if (!held) return;
-        for (const Entry& s : *held) s.call(s.object, args...);
+        for (const Entry& s : *held)
+            if (s.call) s.call(s.object, args...);
     }
 
-    std::size_t Count() const { return list_ ? list_->size() : 0; }
-    void Clear() { list_.reset(); }
+    std::size_t Count() const { return list_ ? list_->size() - ended_ : 0; }
+    void Clear() {
+        list_.reset();
+        ended_ = 0;
+    }
 
   private:
     struct Entry {
@@ -71,9 +76,14 @@ class Event final : public EventBase {
         uint64_t token;  // ascending along the list
     };
 
+    // An ended subscription stays in its place, emptied, until they make up half of the list: a
+    // car leaving its lane then costs no shifting of the hundreds of entries behind it.
     void Erase(std::size_t index) {
         std::vector<Entry>& list = Writable();
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+        list[index].call = nullptr;
+        if (++ended_ * 2 < list.size()) return;
+        std::erase_if(list, [](const Entry& e) { return !e.call; });
+        ended_ = 0;
     }
 
     template <auto Method>
@@ -97,6 +107,7 @@ class Event final : public EventBase {
     }
 
     std::shared_ptr<std::vector<Entry>> list_;
+    std::size_t ended_ = 0;  // emptied entries still in list_
 };
 
 }  // namespace tk
