@@ -23,9 +23,10 @@
 
 namespace {
 
-std::atomic<long> gAllocations{0};
-// True while frames are measured: a debugger can break on allocations made then.
+// True while a measured frame steps: a debugger can break on allocations made then. The tap before
+// a frame is an input and stays outside, as in the game's own allocation test.
 volatile bool gMeasuring = false;
+std::atomic<long> gFrameAllocations{0};
 
 }  // namespace
 
@@ -34,7 +35,7 @@ volatile bool gMeasuring = false;
 
 // Counts every heap allocation of the process, so a benchmark can report those of one frame.
 void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gMeasuring) gFrameAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
@@ -49,11 +50,24 @@ namespace tk {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+// Frames stepped before the measured ones, once the lanes are full (20 s of play): the pools of cars, sparks,
+// tweens and routine frames reach their steady size in them, and the booster's first check passes.
+constexpr int kSettleFrames = 1200;
 
 // A game on map 2 with `lanes` open lanes, each filled with the most cars a lane holds, at a pace
 // factor of 4. Traffic is maxed out and the gates are slow, so every queue stays full.
+// Counts the saves (each opens a transaction), so that the frames of an autosave can be told
+// apart: a save allocates as any save does, which is no part of a frame's steady state.
+struct CountingStore : MemoryPreferenceStore {
+    long saves = 0;
+    void BeginTransaction() override {
+        ++saves;
+        MemoryPreferenceStore::BeginTransaction();
+    }
+};
+
 struct BusyGame {
-    MemoryPreferenceStore store;
+    CountingStore store;
     ManualClock clock{MakeLocalDateTime(2026, 5, 1, 12, 0, 0)};
     std::unique_ptr<Game> game;
     Scene_Manager* map = nullptr;
@@ -74,9 +88,9 @@ struct BusyGame {
         map = game->gameManager().sceneList[2];
         game->world().FindObjectOfType<BonusMultipliers>()->SetRewardedSpeed(4.0f);
         for (int frame = 0; frame < 60 * 60 && !Full(lanes); ++frame) game->Step(kFrame);
-        for (int frame = 0; frame < 120; ++frame) Frame(frame);  // settle into the steady state
         // A booster counting down; offers come every 20 s and the ship docks at 40 s of the measured frames.
         EventManager::ActivateBoost(BoosterType::Gold2X, 3600);
+        for (int frame = 0; frame < kSettleFrames; ++frame) Frame(frame);  // settle into the steady state
     }
 
     // A frame, with a tap every 18 frames as a player keeps tapping: lit cars, sparks over every gate.
@@ -119,7 +133,9 @@ long measuredCalls = 0;
 
 void MeasuredFrame(Game& game) {
     ++measuredCalls;
+    gMeasuring = true;
     game.Step(kFrame);
+    gMeasuring = false;
 }
 }  // namespace bench
 
@@ -128,19 +144,30 @@ using bench::MeasuredFrame;
 
 void RunGameFrames(benchmark::State& state, int lanes) {
     BusyGame busy(lanes);
-    const long before = gAllocations.load();
-    long frames = 0;
-    gMeasuring = true;
+    long frames = 0, saveFrames = 0, allocations = 0, saveAllocations = 0;
     for (auto _ : state) {
         if (frames % 18 == 0)
             busy.game->FindInterfaceObject("clickerButton")->GetComponent<Button>()->Press();
+        const long allocationsBefore = gFrameAllocations.load();
+        const long savesBefore = busy.store.saves;
         MeasuredFrame(*busy.game);
+        const long made = gFrameAllocations.load() - allocationsBefore;
+        if (busy.store.saves != savesBefore) {
+            ++saveFrames;
+            saveAllocations += made;
+        } else {
+            allocations += made;
+        }
         ++frames;
     }
-    gMeasuring = false;
     state.counters["cars"] = static_cast<double>(busy.Cars());
+    // Frames without a save, which must not touch the heap, and the autosaves (every 30 s of play).
     state.counters["allocs/frame"] =
-        frames ? static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames) : 0.0;
+        frames > saveFrames ? static_cast<double>(allocations) / static_cast<double>(frames - saveFrames)
+                            : 0.0;
+    state.counters["autosaves"] = static_cast<double>(saveFrames);
+    state.counters["allocs/autosave"] =
+        saveFrames ? static_cast<double>(saveAllocations) / static_cast<double>(saveFrames) : 0.0;
 }
 
 void BM_GameFrame_Map2_12LanesFull(benchmark::State& state) {
@@ -213,6 +240,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::fprintf(stderr, "measured calls: %ld\n", tk::bench::measuredCalls);
+    std::fprintf(stderr, "measured calls: %ld, allocations in them: %ld\n", tk::bench::measuredCalls,
+                 gFrameAllocations.load());
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -25,10 +26,11 @@ class Event final : public EventBase {
         return Subscription(this, token);
     }
 
-    // A subscription for as long as the bus lives; Unsubscribe ends it.
+    // A subscription for as long as the bus lives; Unsubscribe ends it. It takes a token too, one
+    // that nobody holds, so that the tokens of the list stay in ascending order.
     template <auto Method, class T>
     void Subscribe(T* object) {
-        Writable().push_back(Entry{object, &KeyOf<Method>, &Call<Method, T>, 0});
+        Writable().push_back(Entry{object, &KeyOf<Method>, &Call<Method, T>, NextToken()});
     }
 
     // Removes the last subscription of that very pair; nothing when there is none.
@@ -36,43 +38,52 @@ class Event final : public EventBase {
     void Unsubscribe(T* object) {
         if (!list_) return;
         for (auto it = list_->rbegin(); it != list_->rend(); ++it) {
-            if (it->object == object && it->key == &KeyOf<Method>) {
+            if (it->call && it->object == object && it->key == &KeyOf<Method>) {
                 Erase(static_cast<std::size_t>(std::distance(it, list_->rend()) - 1));
                 return;
             }
         }
     }
 
+    // Entries are appended with ever larger tokens and never reordered, so the list is sorted by
+    // token: a binary search finds the one to end among the hundreds of a busy map's cars.
     void Disconnect(uint64_t token) override {
         if (!list_ || token == 0) return;
-        for (std::size_t i = 0; i < list_->size(); ++i) {
-            if ((*list_)[i].token == token) {
-                Erase(i);
-                return;
-            }
-        }
+        const auto it = std::lower_bound(list_->begin(), list_->end(), token,
+                                         [](const Entry& e, uint64_t t) { return e.token < t; });
+        if (it != list_->end() && it->token == token && it->call)
+            Erase(static_cast<std::size_t>(it - list_->begin()));
     }
 
     void Raise(Args... args) const {
         const std::shared_ptr<const std::vector<Entry>> held = list_;  // keeps this raise's list
         if (!held) return;
-        for (const Entry& s : *held) s.call(s.object, args...);
+        for (const Entry& s : *held)
+            if (s.call) s.call(s.object, args...);
     }
 
-    std::size_t Count() const { return list_ ? list_->size() : 0; }
-    void Clear() { list_.reset(); }
+    std::size_t Count() const { return list_ ? list_->size() - ended_ : 0; }
+    void Clear() {
+        list_.reset();
+        ended_ = 0;
+    }
 
   private:
     struct Entry {
         void* object;
         char* key;
         void (*call)(void*, Args...);
-        uint64_t token;  // 0 for a subscription without an owner object
+        uint64_t token;  // ascending along the list
     };
 
+    // An ended subscription stays in its place, emptied, until they make up half of the list: a
+    // car leaving its lane then costs no shifting of the hundreds of entries behind it.
     void Erase(std::size_t index) {
         std::vector<Entry>& list = Writable();
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+        list[index].call = nullptr;
+        if (++ended_ * 2 < list.size()) return;
+        std::erase_if(list, [](const Entry& e) { return !e.call; });
+        ended_ = 0;
     }
 
     template <auto Method>
@@ -96,6 +107,7 @@ class Event final : public EventBase {
     }
 
     std::shared_ptr<std::vector<Entry>> list_;
+    std::size_t ended_ = 0;  // emptied entries still in list_
 };
 
 }  // namespace tk

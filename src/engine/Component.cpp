@@ -5,12 +5,7 @@
 
 namespace tk {
 
-World& Component::world() const {
-    return object_->world();
-}
-
-void Component::SetEnabled(bool enabled) {
-    if (enabledSelf_ == enabled) return;
+void Component::ChangeEnabled(bool enabled) {
     enabledSelf_ = enabled;
     if (!object_ || !object_->activeInHierarchy()) return;
     if (enabled && !enabledState_) {

@@ -21,10 +21,14 @@ class Component {
 
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const { return *transform_; }
-    World& world() const;
+    // Inline and without a hop through the object: many components read the clock every frame.
+    World& world() const { return *world_; }
 
     bool enabled() const { return enabledSelf_; }
-    void SetEnabled(bool enabled);
+    // Inline for the common case of no change: some components switch others off every frame.
+    void SetEnabled(bool enabled) {
+        if (enabledSelf_ != enabled) ChangeEnabled(enabled);
+    }
     bool isActiveAndEnabled() const { return enabledState_; }
 
     // Runs the routine's first step at once; it then resumes on the world's schedule and stops when
@@ -51,12 +55,15 @@ class Component {
     Component() = default;
 
   private:
+    void ChangeEnabled(bool enabled);
+
     friend class GameObject;
     friend class World;
     friend class RoutineScheduler;
 
     GameObject* object_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, kept at hand: components read it every frame
+    World* world_ = nullptr;          // the object's, likewise
     bool enabledSelf_ = true;
     bool enabledState_ = false;  // OnEnable delivered and not yet followed by OnDisable
     bool awoken_ = false;

@@ -13,6 +13,7 @@ void GameObject::Attach(std::unique_ptr<Component> owned, bool updates, bool lat
     Component* c = owned.get();
     c->object_ = this;
     c->transform_ = &transform;
+    c->world_ = world_;
     components_.push_back(std::move(owned));
     world_->RegisterUpdates(c, updates, lateUpdates);
     if (activeInHierarchy_) WakeAndEnable(c);

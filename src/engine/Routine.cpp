@@ -78,6 +78,12 @@ suspend_always Routine::promise_type::await_transform(NextFrame) {
     return {};
 }
 
+suspend_always Routine::promise_type::await_transform(WaitForWake) {
+    waitKind = WaitKind::Wake;
+    waitFrame = scheduler->time().frameCount;
+    return {};
+}
+
 suspend_always Routine::promise_type::await_transform(EndOfFrame) {
     waitKind = WaitKind::EndOfFrame;
     waitFrame = scheduler->time().frameCount;

@@ -19,8 +19,13 @@ struct WaitForSecondsRealtime {
 };
 struct NextFrame {};
 struct EndOfFrame {};
+// Waits, never resumed, until RoutineScheduler::Wake names the routine; it then resumes as a
+// NextFrame wait begun when it parked would (in the routine phase of the frame it is woken in, or
+// of the next one when woken in the very frame it parked). For a condition polled every frame that
+// only a known event can change: `while (!ready) co_await WaitForWake{};`.
+struct WaitForWake {};
 
-enum class WaitKind : uint8_t { None, GameTime, RealTime, Frame, EndOfFrame };
+enum class WaitKind : uint8_t { None, GameTime, RealTime, Frame, EndOfFrame, Wake };
 
 // A coroutine owned by a component: `Routine Blink() { for (;;) { ...; co_await WaitForSeconds{1}; } }`.
 // Frames come from a recycling pool, so a routine started every few frames costs no heap traffic.
@@ -32,7 +37,9 @@ class Routine {
         int64_t waitFrame = 0;  // frame in which the wait began; a wait never ends in that frame
         class RoutineScheduler* scheduler = nullptr;
 
-        Routine get_return_object() { return Routine(coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(coroutine_handle<promise_type>::from_promise(*this));
+        }
         suspend_always initial_suspend() noexcept { return {}; }
         suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -42,6 +49,7 @@ class Routine {
         suspend_always await_transform(WaitForSecondsRealtime w);
         suspend_always await_transform(NextFrame);
         suspend_always await_transform(EndOfFrame);
+        suspend_always await_transform(WaitForWake);
 
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size) noexcept;

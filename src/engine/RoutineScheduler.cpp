@@ -72,6 +72,15 @@ bool RoutineScheduler::IsRunning(uint64_t id) const {
                        [id](const Entry& e) { return e.id == id && e.handle && !e.stopRequested; });
 }
 
+void RoutineScheduler::Wake(uint64_t id) {
+    for (Entry& e : entries_) {
+        if (e.id != id) continue;
+        if (e.handle && !e.stopRequested && e.handle.promise().waitKind == WaitKind::Wake)
+            e.handle.promise().waitKind = WaitKind::Frame;
+        return;
+    }
+}
+
 void RoutineScheduler::ResumeWaiting() {
     ++depth_;
     const std::size_t count = entries_.size();  // routines started in this phase wait for the next frame

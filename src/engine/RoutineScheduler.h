@@ -23,6 +23,8 @@ class RoutineScheduler {
     void Stop(uint64_t id);
     void StopAllOf(const Component& owner);
     bool IsRunning(uint64_t id) const;
+    // Ends the WaitForWake of that routine; nothing when it is not parked there.
+    void Wake(uint64_t id);
 
     // Resumes the routines whose frame or time wait has ended (the frame's routine phase).
     void ResumeWaiting();

@@ -66,17 +66,10 @@ glm::vec3 EulerFromQuat(const glm::quat& qIn) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-void Transform::MarkStale() {
-    // A stale transform has only stale descendants: nothing below it needs the walk.
-    if (poseStale_ && matrixStale_) return;
+void Transform::MarkSubtreeStale() {
     poseStale_ = true;
     matrixStale_ = true;
     for (GameObject* child : owner_->children()) child->transform.MarkStale();
-}
-
-void Transform::SetLocalPosition(const glm::vec3& local) {
-    localPosition_ = local;
-    MarkStale();
 }
 
 void Transform::SetLocalRotation(const glm::quat& local) {
@@ -103,7 +96,7 @@ void Transform::RefreshPose() const {
         worldRotationIdentity_ = rotationIdentity;
         worldScaleUnit_ = scaleUnit;
         worldLinearIdentity_ = localLinearIdentity;
-        worldLinear_ = localLinearIdentity ? glm::mat3(1.0f) : LinearOf(localRotation_, localScale_);
+        worldLinear_ = localLinearIdentity ? glm::mat3(1.0f) : LocalLinear();
         poseStale_ = false;
         return;
     }
@@ -128,11 +121,20 @@ void Transform::RefreshPose() const {
         worldLinear_ = p->worldLinear_;
         worldLinearIdentity_ = p->worldLinearIdentity_;
     } else {
-        const glm::mat3 mine = LinearOf(localRotation_, localScale_);
+        const glm::mat3& mine = LocalLinear();
         worldLinear_ = p->worldLinearIdentity_ ? mine : p->worldLinear_ * mine;
         worldLinearIdentity_ = false;
     }
     poseStale_ = false;
+}
+
+const glm::mat3& Transform::LocalLinear() const {
+    if (!localLinearValid_ || localLinearFor_ != localLinearVersion_) {
+        localLinear_ = LinearOf(localRotation_, localScale_);
+        localLinearFor_ = localLinearVersion_;
+        localLinearValid_ = true;
+    }
+    return localLinear_;
 }
 
 void Transform::RefreshMatrix() const {

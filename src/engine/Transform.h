@@ -26,7 +26,11 @@ class Transform {
     Transform* parent() const { return parent_; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& local);
+    // Inline: the traffic moves hundreds of cars a frame, most of them with a subtree already stale.
+    void SetLocalPosition(const glm::vec3& local) {
+        localPosition_ = local;
+        MarkStale();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& local);
     const glm::vec3& localScale() const { return localScale_; }
@@ -78,10 +82,17 @@ class Transform {
     friend class GameObject;
     friend class World;
 
-    // This transform's world values changed, or its parent did: the subtree is stale.
-    void MarkStale();
+    // This transform's world values changed, or its parent did: the subtree is stale. A stale
+    // transform has only stale descendants: nothing below it needs the walk.
+    void MarkStale() {
+        if (!(poseStale_ && matrixStale_)) MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
     void RefreshPose() const;
     void RefreshMatrix() const;
+    // The local rotation and scale as one matrix, kept for as long as they stay the same: a car
+    // turned into its lane moves every frame, but never turns.
+    const glm::mat3& LocalLinear() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;  // the parent object's, set by GameObject::SetParent
@@ -95,6 +106,9 @@ class Transform {
     mutable glm::vec3 worldScale_{1.0f};
     mutable glm::mat3 worldLinear_{1.0f};  // rotation and scale of the whole chain, shear included
     mutable glm::mat4 worldMatrix_{1.0f};
+    mutable glm::mat3 localLinear_{1.0f};
+    mutable uint32_t localLinearFor_ = 0;  // the localLinearVersion_ localLinear_ was made for
+    mutable bool localLinearValid_ = false;
     // Whether the world rotation is the identity and the world scale is one: most nodes of a scene
     // (groups, lanes, markers) are neither rotated nor scaled, and their points need no arithmetic.
     mutable bool worldRotationIdentity_ = true;

@@ -1,7 +1,5 @@
 #include "traffic/Car.h"
 
-#include <cmath>
-
 #include "economy/BonusMultipliers.h"
 #include "engine/GameObject.h"
 #include "platform/Log.h"
@@ -9,8 +7,6 @@
 namespace tk {
 
 namespace {
-constexpr float kMinGap = 3.0f;            // nose to tail
-constexpr float kPassedStepFactor = 1.5f;  // a released car speeds away from the gate
 
 // The markers are looked up once; the car reads their positions every frame.
 void FindMarkers(GameObject& o, Transform*& front, Transform*& back) {
@@ -59,63 +55,19 @@ void Car::SetValues(Transform* carInFrontIn) {
 }
 
 void Car::Tick(float carSpeed) {
-    if (atTheToll) return;
-    GoForward(BonusMultipliers::finalMultiplier * carSpeed);
-    CheckDistanceWithFrontCar();
+    Advance(BonusMultipliers::finalMultiplier * carSpeed);
 }
 
-void Car::GoForward(float step) {
-    // A car that stands writes nothing: its pose and those below it stay cached.
-    if (!shouldMove) return;
-    const glm::vec3 ownAxes(0.0f, 0.0f, isTollPassed ? step * kPassedStepFactor : step);
-    Transform& t = transform();
-    const Transform* lane = t.parent();
-    if (lane && !lane->IsTranslationOnly()) {
-        t.Translate(ownAxes);
-        return;
-    }
-    // In an unturned, unscaled lane the world step is the lane step (what Translate works out).
-    const glm::quat& rotation = t.localRotation();
-    t.SetLocalPosition(t.localPosition() +
-                       (rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : rotation * ownAxes));
-}
-
-void Car::RefreshMarkerOffsets() {
+void Car::ComputeMarkerOffsets() {
     const Transform& t = transform();
-    if (offsetsValid_ && offsetsVersion_ == t.localLinearVersion()) return;
     offsetsValid_ = true;
     offsetsVersion_ = t.localLinearVersion();
     frontOffsetX_ = OffsetInParent(*front, t).x;
     backOffsetX_ = OffsetInParent(*back, t).x;
 }
 
-bool Car::SharesLaneSpaceWith(const Car& ahead) const {
-    const Transform* lane = transform().parent();
-    return lane == ahead.transform().parent() && (!lane || lane->IsTranslationOnly());
-}
-
-void Car::CheckDistanceWithFrontCar() {
-    // The toll car drives up to the gate on its own and never follows anyone again.
-    if (!carInFront || isTollCar) {
-        shouldMove = true;
-        carInFront = nullptr;
-        aheadCar_ = nullptr;
-        return;
-    }
-    float noseX, tailAheadX;
-    if (aheadCar_ && SharesLaneSpaceWith(*aheadCar_)) {
-        // Both in one unturned lane: its x is the world's x, less the same offset for both.
-        RefreshMarkerOffsets();
-        aheadCar_->RefreshMarkerOffsets();
-        noseX = transform().localPosition().x + frontOffsetX_;
-        tailAheadX = aheadCar_->transform().localPosition().x + aheadCar_->backOffsetX_;
-    } else {
-        noseX = front->position().x;
-        tailAheadX = carInFront->position().x;
-    }
-    const bool tooClose = std::abs(noseX - tailAheadX) < kMinGap;
-    const bool overlapping = !isTollPassed && noseX > tailAheadX;
-    shouldMove = !(tooClose || overlapping);
+void Car::KeepDistanceInWorld() {
+    KeepDistance(front->position().x, carInFront->position().x);
 }
 
 void Car::TollEnter() {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "engine/Transform.h"
 
 namespace tk {
-
-class Transform;
 
 // One car of a lane. It steps itself forward when its lane ticks it and keeps its distance to the
 // car ahead; the lane decides when it is the toll car, when it stops and when it is released.
@@ -17,6 +17,13 @@ class Car : public Component {
     // carInFront: the Back marker of the car to follow, or null.
     void SetValues(Transform* carInFront);
     void Tick(float carSpeed);
+    // Tick with the pace already applied to the speed: the lane works it out once for all its cars.
+    // Inline, as the cars of every lane step through it each frame.
+    void Advance(float step) {
+        if (atTheToll) return;
+        if (shouldMove) GoForward(step);
+        CheckDistanceWithFrontCar();
+    }
     void TollEnter();
     void TollExit();
     void Pooling();
@@ -31,11 +38,56 @@ class Car : public Component {
     Transform* CarInFront() const { return carInFront; }
 
   private:
-    void GoForward(float step);
-    void CheckDistanceWithFrontCar();
+    static constexpr float kMinGap = 3.0f;            // nose to tail
+    static constexpr float kPassedStepFactor = 1.5f;  // a released car speeds away from the gate
+
+    // A car that stands writes nothing: its pose and those below it stay cached.
+    void GoForward(float step) {
+        const glm::vec3 ownAxes(0.0f, 0.0f, isTollPassed ? step * kPassedStepFactor : step);
+        Transform& t = transform();
+        const Transform* lane = t.parent();
+        if (lane && !lane->IsTranslationOnly()) {
+            t.Translate(ownAxes);
+            return;
+        }
+        // In an unturned, unscaled lane the world step is the lane step (what Translate works out).
+        const glm::quat& rotation = t.localRotation();
+        t.SetLocalPosition(t.localPosition() +
+                           (rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : rotation * ownAxes));
+    }
+    void CheckDistanceWithFrontCar() {
+        // The toll car drives up to the gate on its own and never follows anyone again.
+        if (!carInFront || isTollCar) {
+            shouldMove = true;
+            carInFront = nullptr;
+            aheadCar_ = nullptr;
+            return;
+        }
+        if (aheadCar_ && SharesLaneSpaceWith(*aheadCar_)) {
+            // Both in one unturned lane: its x is the world's x, less the same offset for both.
+            RefreshMarkerOffsets();
+            aheadCar_->RefreshMarkerOffsets();
+            KeepDistance(transform().localPosition().x + frontOffsetX_,
+                         aheadCar_->transform().localPosition().x + aheadCar_->backOffsetX_);
+            return;
+        }
+        KeepDistanceInWorld();
+    }
+    void KeepDistanceInWorld();
+    void KeepDistance(float noseX, float tailAheadX) {
+        const bool tooClose = std::abs(noseX - tailAheadX) < kMinGap;
+        const bool overlapping = !isTollPassed && noseX > tailAheadX;
+        shouldMove = !(tooClose || overlapping);
+    }
     // Where the markers sit from the car's origin, in the space of the car's parent.
-    void RefreshMarkerOffsets();
-    bool SharesLaneSpaceWith(const Car& ahead) const;
+    void RefreshMarkerOffsets() {
+        if (!offsetsValid_ || offsetsVersion_ != transform().localLinearVersion()) ComputeMarkerOffsets();
+    }
+    void ComputeMarkerOffsets();
+    bool SharesLaneSpaceWith(const Car& ahead) const {
+        const Transform* lane = transform().parent();
+        return lane == ahead.transform().parent() && (!lane || lane->IsTranslationOnly());
+    }
 
     Transform* carInFront = nullptr;
     // The car that owns carInFront as its Back marker, when there is one: the two are then

@@ -77,7 +77,9 @@ Routine LaneCarManager::CarSpawn() {
         --BonusMultipliers::bonusCarAmount;
     }
     co_await WaitForSecondsRealtime{waitTime};
-    while (carListActive.size() > static_cast<std::size_t>(kMaxActiveCars)) co_await NextFrame{};
+    // Only a car parking makes room: the run sleeps until DeActivateCar wakes it, rather than
+    // looking every frame.
+    while (carListActive.size() > static_cast<std::size_t>(kMaxActiveCars)) co_await WaitForWake{};
     spawningFromRun_ = true;
     SpawnCar();
     spawningFromRun_ = false;
@@ -153,7 +155,8 @@ void LaneCarManager::ExitToll() {
 
 void LaneCarManager::Update() {
     if (!isInited) return;
-    for (std::size_t i = 0; i < carListActive.size(); ++i) carListActive[i]->Tick(carSpeed);
+    const float step = BonusMultipliers::finalMultiplier * carSpeed;  // what each car's Tick works out
+    for (std::size_t i = 0; i < carListActive.size(); ++i) carListActive[i]->Advance(step);
     CheckPos();
     CheckIfAtToll();
 }
@@ -171,6 +174,7 @@ void LaneCarManager::DeActivateCar(Car* car) {
     car->gameObject().SetActive(false);
     std::erase(carListActive, car);
     carListNotActive.push_back(car);
+    if (spawnRun_) world().routines().Wake(spawnRun_.id);
 }
 
 void LaneCarManager::CheckIfAtToll() {

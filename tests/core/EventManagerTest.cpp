@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,45 @@ TEST_F(EventManagerTest, AScopedSubscriptionEndsWhenResetOrDestroyedAndOnlyItsOw
     EXPECT_EQ(EventManager::levelUp.Count(), 1u);
     moved = Subscription();
     EXPECT_EQ(EventManager::SubscriptionCount(), 0u);
+}
+
+// Many subscriptions coming and going, as the cars of a busy map do, mixed with subscriptions for
+// the whole run and unsubscriptions by pair: the order, the count and each ending stay exact
+// however the ended entries are tidied away.
+TEST_F(EventManagerTest, SubscriptionsComingAndGoingKeepTheirOrderAndCount) {
+    std::vector<std::unique_ptr<Listener>> listeners;
+    for (int i = 0; i < 40; ++i) listeners.push_back(std::make_unique<Listener>(journal, std::to_string(i)));
+    std::vector<Subscription> scoped(40);
+    std::vector<int> expected;  // who is subscribed, in order
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            if ((i + round) % 3 == 0) {
+                std::erase(expected, i);
+                if (scoped[i].Connected()) {
+                    scoped[i].Reset();
+                } else {
+                    EventManager::levelUp.Unsubscribe<&Listener::LevelUp>(listeners[i].get());
+                }
+            } else if (std::find(expected.begin(), expected.end(), i) == expected.end()) {
+                expected.push_back(i);
+                if (i % 2 == 0) {
+                    scoped[i] = EventManager::levelUp.Connect<&Listener::LevelUp>(listeners[i].get());
+                } else {
+                    EventManager::levelUp.Subscribe<&Listener::LevelUp>(listeners[i].get());
+                }
+            }
+        }
+        journal.lines.clear();
+        EventManager::LevelUp();
+        std::vector<std::string> wanted;
+        for (int i : expected) wanted.push_back(std::to_string(i) + " level");
+        EXPECT_EQ(journal.lines, wanted) << "round " << round;
+        EXPECT_EQ(EventManager::levelUp.Count(), expected.size());
+    }
+    scoped.clear();
+    for (int i : expected)
+        if (i % 2 == 1) EventManager::levelUp.Unsubscribe<&Listener::LevelUp>(listeners[i].get());
+    EXPECT_EQ(EventManager::levelUp.Count(), 0u);
 }
 
 TEST_F(EventManagerTest, AScopedSubscriptionEndingInsideARaiseChangesOnlyLaterRaises) {

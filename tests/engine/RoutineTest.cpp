@@ -34,6 +34,12 @@ class Runner : public Component {
         co_await EndOfFrame{};
         journal.push_back("end of frame");
     }
+    // Sleeps while `gate` is shut, as a lane's spawning sleeps while its road is full.
+    bool gate = false;
+    Routine Sleeper(std::string id) {
+        while (!gate) co_await WaitForWake{};
+        journal.push_back(id + " at frame " + std::to_string(world().time.frameCount));
+    }
     void Update() override { journal.push_back("update"); }
     void LateUpdate() override { journal.push_back("late"); }
 };
@@ -112,6 +118,65 @@ TEST_F(RoutineTest, ARoutineStoppedFromItsOwnerKeepsNoFrameAlive) {
     runner->StartCoroutine(runner->Ticker("t", 1));
     runner->StopAllCoroutines();
     EXPECT_EQ(world.routines().Count(), 0u);
+}
+
+// A parked routine is never resumed until woken; woken in the Update phase it resumes in the
+// same frame's routine phase, in its place among the others; woken in the frame it parked, the
+// next frame, as a NextFrame wait would. A wake of a routine that is not parked changes nothing.
+TEST_F(RoutineTest, AParkedRoutineResumesWhereAFrameWaitWouldOnceWoken) {
+    world.Step(0.1f);  // Start has run
+    auto sleeper = runner->StartCoroutine(runner->Sleeper("sleeper"));
+    runner->StartCoroutine(runner->Frames());
+    Steps(5);
+    std::erase(runner->journal, std::string("update"));
+    std::erase(runner->journal, std::string("late"));
+    EXPECT_EQ(std::count(runner->journal.begin(), runner->journal.end(), "sleeper at frame 6"), 0);
+    EXPECT_TRUE(world.routines().IsRunning(sleeper.id));
+
+    // Woken without the gate open: it looks, and parks again.
+    world.routines().Wake(sleeper.id);
+    Steps(1);
+    EXPECT_TRUE(world.routines().IsRunning(sleeper.id));
+
+    // Woken from an Update, as the lane does when a car parks.
+    class Waker : public Component {
+      public:
+        Runner* runner = nullptr;
+        uint64_t id = 0;
+        void Update() override {
+            if (world().time.frameCount != 9) return;
+            runner->gate = true;
+            world().routines().Wake(id);
+        }
+    };
+    auto* waker = object->AddComponent<Waker>();
+    waker->runner = runner;
+    waker->id = sleeper.id;
+    runner->journal.clear();
+    Steps(2);  // frame 8: Start of the waker; frame 9: the wake
+    std::erase(runner->journal, std::string("update"));
+    std::erase(runner->journal, std::string("late"));
+    EXPECT_EQ(runner->journal, (std::vector<std::string>{"frame 8", "sleeper at frame 9", "frame 9"}));
+    EXPECT_FALSE(world.routines().IsRunning(sleeper.id));
+
+    // Woken in the frame it parked in: it waits for the next one.
+    runner->gate = false;
+    auto late = runner->StartCoroutine(runner->Sleeper("late"));
+    runner->gate = true;
+    world.routines().Wake(late.id);
+    world.routines().ResumeWaiting();  // the routine phase of the frame it parked in, once more
+    EXPECT_TRUE(world.routines().IsRunning(late.id));
+    runner->journal.clear();
+    world.Step(0.1f);
+    EXPECT_NE(std::find(runner->journal.begin(), runner->journal.end(), "late at frame 10"),
+              runner->journal.end());
+
+    // A routine that is not parked is not hurried by a wake.
+    auto ticker = runner->StartCoroutine(runner->Ticker("t", 1.0f));
+    world.routines().Wake(ticker.id);
+    runner->journal.clear();
+    Steps(2);
+    EXPECT_EQ(std::count(runner->journal.begin(), runner->journal.end(), "t 0"), 0);
 }
 
 // Scheduled calls run after the routines of their frame, in due order, and can be cancelled.

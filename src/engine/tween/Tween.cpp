@@ -30,6 +30,7 @@ void Tween::Capture() {
 void Tween::ResolveEnd() {
     end = relative ? from + to : to;
     if (kind == TweenKind::LocalRotation) endRotation = QuatFromEuler(end);
+    arc_.valid = false;
 }
 
 bool Tween::Advance(double delta) {
@@ -108,10 +109,34 @@ void Tween::Apply() const {
     } else if (rotateMode == RotateMode::FastBeyond360) {
         transform->SetLocalRotation(QuatFromEuler(glm::mix(from, end, e)));
     } else {
+        transform->SetLocalRotation(glm::normalize(Slerp(e)));
+    }
+}
+
+glm::quat Tween::Slerp(float e) const {
+    if (!arc_.valid) {
         // q and -q are the same orientation; pick the sign that makes the arc the short one.
         const glm::quat target = glm::dot(fromRotation, endRotation) < 0.0f ? -endRotation : endRotation;
-        transform->SetLocalRotation(glm::normalize(glm::slerp(fromRotation, target, e)));
+        // As glm::slerp(fromRotation, target, e) goes on from here.
+        arc_.target = target;
+        float cosTheta = glm::dot(fromRotation, target);
+        if (cosTheta < 0.0f) {
+            arc_.target = -target;
+            cosTheta = -cosTheta;
+        }
+        arc_.linear = cosTheta > 1.0f - glm::epsilon<float>();
+        if (!arc_.linear) {
+            arc_.angle = std::acos(cosTheta);
+            arc_.sinAngle = std::sin(arc_.angle);
+        }
+        arc_.valid = true;
     }
+    const glm::quat& x = fromRotation;
+    const glm::quat& z = arc_.target;
+    if (arc_.linear)
+        return glm::quat(glm::mix(x.w, z.w, e), glm::mix(x.x, z.x, e), glm::mix(x.y, z.y, e),
+                         glm::mix(x.z, z.z, e));
+    return (std::sin((1.0f - e) * arc_.angle) * x + std::sin(e * arc_.angle) * z) / arc_.sinAngle;
 }
 
 glm::vec3 Tween::ReadVector() const {

@@ -90,6 +90,18 @@ struct Tween {
     float ElapsedPercentage(bool includeLoops) const;
 
   private:
+    // The short arc from fromRotation to endRotation, worked out once per start and end: what
+    // glm::slerp computes at every step before its sines (the same operations, so the same values).
+    struct Arc {
+        glm::quat target{1.0f, 0.0f, 0.0f, 0.0f};  // endRotation, or its negation for the short way
+        float angle = 0.0f;
+        float sinAngle = 0.0f;
+        bool linear = false;  // so close that slerp mixes instead
+        bool valid = false;
+    };
+    glm::quat Slerp(float e) const;
+    mutable Arc arc_;
+
     float EasedFraction() const;
     glm::vec3 ReadVector() const;
     void WriteVector(const glm::vec3& value) const;

@@ -21,7 +21,21 @@ float CheckedDuration(float duration) {
 }
 }  // namespace
 
-TweenManager::TweenManager(const Time& time) : time_(time) {}
+namespace {
+// Room made up front for this many tweens alive at once: a busy map runs a few dozen, and a new
+// high of them must not cost a frame an allocation long after the game has settled.
+constexpr std::size_t kReservedTweens = 256;
+}  // namespace
+
+TweenManager::TweenManager(const Time& time) : time_(time) {
+    order_.reserve(kReservedTweens);
+    free_.reserve(kReservedTweens);
+    released_.reserve(kReservedTweens);
+    // The slots themselves too, handed out lowest first (which slot a tween gets changes nothing
+    // but its handle).
+    slots_.resize(kReservedTweens);
+    for (std::size_t i = kReservedTweens; i-- > 0;) free_.push_back(static_cast<uint32_t>(i));
+}
 
 TweenManager::~TweenManager() = default;
 
@@ -162,9 +176,12 @@ void TweenManager::Step(uint32_t slot, double delta) {
     if (t.Advance(delta)) t.completionPending = true;
     t.Apply();
     if (!Same(slot, generation)) return;
-    RunCallback(slot, &Tween::onUpdate);
-    if (!Same(slot, generation)) return;
-    DeliverCompletion(slot);
+    // Most tweens have no update step and are not done: the checks come before the calls.
+    if (t.onUpdate) {
+        RunCallback(slot, &Tween::onUpdate);
+        if (!Same(slot, generation)) return;
+    }
+    if (t.completionPending) DeliverCompletion(slot);
 }
 
 // The callback is moved out of its slot while it runs, so that it may kill its own tween or
@@ -244,18 +261,6 @@ void TweenManager::KillAll(const void* target, bool complete) {
 }
 
 // --- slots
-
-Tween* TweenManager::Find(uint32_t slot, uint32_t generation) {
-    if (slot >= slots_.size()) return nullptr;
-    Tween& t = slots_[slot];
-    return t.alive && t.generation == generation ? &t : nullptr;
-}
-
-const Tween* TweenManager::Find(uint32_t slot, uint32_t generation) const {
-    if (slot >= slots_.size()) return nullptr;
-    const Tween& t = slots_[slot];
-    return t.alive && t.generation == generation ? &t : nullptr;
-}
 
 void TweenManager::Release(uint32_t slot) {
     Tween& t = slots_[slot];

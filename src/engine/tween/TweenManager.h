@@ -89,8 +89,17 @@ class TweenManager {
 
     TweenRef Create(TweenKind kind, const void* target, glm::vec3 to, float duration);
     TweenRef CreateOn(Transform& t, TweenKind kind, glm::vec3 to, uint8_t axes, float duration);
-    Tween* Find(uint32_t slot, uint32_t generation);
-    const Tween* Find(uint32_t slot, uint32_t generation) const;
+    // Inline: every step of every tween asks again after each piece of the caller's code it ran.
+    Tween* Find(uint32_t slot, uint32_t generation) {
+        if (slot >= slots_.size()) return nullptr;
+        Tween& t = slots_[slot];
+        return t.alive && t.generation == generation ? &t : nullptr;
+    }
+    const Tween* Find(uint32_t slot, uint32_t generation) const {
+        if (slot >= slots_.size()) return nullptr;
+        const Tween& t = slots_[slot];
+        return t.alive && t.generation == generation ? &t : nullptr;
+    }
     bool Same(uint32_t slot, uint32_t generation) const { return Find(slot, generation) != nullptr; }
 
     void Step(uint32_t slot, double delta);
