@@ -37,9 +37,7 @@ class Routine {
         int64_t waitFrame = 0;  // frame in which the wait began; a wait never ends in that frame
         class RoutineScheduler* scheduler = nullptr;
 
-        Routine get_return_object() {
-            return Routine(coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(coroutine_handle<promise_type>::from_promise(*this)); }
         suspend_always initial_suspend() noexcept { return {}; }
         suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
