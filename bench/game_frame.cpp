@@ -72,7 +72,9 @@ struct BusyGame {
     std::unique_ptr<Game> game;
     Scene_Manager* map = nullptr;
 
-    explicit BusyGame(int lanes) {
+    // `everything`: the whole grown city, a booster, offers, the ship and a player tapping, on top
+    // of the traffic; without it, the traffic alone, as the engine's first measurements had it.
+    BusyGame(int lanes, bool everything) : tapping(everything) {
         GameServices services;
         services.store = &store;
         services.clock = &clock;
@@ -81,23 +83,30 @@ struct BusyGame {
         SceneData& record = game->gameManager().SceneDatas()[2];
         record.unlockedLaneCount = lanes;
         record.carSpawnRateLevel = 80;
-        // The whole grown city in the city view: every plot built, walkers, side roads, portals.
-        record.cityGrowthLevel = 3;
-        record.cityBuildingsLevel = 2;
+        if (everything) {
+            // The whole grown city in the city view: every plot built, walkers, side roads, portals.
+            record.cityGrowthLevel = 3;
+            record.cityBuildingsLevel = 2;
+        }
         game->gameManager().SwitchScene(2);
         map = game->gameManager().sceneList[2];
         game->world().FindObjectOfType<BonusMultipliers>()->SetRewardedSpeed(4.0f);
         for (int frame = 0; frame < 60 * 60 && !Full(lanes); ++frame) game->Step(kFrame);
         // A booster counting down; offers come every 20 s and the ship docks at 40 s of the measured frames.
-        EventManager::ActivateBoost(BoosterType::Gold2X, 3600);
+        if (everything) EventManager::ActivateBoost(BoosterType::Gold2X, 3600);
         for (int frame = 0; frame < kSettleFrames; ++frame) Frame(frame);  // settle into the steady state
     }
 
     // A frame, with a tap every 18 frames as a player keeps tapping: lit cars, sparks over every gate.
     void Frame(long frame) {
-        if (frame % 18 == 0) game->FindInterfaceObject("clickerButton")->GetComponent<Button>()->Press();
+        Tap(frame);
         game->Step(kFrame);
     }
+    void Tap(long frame) {
+        if (tapping && frame % 18 == 0)
+            game->FindInterfaceObject("clickerButton")->GetComponent<Button>()->Press();
+    }
+    bool tapping;
 
     bool Full(int lanes) const {
         for (int i = 0; i < lanes; ++i)
@@ -142,12 +151,11 @@ void MeasuredFrame(Game& game) {
 namespace {
 using bench::MeasuredFrame;
 
-void RunGameFrames(benchmark::State& state, int lanes) {
-    BusyGame busy(lanes);
+void RunGameFrames(benchmark::State& state, int lanes, bool everything = true) {
+    BusyGame busy(lanes, everything);
     long frames = 0, saveFrames = 0, allocations = 0, saveAllocations = 0;
     for (auto _ : state) {
-        if (frames % 18 == 0)
-            busy.game->FindInterfaceObject("clickerButton")->GetComponent<Button>()->Press();
+        busy.Tap(frames);
         const long allocationsBefore = gFrameAllocations.load();
         const long savesBefore = busy.store.saves;
         MeasuredFrame(*busy.game);
@@ -175,6 +183,13 @@ void BM_GameFrame_Map2_12LanesFull(benchmark::State& state) {
 }
 void BM_GameFrame_Map2_1LaneFull(benchmark::State& state) {
     RunGameFrames(state, 1);
+}
+// The traffic alone: 12 full lanes at pace 4, no city, booster, ship or taps.
+void BM_TrafficFrame_Map2_12LanesFull(benchmark::State& state) {
+    RunGameFrames(state, 12, false);
+}
+void BM_TrafficFrame_Map2_1LaneFull(benchmark::State& state) {
+    RunGameFrames(state, 1, false);
 }
 
 constexpr int kLanes = 12, kCars = 26;
@@ -230,6 +245,8 @@ void BM_BareLoop_312Cars(benchmark::State& state) {
 
 BENCHMARK(BM_GameFrame_Map2_12LanesFull);
 BENCHMARK(BM_GameFrame_Map2_1LaneFull);
+BENCHMARK(BM_TrafficFrame_Map2_12LanesFull);
+BENCHMARK(BM_TrafficFrame_Map2_1LaneFull);
 BENCHMARK(BM_BareLoop_312Cars);
 
 }  // namespace
