@@ -46,7 +46,13 @@ void Toll::OnDisable() {
 void Toll::Update() {
     const float m = BonusMultipliers::finalMultiplier;
     const float pace = m == 1.0f ? 1.0f : kBoostedPaceFactor * m;
-    tween.SetTimeScale(pace + randomVal);
+    // The pace changes with a bonus or a new arm animation, not every frame.
+    const float scale = pace + randomVal;
+    if (scale != appliedTimeScale_ || !(tween == appliedTo_)) {
+        tween.SetTimeScale(scale);
+        appliedTimeScale_ = scale;
+        appliedTo_ = tween;
+    }
     gateAlwaysOpen = BonusMultipliers::isGateBonusActive || (tollSpeed < kFastGate && m > 1.0f);
 }
 

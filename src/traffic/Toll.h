@@ -61,6 +61,8 @@ class Toll : public Component {
     bool tweenIsLowering_ = false;  // which of the two arm animations `tween` holds
     TweenRef raise_;                // the raise the bar follows, even once `tween` holds the lowering
     int shownModel_ = -1;
+    TweenRef appliedTo_;  // the arm animation that last got its pace, and the pace it got
+    float appliedTimeScale_ = 0.0f;
     Subscription upgradeBoughtSub_;
 };
 

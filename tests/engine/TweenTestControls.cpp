@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -145,6 +146,51 @@ TEST_F(TweenControlTest, ACallbackMayReplaceItselfAndTheReplacementRunsFromTheNe
     });
     Frames(3);
     EXPECT_EQ(journal, (std::vector<std::string>{tag, "second", "second"}));
+}
+
+TEST_F(TweenControlTest, ACallbackThatClearsItselfWhileRunningStaysSet) {
+    TweenRef t;
+    t = Linear(a, 1.0f).OnUpdate([this, &t] {
+        t.OnUpdate(nullptr);  // the running step is kept: clearing it here is no request at all
+        journal.push_back("update");
+    });
+    Frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"update", "update"}));
+    t.OnUpdate(nullptr);  // from outside it clears as asked
+    Frames(1);
+    EXPECT_EQ(journal.size(), 2u);
+}
+
+TEST_F(TweenControlTest, ACompletionStepMayReplaceItselfAndReplayItsTween) {
+    TweenRef t;
+    const std::string tag = "the first lap's completion, larger than the small buffer of std::function";
+    t = Linear(a, 1.0f, 0.2f).SetAutoKill(false).OnComplete([this, &t, tag] {
+        t.OnComplete([this] { journal.push_back("second lap"); });
+        t.Restart();
+        journal.push_back(tag);  // still alive though replaced
+    });
+    Frames(2);
+    ASSERT_EQ(journal, (std::vector<std::string>{tag}));
+    EXPECT_TRUE(t.IsPlaying());
+    Frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{tag, "second lap"}));
+    EXPECT_TRUE(t.IsComplete());
+}
+
+TEST_F(TweenControlTest, AnUpdateStepThatCompletesItsTweenIsNotEnteredAgain) {
+    TweenRef t;
+    int depth = 0, deepest = 0;
+    t = Linear(a, 1.0f).OnUpdate([&] {
+        deepest = std::max(deepest, ++depth);
+        t.Complete();
+        --depth;
+    });
+    t.OnComplete([this] { journal.push_back("complete"); });
+    Frames(1);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"complete"}));
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(a, 1.0f);
 }
 
 // A component that starts a tween from its own Update, before the frame's tween phase.

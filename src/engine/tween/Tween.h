@@ -29,6 +29,9 @@ enum class TweenKind : uint8_t {
 // Bits of Tween::axes: which components of the value the tween writes.
 inline constexpr uint8_t kAxisX = 1, kAxisY = 2, kAxisZ = 4, kAllAxes = kAxisX | kAxisY | kAxisZ;
 
+// The callbacks of a tween, as bits of Tween::running.
+enum class TweenCallback : uint8_t { Update = 1, Complete = 2 };
+
 // One tween as the manager keeps it in a slot: what it drives, how it runs, where it stands.
 // The record knows the arithmetic of a tween; the manager owns the order of events around it
 // (callbacks, completion, killing), which is where re-entrancy has to be handled.
@@ -70,10 +73,17 @@ struct Tween {
     bool playing = true;   // false while paused
     bool complete = false;
     bool completionPending = false;  // reached the end; its completion step has not run yet
+    uint8_t running = 0;             // TweenCallback bits of the callbacks on the stack
     int64_t completedLoops = 0;      // for endless tweens only its parity is kept
     double position = 0.0;           // within the current loop, 0..duration
 
     bool endless() const { return loops < 0; }
+    // Still the tween a handle of this generation was given for.
+    bool Is(uint32_t gen) const { return alive && generation == gen; }
+    std::function<void()>& Callback(TweenCallback which) {
+        return which == TweenCallback::Update ? onUpdate : onComplete;
+    }
+    bool IsRunning(TweenCallback which) const { return (running & static_cast<uint8_t>(which)) != 0; }
 
     // Reads the start value from the target and resolves the end value from it.
     void Capture();

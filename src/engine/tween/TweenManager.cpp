@@ -25,19 +25,28 @@ namespace {
 // Room made up front for this many tweens alive at once: a busy map runs a few dozen, and a new
 // high of them must not cost a frame an allocation long after the game has settled.
 constexpr std::size_t kReservedTweens = 256;
+// Callbacks replaced while they run (a completion step that sets the next one): rare and few.
+constexpr std::size_t kReservedRetired = 16;
 }  // namespace
 
 TweenManager::TweenManager(const Time& time) : time_(time) {
     order_.reserve(kReservedTweens);
     free_.reserve(kReservedTweens);
     released_.reserve(kReservedTweens);
+    retired_.reserve(kReservedRetired);
     // The slots themselves too, handed out lowest first (which slot a tween gets changes nothing
     // but its handle).
-    slots_.resize(kReservedTweens);
+    blocks_.reserve(kReservedTweens / kBlockSize);
+    while (slotCount_ < kReservedTweens) AddSlot();
     for (std::size_t i = kReservedTweens; i-- > 0;) free_.push_back(static_cast<uint32_t>(i));
 }
 
 TweenManager::~TweenManager() = default;
+
+uint32_t TweenManager::AddSlot() {
+    if (slotCount_ == blocks_.size() * kBlockSize) blocks_.push_back(std::make_unique<Tween[]>(kBlockSize));
+    return slotCount_++;
+}
 
 TweenManager::Busy::~Busy() {
     if (--m_.depth_ == 0) m_.Reclaim();
@@ -51,10 +60,9 @@ TweenRef TweenManager::Create(TweenKind kind, const void* target, glm::vec3 to, 
         slot = free_.back();
         free_.pop_back();
     } else {
-        slot = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
+        slot = AddSlot();
     }
-    Tween& t = slots_[slot];
+    Tween& t = SlotAt(slot);
     const uint32_t generation = t.generation;
     t = Tween{};
     t.generation = generation;
@@ -71,7 +79,7 @@ TweenRef TweenManager::Create(TweenKind kind, const void* target, glm::vec3 to, 
 TweenRef TweenManager::CreateOn(Transform& transform, TweenKind kind, glm::vec3 to, uint8_t axes,
                                 float duration) {
     TweenRef ref = Create(kind, &transform, to, duration);
-    Tween& t = slots_[ref.slot_];
+    Tween& t = SlotAt(ref.slot_);
     t.transform = &transform;
     t.axes = axes;
     return ref;
@@ -79,7 +87,7 @@ TweenRef TweenManager::CreateOn(Transform& transform, TweenKind kind, glm::vec3 
 
 TweenRef TweenManager::LocalRotate(Transform& t, glm::vec3 eulerDegrees, float duration, RotateMode mode) {
     TweenRef ref = CreateOn(t, TweenKind::LocalRotation, eulerDegrees, kAllAxes, duration);
-    slots_[ref.slot_].rotateMode = mode;
+    SlotAt(ref.slot_).rotateMode = mode;
     return ref;
 }
 
@@ -117,13 +125,13 @@ TweenRef TweenManager::Scale(Transform& t, float uniform, float duration) {
 
 TweenRef TweenManager::Fade(Color& color, float targetAlpha, float duration) {
     TweenRef ref = Create(TweenKind::Alpha, &color, {targetAlpha, 0.0f, 0.0f}, duration);
-    slots_[ref.slot_].color = &color;
+    SlotAt(ref.slot_).color = &color;
     return ref;
 }
 
 TweenRef TweenManager::AnchorPos(RectTransform& rect, glm::vec2 target, float duration) {
     TweenRef ref = Create(TweenKind::AnchoredPosition, &rect, {target, 0.0f}, duration);
-    Tween& t = slots_[ref.slot_];
+    Tween& t = SlotAt(ref.slot_);
     t.rect = &rect;
     t.axes = kAxisX | kAxisY;
     return ref;
@@ -131,7 +139,7 @@ TweenRef TweenManager::AnchorPos(RectTransform& rect, glm::vec2 target, float du
 
 TweenRef TweenManager::AnchorPosY(RectTransform& rect, float y, float duration) {
     TweenRef ref = Create(TweenKind::AnchoredPosition, &rect, {0.0f, y, 0.0f}, duration);
-    Tween& t = slots_[ref.slot_];
+    Tween& t = SlotAt(ref.slot_);
     t.rect = &rect;
     t.axes = kAxisY;
     return ref;
@@ -141,7 +149,7 @@ TweenRef TweenManager::Float(const void* target, std::function<float()> get, std
                              float to, float duration) {
     if (!set) fmt::print(stderr, "tween: a float tween without a setter changes nothing\n");
     TweenRef ref = Create(TweenKind::Float, target, {to, 0.0f, 0.0f}, duration);
-    Tween& t = slots_[ref.slot_];
+    Tween& t = SlotAt(ref.slot_);
     t.get = std::move(get);  // without a getter the tween starts from 0
     t.set = std::move(set);
     return ref;
@@ -157,52 +165,68 @@ void TweenManager::Update() {
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const uint32_t slot = order_[i];
-        const Tween& t = slots_[slot];
+        const Tween& t = SlotAt(slot);
         if (!t.alive || !t.playing || t.complete) continue;
         Step(slot, (t.ignoreTimeScale ? unscaled : scaled) * t.timeScale);
     }
 }
 
 void TweenManager::Step(uint32_t slot, double delta) {
-    Tween& t = slots_[slot];
+    // Slots are not reused while a step runs (see Busy), so the reference stays this slot and
+    // t.Is(generation) tells whether the caller's code in between killed the tween.
+    Tween& t = SlotAt(slot);
     const uint32_t generation = t.generation;
-    // The getter and setter of a float tween are the caller's code too: re-check after each.
+    // The getter and setter of a float tween are the caller's code: re-check after each. Every
+    // other kind only reads and writes its target.
+    const bool callsOut = t.kind == TweenKind::Float;
     if (!t.started) {
         t.Capture();
-        if (!Same(slot, generation)) return;
+        if (callsOut && !t.Is(generation)) return;
     }
     // A frozen clock (time scale 0) neither moves the tween nor counts as an update of it.
     if (!(delta > 0.0) || !std::isfinite(delta)) return;
     if (t.Advance(delta)) t.completionPending = true;
     t.Apply();
-    if (!Same(slot, generation)) return;
+    if (callsOut && !t.Is(generation)) return;
     // Most tweens have no update step and are not done: the checks come before the calls.
     if (t.onUpdate) {
-        RunCallback(slot, &Tween::onUpdate);
-        if (!Same(slot, generation)) return;
+        RunCallback(slot, TweenCallback::Update);
+        if (!t.Is(generation)) return;
     }
     if (t.completionPending) DeliverCompletion(slot);
 }
 
-// The callback is moved out of its slot while it runs, so that it may kill its own tween or
-// replace its own callback without destroying the function that is executing.
-void TweenManager::RunCallback(uint32_t slot, Callback which) {
-    Tween& t = slots_[slot];
-    if (!(t.*which)) return;
-    const uint32_t generation = t.generation;
-    std::function<void()> call = std::move(t.*which);
-    t.*which = nullptr;
+// The callback runs in place; a tween that replaces it meanwhile parks the running one aside
+// (SetCallback), and a kill leaves it alone until Reclaim. A callback already on the stack is not
+// entered again (its own tween completed from inside its OnUpdate, say).
+void TweenManager::RunCallback(uint32_t slot, TweenCallback which) {
+    Tween& t = SlotAt(slot);
+    std::function<void()>& call = t.Callback(which);
+    if (!call || t.IsRunning(which)) return;
+    const auto bit = static_cast<uint8_t>(which);
+    t.running |= bit;
     call();
-    Tween* after = Find(slot, generation);
-    if (after && !(after->*which)) after->*which = std::move(call);
+    t.running &= static_cast<uint8_t>(~bit);
+}
+
+void TweenManager::SetCallback(Tween& t, TweenCallback which, std::function<void()> step) {
+    std::function<void()>& slot = t.Callback(which);
+    if (!t.IsRunning(which)) {
+        slot = std::move(step);
+        return;
+    }
+    // Clearing a callback from inside itself leaves it as it was: it is the one running.
+    if (!step) return;
+    retired_.push_back(std::move(slot));
+    slot = std::move(step);
 }
 
 void TweenManager::DeliverCompletion(uint32_t slot) {
-    Tween& t = slots_[slot];
+    Tween& t = SlotAt(slot);
     if (!t.completionPending) return;
     t.completionPending = false;
     const uint32_t generation = t.generation;
-    RunCallback(slot, &Tween::onComplete);
+    RunCallback(slot, TweenCallback::Complete);
     // A completion step that restarted its own tween keeps it alive.
     const Tween* after = Find(slot, generation);
     if (after && after->complete && after->autoKill) Release(slot);
@@ -211,7 +235,7 @@ void TweenManager::DeliverCompletion(uint32_t slot) {
 // --- controls
 
 void TweenManager::CompleteSlot(uint32_t slot) {
-    Tween& t = slots_[slot];
+    Tween& t = SlotAt(slot);
     if (t.endless()) return;
     const uint32_t generation = t.generation;
     if (!t.complete) {
@@ -223,7 +247,7 @@ void TweenManager::CompleteSlot(uint32_t slot) {
         t.completionPending = true;
         t.Apply();
         if (!Same(slot, generation)) return;
-        RunCallback(slot, &Tween::onUpdate);
+        RunCallback(slot, TweenCallback::Update);
         if (!Same(slot, generation)) return;
     }
     // Also reached when the tween ended in this very update and its OnUpdate asked to complete it.
@@ -231,7 +255,7 @@ void TweenManager::CompleteSlot(uint32_t slot) {
 }
 
 void TweenManager::KillSlot(uint32_t slot, bool complete) {
-    const uint32_t generation = slots_[slot].generation;
+    const uint32_t generation = SlotAt(slot).generation;
     if (complete) {
         CompleteSlot(slot);
         if (!Same(slot, generation)) return;  // auto-kill already took it
@@ -240,7 +264,7 @@ void TweenManager::KillSlot(uint32_t slot, bool complete) {
 }
 
 void TweenManager::RestartSlot(uint32_t slot) {
-    Tween& t = slots_[slot];
+    Tween& t = SlotAt(slot);
     t.Rewind();
     t.playing = true;
     // Show the start at once; a tween that never played has no start values yet and reads them
@@ -255,7 +279,7 @@ void TweenManager::KillAll(const void* target, bool complete) {
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const uint32_t slot = order_[i];
-        const Tween& t = slots_[slot];
+        const Tween& t = SlotAt(slot);
         if (t.alive && t.target == target) KillSlot(slot, complete);
     }
 }
@@ -263,7 +287,7 @@ void TweenManager::KillAll(const void* target, bool complete) {
 // --- slots
 
 void TweenManager::Release(uint32_t slot) {
-    Tween& t = slots_[slot];
+    Tween& t = SlotAt(slot);
     if (!t.alive) return;
     t.alive = false;
     ++t.generation;
@@ -274,18 +298,22 @@ void TweenManager::Release(uint32_t slot) {
 
 // Runs only when no callback is on the stack (see Busy).
 void TweenManager::Reclaim() {
-    if (released_.empty()) return;
+    if (released_.empty() && retired_.empty()) return;
     // Dropping the functions destroys what they captured, which could reach back in here.
     ++depth_;
+    while (!retired_.empty()) {
+        std::function<void()> dropped = std::move(retired_.back());
+        retired_.pop_back();
+    }
     for (std::size_t i = 0; i < released_.size(); ++i) {
-        Tween& t = slots_[released_[i]];
+        Tween& t = SlotAt(released_[i]);
         t.onUpdate = nullptr;
         t.onComplete = nullptr;
         t.get = nullptr;
         t.set = nullptr;
     }
     --depth_;
-    std::erase_if(order_, [this](uint32_t slot) { return !slots_[slot].alive; });
+    std::erase_if(order_, [this](uint32_t slot) { return !SlotAt(slot).alive; });
     free_.insert(free_.end(), released_.begin(), released_.end());
     released_.clear();
 }

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -85,25 +85,36 @@ class TweenManager {
         TweenManager& m_;
     };
 
-    using Callback = std::function<void()> Tween::*;
-
     TweenRef Create(TweenKind kind, const void* target, glm::vec3 to, float duration);
     TweenRef CreateOn(Transform& t, TweenKind kind, glm::vec3 to, uint8_t axes, float duration);
+
+    // Slots sit in fixed blocks that never move, so a callback may add slots while a tween's step
+    // runs, and a slot is found by two shifts rather than a deque's arithmetic.
+    static constexpr uint32_t kBlockShift = 6;
+    static constexpr uint32_t kBlockSize = 1u << kBlockShift;
+    Tween& SlotAt(uint32_t slot) { return blocks_[slot >> kBlockShift][slot & (kBlockSize - 1)]; }
+    const Tween& SlotAt(uint32_t slot) const { return blocks_[slot >> kBlockShift][slot & (kBlockSize - 1)]; }
+    uint32_t AddSlot();
+
     // Inline: every step of every tween asks again after each piece of the caller's code it ran.
     Tween* Find(uint32_t slot, uint32_t generation) {
-        if (slot >= slots_.size()) return nullptr;
-        Tween& t = slots_[slot];
-        return t.alive && t.generation == generation ? &t : nullptr;
+        if (slot >= slotCount_) return nullptr;
+        Tween& t = SlotAt(slot);
+        return t.Is(generation) ? &t : nullptr;
     }
     const Tween* Find(uint32_t slot, uint32_t generation) const {
-        if (slot >= slots_.size()) return nullptr;
-        const Tween& t = slots_[slot];
-        return t.alive && t.generation == generation ? &t : nullptr;
+        if (slot >= slotCount_) return nullptr;
+        const Tween& t = SlotAt(slot);
+        return t.Is(generation) ? &t : nullptr;
     }
     bool Same(uint32_t slot, uint32_t generation) const { return Find(slot, generation) != nullptr; }
 
+    // Sets one of the tween's callbacks. The one that is running is not destroyed under itself:
+    // it is kept aside until no callback runs.
+    void SetCallback(Tween& t, TweenCallback which, std::function<void()> step);
+
     void Step(uint32_t slot, double delta);
-    void RunCallback(uint32_t slot, Callback which);
+    void RunCallback(uint32_t slot, TweenCallback which);
     void DeliverCompletion(uint32_t slot);
     void CompleteSlot(uint32_t slot);
     void KillSlot(uint32_t slot, bool complete);
@@ -112,10 +123,12 @@ class TweenManager {
     void Reclaim();
 
     const Time& time_;
-    std::deque<Tween> slots_;         // a deque: a callback may add slots while a tween's step runs
+    std::vector<std::unique_ptr<Tween[]>> blocks_;
+    uint32_t slotCount_ = 0;
     std::vector<uint32_t> order_;     // live slots in creation order: the update order
     std::vector<uint32_t> free_;      // slots ready for reuse
     std::vector<uint32_t> released_;  // slots killed while busy, reusable once it is not
+    std::vector<std::function<void()>> retired_;  // callbacks replaced while they ran
     std::size_t activeCount_ = 0;
     int depth_ = 0;
 };

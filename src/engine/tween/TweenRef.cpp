@@ -63,12 +63,12 @@ TweenRef TweenRef::SetTimeScale(float timeScale) const {
 }
 
 TweenRef TweenRef::OnUpdate(std::function<void()> step) const {
-    if (Tween* t = Resolve()) t->onUpdate = std::move(step);
+    if (Tween* t = Resolve()) manager_->SetCallback(*t, TweenCallback::Update, std::move(step));
     return *this;
 }
 
 TweenRef TweenRef::OnComplete(std::function<void()> step) const {
-    if (Tween* t = Resolve()) t->onComplete = std::move(step);
+    if (Tween* t = Resolve()) manager_->SetCallback(*t, TweenCallback::Complete, std::move(step));
     return *this;
 }
 
