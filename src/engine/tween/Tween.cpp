@@ -9,13 +9,6 @@
 
 namespace tk {
 
-namespace {
-// Frame durations and tween durations are both single-precision numbers that were meant as
-// decimals; summed up they can fall a hair short of the duration (3 x 0.1f < 0.3f). Without this
-// slack such a loop would end one whole frame late.
-constexpr double kLoopEndSlack = 1e-6;
-}  // namespace
-
 void Tween::Capture() {
     started = true;
     if (kind == TweenKind::LocalRotation) {
@@ -33,7 +26,7 @@ void Tween::ResolveEnd() {
     arc_.valid = false;
 }
 
-bool Tween::Advance(double delta) {
+bool Tween::AdvanceSlow(double delta) {
     if (complete) return false;
     if (duration <= 0.0f) {
         // Nothing to interpolate: the first step lands on the end. An endless one just stays there.
@@ -107,10 +100,27 @@ void Tween::Apply() const {
     } else if (e >= 1.0f) {
         transform->SetLocalRotation(endRotation);
     } else if (rotateMode == RotateMode::FastBeyond360) {
-        transform->SetLocalRotation(QuatFromEuler(glm::mix(from, end, e)));
+        transform->SetLocalRotation(TurnBeyond360(e));
     } else {
         transform->SetLocalRotation(glm::normalize(Slerp(e)));
     }
+}
+
+namespace {
+bool IsPositiveZero(float v) {
+    return v == 0.0f && !std::signbit(v);
+}
+}  // namespace
+
+glm::quat Tween::TurnBeyond360(float e) const {
+    const glm::vec3 euler = glm::mix(from, end, e);
+    // A turn about z alone (a wheel, a portal) skips the x and y factors of QuatFromEuler: with
+    // both ends at +0 they are exactly the identity, so the product below is the same to the bit.
+    if (IsPositiveZero(from.x) && IsPositiveZero(end.x) && IsPositiveZero(from.y) && IsPositiveZero(end.y)) {
+        const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+        return identity * glm::angleAxis(glm::radians(euler.z), glm::vec3(0, 0, 1));
+    }
+    return QuatFromEuler(euler);
 }
 
 glm::quat Tween::Slerp(float e) const {

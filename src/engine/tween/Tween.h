@@ -90,7 +90,17 @@ struct Tween {
     // Recomputes the end value from the captured start (after SetRelative on a started tween).
     void ResolveEnd();
     // Moves the clock by `delta` tween seconds; true when this step ended the last loop.
-    bool Advance(double delta);
+    // Inline for the usual step that stays inside its loop.
+    bool Advance(double delta) {
+        if (complete || duration <= 0.0f) return AdvanceSlow(delta);
+        const double length = duration;
+        const double next = position + delta;
+        if (next + length * kLoopEndSlack < length) {
+            position = next;
+            return false;
+        }
+        return AdvanceSlow(delta);
+    }
     // Puts the clock at the end of the last loop (finite loops only).
     void JumpToEnd();
     // Back to the first loop's start, unfinished.
@@ -100,6 +110,12 @@ struct Tween {
     float ElapsedPercentage(bool includeLoops) const;
 
   private:
+    // Frame durations and tween durations are both single-precision numbers that were meant as
+    // decimals; summed up they can fall a hair short of the duration (3 x 0.1f < 0.3f). Without this
+    // slack such a loop would end one whole frame late.
+    static constexpr double kLoopEndSlack = 1e-6;
+    bool AdvanceSlow(double delta);
+
     // The short arc from fromRotation to endRotation, worked out once per start and end: what
     // glm::slerp computes at every step before its sines (the same operations, so the same values).
     struct Arc {
@@ -110,6 +126,7 @@ struct Tween {
         bool valid = false;
     };
     glm::quat Slerp(float e) const;
+    glm::quat TurnBeyond360(float e) const;
     mutable Arc arc_;
 
     float EasedFraction() const;

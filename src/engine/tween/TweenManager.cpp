@@ -157,21 +157,8 @@ TweenRef TweenManager::Float(const void* target, std::function<float()> get, std
 
 // --- the frame
 
-void TweenManager::Update() {
-    Busy busy(*this);
-    const double scaled = time_.deltaTime;
-    const double unscaled = time_.unscaledDeltaTime;
-    // Tweens created by callbacks during this pass sit beyond `count`: they wait for the next frame.
-    const std::size_t count = order_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const uint32_t slot = order_[i];
-        const Tween& t = SlotAt(slot);
-        if (!t.alive || !t.playing || t.complete) continue;
-        Step(slot, (t.ignoreTimeScale ? unscaled : scaled) * t.timeScale);
-    }
-}
-
-void TweenManager::Step(uint32_t slot, double delta) {
+// Inlined into Update, its only caller: a live tween's step is the body of the frame's loop.
+[[gnu::always_inline]] inline void TweenManager::Step(uint32_t slot, double delta) {
     // Slots are not reused while a step runs (see Busy), so the reference stays this slot and
     // t.Is(generation) tells whether the caller's code in between killed the tween.
     Tween& t = SlotAt(slot);
@@ -194,6 +181,20 @@ void TweenManager::Step(uint32_t slot, double delta) {
         if (!t.Is(generation)) return;
     }
     if (t.completionPending) DeliverCompletion(slot);
+}
+
+void TweenManager::Update() {
+    Busy busy(*this);
+    const double scaled = time_.deltaTime;
+    const double unscaled = time_.unscaledDeltaTime;
+    // Tweens created by callbacks during this pass sit beyond `count`: they wait for the next frame.
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint32_t slot = order_[i];
+        const Tween& t = SlotAt(slot);
+        if (!t.alive || !t.playing || t.complete) continue;
+        Step(slot, (t.ignoreTimeScale ? unscaled : scaled) * t.timeScale);
+    }
 }
 
 // The callback runs in place; a tween that replaces it meanwhile parks the running one aside
