@@ -100,27 +100,10 @@ void Tween::Apply() const {
     } else if (e >= 1.0f) {
         transform->SetLocalRotation(endRotation);
     } else if (rotateMode == RotateMode::FastBeyond360) {
-        transform->SetLocalRotation(TurnBeyond360(e));
+        transform->SetLocalRotation(QuatFromEuler(glm::mix(from, end, e)));
     } else {
         transform->SetLocalRotation(glm::normalize(Slerp(e)));
     }
-}
-
-namespace {
-bool IsPositiveZero(float v) {
-    return v == 0.0f && !std::signbit(v);
-}
-}  // namespace
-
-glm::quat Tween::TurnBeyond360(float e) const {
-    const glm::vec3 euler = glm::mix(from, end, e);
-    // A turn about z alone (a wheel, a portal) skips the x and y factors of QuatFromEuler: with
-    // both ends at +0 they are exactly the identity, so the product below is the same to the bit.
-    if (IsPositiveZero(from.x) && IsPositiveZero(end.x) && IsPositiveZero(from.y) && IsPositiveZero(end.y)) {
-        const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
-        return identity * glm::angleAxis(glm::radians(euler.z), glm::vec3(0, 0, 1));
-    }
-    return QuatFromEuler(euler);
 }
 
 glm::quat Tween::Slerp(float e) const {

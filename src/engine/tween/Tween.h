@@ -126,7 +126,6 @@ struct Tween {
         bool valid = false;
     };
     glm::quat Slerp(float e) const;
-    glm::quat TurnBeyond360(float e) const;
     mutable Arc arc_;
 
     float EasedFraction() const;
