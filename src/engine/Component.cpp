@@ -18,6 +18,12 @@ void Component::ChangeEnabled(bool enabled) {
     }
 }
 
+void Component::SetReceivesUpdates(bool receives) {
+    if (receivesUpdates_ == receives) return;
+    receivesUpdates_ = receives;
+    if (world_) world_->SetUpdateSlot(this, receives);
+}
+
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!object_->activeInHierarchy()) return {};
     return world().routines().Start(*this, std::move(routine));

@@ -28,8 +28,18 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 }
 
 void World::RegisterUpdates(Component* c, bool updates, bool lateUpdates) {
-    if (updates) updaters_.push_back(c);
+    if (updates) {
+        c->updateSlot_ = static_cast<int>(updaters_.size());
+        updaters_.push_back(c->receivesUpdates_ ? c : nullptr);
+    }
     if (lateUpdates) lateUpdaters_.push_back(c);
+}
+
+// The place is kept, so the Update loop, which walks places by index, neither skips nor repeats
+// anyone when a component leaves or comes back in the middle of it.
+void World::SetUpdateSlot(Component* c, bool filled) {
+    if (c->updateSlot_ < 0) return;
+    updaters_[static_cast<std::size_t>(c->updateSlot_)] = filled ? c : nullptr;
 }
 
 void World::QueueStart(Component* c) {
@@ -67,7 +77,7 @@ void World::Step(float unscaledSeconds) {
     // Index loops: components added during the phase join it from the next frame.
     for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
         Component* c = updaters_[i];
-        if (c->enabledState_ && c->started_) c->Update();
+        if (c && c->enabledState_ && c->started_) c->Update();
     }
     routines_.ResumeWaiting();
     tweens_->Update();

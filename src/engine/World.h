@@ -24,7 +24,8 @@ class TweenManager;
 //
 // The frame, in this fixed order (Step):
 //   1. Start of components enabled since the last frame
-//   2. Update of enabled components, in the order they were added
+//   2. Update of enabled components, in the order they were added (but those set not to
+//      receive updates for now)
 //   3. routines whose frame or time wait has ended
 //   4. tweens
 //   5. scheduled calls (Invoke)
@@ -89,12 +90,15 @@ class World {
     friend class Component;
 
     void RegisterUpdates(Component* c, bool updates, bool lateUpdates);
+    void SetUpdateSlot(Component* c, bool filled);
     void QueueStart(Component* c);
     void RunStarts();
     std::vector<GameObject*>& TransitionBuffer();
     void ReleaseTransitionBuffer() { --transitionDepth_; }
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Every component with an Update of its own keeps its place here for the world's whole life;
+    // the place of one that receives no updates for now holds null, so places never move.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingStarts_;

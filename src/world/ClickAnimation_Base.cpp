@@ -20,12 +20,19 @@ void ClickAnimation_Base::OnDisable() {
 void ClickAnimation_Base::Update() {
     if (time < kShowSeconds)
         time += world().time.deltaTime;
-    else
+    else {
         OnClickTimeFinished();
+        SetReceivesUpdates(false);
+    }
 }
 
 void ClickAnimation_Base::OnClick() {
+    RestartShowTime();
+}
+
+void ClickAnimation_Base::RestartShowTime() {
     time = 0.0f;
+    SetReceivesUpdates(true);
 }
 
 void ClickAnimation_Base::StartAnim() {
