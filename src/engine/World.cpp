@@ -74,11 +74,15 @@ void World::Step(float unscaledSeconds) {
     ++time.frameCount;
 
     RunStarts();
+    updateCursor_ = 0;
+    for (const auto& call : phaseStarts_) call();
     // Index loops: components added during the phase join it from the next frame.
     for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        updateCursor_ = i + 1;
         Component* c = updaters_[i];
         if (c && c->enabledState_ && c->started_) c->Update();
     }
+    updateCursor_ = kNoCursor;
     routines_.ResumeWaiting();
     tweens_->Update();
     invoker_.RunDue();

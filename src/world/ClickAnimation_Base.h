@@ -7,6 +7,7 @@
 
 namespace tk {
 
+class ClickAnimation_Clock;
 class Transform;
 
 // Shows in the world that the player keeps tapping: a subclass switches its effect on at every
@@ -33,7 +34,7 @@ class ClickAnimation_Base : public Component {
     // A scale pulse of the target (the game's own code never starts it).
     virtual void StartAnim();
 
-    float Time() const { return time; }
+    float Time() const;
 
   protected:
     ClickAnimation_Base() = default;
@@ -47,7 +48,11 @@ class ClickAnimation_Base : public Component {
     float time = 0.0f;
 
   private:
+    friend class ClickAnimation_Clock;
+
     Subscription clickSub_;
+    ClickAnimation_Clock* clock_ = nullptr;  // the world's, if it has one
+    int clockIndex_ = -1;                    // its place among the clock's members; -1 counting on its own
 };
 
 }  // namespace tk

@@ -163,6 +163,29 @@ TEST_F(UpdateSleepTest, AComponentAddedDuringTheLoopJoinsNextFrameBehindTheSleep
     EXPECT_EQ(Frame(), "ABCDEabcde");
 }
 
+// The phase-start call runs after the Starts and before any Update; UpdatePending tells, from
+// inside the phase, whose places are still ahead.
+TEST_F(UpdateSleepTest, ThePhaseStartsBeforeAnyUpdateAndTellsWhoseUpdateIsStillToCome) {
+    std::string pending;
+    const auto ahead = [&] {
+        pending += '|';
+        for (Sleeper* x : s)
+            if (world.UpdatePending(*x)) pending += x->gameObject().name;
+    };
+    world.AddUpdatePhaseStart([&] {
+        journal += '^';
+        ahead();
+    });
+    s[1]->onUpdate = ahead;
+    s[2]->SetReceivesUpdates(false);  // asleep, its place still counts
+    EXPECT_FALSE(world.InUpdatePhase());
+    EXPECT_EQ(Frame(), "^ABDabcd");
+    EXPECT_EQ(pending, "|ABCD|CD");
+    pending.clear();
+    ahead();
+    EXPECT_EQ(pending, "|") << "outside the phase, nobody's Update is pending";
+}
+
 // A component without an Update of its own holds no place: setting it is harmless.
 class Still : public Component {};
 
