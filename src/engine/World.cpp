@@ -30,16 +30,10 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 void World::RegisterUpdates(Component* c, bool updates, bool lateUpdates) {
     if (updates) {
         c->updateSlot_ = static_cast<int>(updaters_.size());
-        updaters_.push_back(c->receivesUpdates_ ? c : nullptr);
+        updaters_.push_back(nullptr);  // filled once it has started
+        RefreshUpdateSlot(c);
     }
     if (lateUpdates) lateUpdaters_.push_back(c);
-}
-
-// The place is kept, so the Update loop, which walks places by index, neither skips nor repeats
-// anyone when a component leaves or comes back in the middle of it.
-void World::SetUpdateSlot(Component* c, bool filled) {
-    if (c->updateSlot_ < 0) return;
-    updaters_[static_cast<std::size_t>(c->updateSlot_)] = filled ? c : nullptr;
 }
 
 void World::QueueStart(Component* c) {
@@ -56,6 +50,7 @@ void World::RunStarts() {
         if (c->started_) continue;
         if (!c->enabledState_) continue;  // waits until it is enabled again
         c->started_ = true;
+        RefreshUpdateSlot(c);
         c->Start();
     }
     startsNow_.clear();

@@ -101,7 +101,12 @@ class World {
     friend class Component;
 
     void RegisterUpdates(Component* c, bool updates, bool lateUpdates);
-    void SetUpdateSlot(Component* c, bool filled);
+    // Fills or empties the component's place as it becomes able or unable to receive updates.
+    void RefreshUpdateSlot(Component* c) {
+        if (c->updateSlot_ >= 0)
+            updaters_[static_cast<std::size_t>(c->updateSlot_)] =
+                c->receivesUpdates_ && c->enabledState_ && c->started_ ? c : nullptr;
+    }
     void QueueStart(Component* c);
     void RunStarts();
     std::vector<GameObject*>& TransitionBuffer();
@@ -109,7 +114,8 @@ class World {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Every component with an Update of its own keeps its place here for the world's whole life;
-    // the place of one that receives no updates for now holds null, so places never move.
+    // the place of one that is not to be updated now (asleep, disabled or not started) holds
+    // null, so places never move and the loop touches no idle component.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<std::function<void()>> phaseStarts_;

@@ -106,6 +106,21 @@ TEST_F(UpdateSleepTest, LeavingOrComingBackDuringTheLoopSkipsAndRepeatsNoOne) {
          },
          "ABCDabcd",
          "ABCDabcd"},
+        {"disables one ahead and enables it again",
+         0,
+         {},
+         [](auto& v) {
+             v[2]->SetEnabled(false);
+             v[2]->SetEnabled(true);
+         },
+         "ABCDabcd",
+         "ABCDabcd"},
+        {"disables one ahead",
+         0,
+         {},
+         [](auto& v) { v[2]->gameObject().SetActive(false); },
+         "ABDabd",
+         "ABDabd"},
         {"puts the last to sleep",
          0,
          {},
@@ -116,6 +131,7 @@ TEST_F(UpdateSleepTest, LeavingOrComingBackDuringTheLoopSkipsAndRepeatsNoOne) {
     for (const InLoopCase& c : cases) {
         SCOPED_TRACE(c.what);
         for (Sleeper* x : s) {
+            x->gameObject().SetActive(true);
             x->SetReceivesUpdates(true);
             x->onUpdate = nullptr;
         }
