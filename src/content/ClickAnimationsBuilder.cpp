@@ -6,10 +6,12 @@
 #include "core/GameManager.h"
 #include "core/Scene_Manager.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "traffic/LaneManager.h"
 #include "world/ClickAnimation_Car.h"
+#include "world/ClickAnimation_Clock.h"
 #include "world/ClickAnimation_Gate.h"
 
 namespace tk {
@@ -25,6 +27,8 @@ void AddClickGlow(World& world, GameObject* car, float length) {
 }
 
 void BuildClickAnimations(GameScene& scene) {
+    // Before any click animation, which finds it as it is enabled.
+    scene.world.CreateObject("Click Clock")->AddComponent<ClickAnimation_Clock>();
     uint32_t seed = 1;
     for (Scene_Manager* map : scene.gameManager->sceneList) {
         for (LaneManager* lane : map->laneManagerList) {

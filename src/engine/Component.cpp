@@ -10,12 +10,22 @@ void Component::ChangeEnabled(bool enabled) {
     if (!object_ || !object_->activeInHierarchy()) return;
     if (enabled && !enabledState_) {
         enabledState_ = true;
+        world().RefreshUpdateSlot(this);
         world().QueueStart(this);
         OnEnable();
     } else if (!enabled && enabledState_) {
         enabledState_ = false;
+        world().RefreshUpdateSlot(this);
         OnDisable();
     }
+}
+
+void Component::SetReceivesUpdates(bool receives) {
+    if (receivesUpdates_ == receives) return;
+    receivesUpdates_ = receives;
+    // The place is kept, so the Update loop, which walks places by index, neither skips nor
+    // repeats anyone when a component leaves or comes back in the middle of it.
+    if (world_) world_->RefreshUpdateSlot(this);
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

@@ -31,6 +31,15 @@ class Component {
     }
     bool isActiveAndEnabled() const { return enabledState_; }
 
+    // Takes this component out of the world's Update phase (false) or puts it back (true), for a
+    // component whose Update would change nothing for a while: a sleeping one costs the frame next
+    // to nothing. Back in, it keeps its old place in the order, so it is updated in the same frames
+    // as if it had never left: woken during the phase, it still runs in it when its place is ahead.
+    // Safe at any moment, from its own Update too; no other component is skipped or updated twice.
+    // LateUpdate is not affected.
+    void SetReceivesUpdates(bool receives);
+    bool receivesUpdates() const { return receivesUpdates_; }
+
     // Runs the routine's first step at once; it then resumes on the world's schedule and stops when
     // this object becomes inactive in the hierarchy. An inactive object cannot start routines.
     RoutineHandle StartCoroutine(Routine routine);
@@ -69,7 +78,9 @@ class Component {
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool receivesUpdates_ = true;
     int liveRoutines_ = 0;
+    int updateSlot_ = -1;  // its place in the world's Update order; -1 when it has no Update of its own
 };
 
 }  // namespace tk

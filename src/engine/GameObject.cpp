@@ -27,6 +27,7 @@ void GameObject::WakeAndEnable(Component* c) {
     }
     if (activeInHierarchy_ && c->enabledSelf_ && !c->enabledState_) {
         c->enabledState_ = true;
+        world_->RefreshUpdateSlot(c);
         world_->QueueStart(c);
         c->OnEnable();
     }
@@ -93,6 +94,7 @@ void GameObject::DeliverDisable() {
         world_->routines().StopAllOf(*c);
         if (c->enabledState_) {
             c->enabledState_ = false;
+            world_->RefreshUpdateSlot(c);
             c->OnDisable();
         }
     }

@@ -28,7 +28,11 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 }
 
 void World::RegisterUpdates(Component* c, bool updates, bool lateUpdates) {
-    if (updates) updaters_.push_back(c);
+    if (updates) {
+        c->updateSlot_ = static_cast<int>(updaters_.size());
+        updaters_.push_back(nullptr);  // filled once it has started
+        RefreshUpdateSlot(c);
+    }
     if (lateUpdates) lateUpdaters_.push_back(c);
 }
 
@@ -46,6 +50,7 @@ void World::RunStarts() {
         if (c->started_) continue;
         if (!c->enabledState_) continue;  // waits until it is enabled again
         c->started_ = true;
+        RefreshUpdateSlot(c);
         c->Start();
     }
     startsNow_.clear();
@@ -64,11 +69,15 @@ void World::Step(float unscaledSeconds) {
     ++time.frameCount;
 
     RunStarts();
+    updateCursor_ = 0;
+    for (const auto& call : phaseStarts_) call();
     // Index loops: components added during the phase join it from the next frame.
     for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        updateCursor_ = i + 1;
         Component* c = updaters_[i];
-        if (c->enabledState_ && c->started_) c->Update();
+        if (c && c->enabledState_ && c->started_) c->Update();
     }
+    updateCursor_ = kNoCursor;
     routines_.ResumeWaiting();
     tweens_->Update();
     invoker_.RunDue();

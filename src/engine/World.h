@@ -23,8 +23,9 @@ class TweenManager;
 // One running scene: its objects, clock, routines, scheduled calls, tweens and random generator.
 //
 // The frame, in this fixed order (Step):
-//   1. Start of components enabled since the last frame
-//   2. Update of enabled components, in the order they were added
+//   1. Start of components enabled since the last frame, then the update-phase-start calls
+//   2. Update of enabled components, in the order they were added (but those set not to
+//      receive updates for now)
 //   3. routines whose frame or time wait has ended
 //   4. tweens
 //   5. scheduled calls (Invoke)
@@ -42,6 +43,17 @@ class World {
 
     // Steps one frame of `unscaledSeconds` (the host's frame duration).
     void Step(float unscaledSeconds);
+
+    // A call at the start of every frame's Update phase, after the Starts and before any Update:
+    // for one piece of work that stands in for the Updates of many sleeping components.
+    void AddUpdatePhaseStart(std::function<void()> call) { phaseStarts_.push_back(std::move(call)); }
+    bool InUpdatePhase() const { return updateCursor_ != kNoCursor; }
+    // Whether the running Update phase has yet to reach this component's place, so that its
+    // Update, were it awake, would still run in this frame. False outside the phase.
+    bool UpdatePending(const Component& c) const {
+        return updateCursor_ != kNoCursor && c.updateSlot_ >= 0 &&
+               static_cast<std::size_t>(c.updateSlot_) >= updateCursor_;
+    }
 
     Time time;
     Random random;
@@ -89,14 +101,26 @@ class World {
     friend class Component;
 
     void RegisterUpdates(Component* c, bool updates, bool lateUpdates);
+    // Fills or empties the component's place as it becomes able or unable to receive updates.
+    void RefreshUpdateSlot(Component* c) {
+        if (c->updateSlot_ >= 0)
+            updaters_[static_cast<std::size_t>(c->updateSlot_)] =
+                c->receivesUpdates_ && c->enabledState_ && c->started_ ? c : nullptr;
+    }
     void QueueStart(Component* c);
     void RunStarts();
     std::vector<GameObject*>& TransitionBuffer();
     void ReleaseTransitionBuffer() { --transitionDepth_; }
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Every component with an Update of its own keeps its place here for the world's whole life;
+    // the place of one that is not to be updated now (asleep, disabled or not started) holds
+    // null, so places never move and the loop touches no idle component.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
+    std::vector<std::function<void()>> phaseStarts_;
+    static constexpr std::size_t kNoCursor = static_cast<std::size_t>(-1);
+    std::size_t updateCursor_ = kNoCursor;  // during the Update phase, the first place not yet reached
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> startsNow_;
     RoutineScheduler routines_{time};

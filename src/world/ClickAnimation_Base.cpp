@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/tween/TweenManager.h"
+#include "world/ClickAnimation_Clock.h"
 
 namespace tk {
 
@@ -11,21 +12,35 @@ void ClickAnimation_Base::OnEnable() {
     target = &transform();
     initialScale = transform().localScale();
     clickSub_ = EventManager::clickClickerButton.Connect<&ClickAnimation_Base::OnClick>(this);
+    clock_ = world().GetService<ClickAnimation_Clock>();
 }
 
 void ClickAnimation_Base::OnDisable() {
+    if (clockIndex_ >= 0) clock_->Leave(*this);
     clickSub_.Reset();
+}
+
+float ClickAnimation_Base::Time() const {
+    return clockIndex_ >= 0 ? clock_->TimeOf(*this) : time;
 }
 
 void ClickAnimation_Base::Update() {
     if (time < kShowSeconds)
         time += world().time.deltaTime;
-    else
+    else {
         OnClickTimeFinished();
+        SetReceivesUpdates(false);
+    }
 }
 
 void ClickAnimation_Base::OnClick() {
+    RestartShowTime();
+}
+
+void ClickAnimation_Base::RestartShowTime() {
+    if (clockIndex_ >= 0) clock_->Leave(*this);
     time = 0.0f;
+    if (!clock_ || !clock_->Join(*this)) SetReceivesUpdates(true);
 }
 
 void ClickAnimation_Base::StartAnim() {

@@ -5,7 +5,7 @@
 namespace tk {
 
 void ClickAnimation_Car::OnClick() {
-    time = 0.0f;
+    RestartShowTime();
     if (spriteRenderer) spriteRenderer->SetEnabled(true);
 }
 

@@ -17,7 +17,7 @@ void ClickAnimation_Gate::OnDisable() {
 }
 
 void ClickAnimation_Gate::OnClick() {
-    time = 0.0f;
+    RestartShowTime();
     if (particle && (!toll || toll->IsGateActive())) particle->Play();
 }
 

@@ -75,5 +75,29 @@ TEST_F(ParticleSystemTest, AnEmptyPoolOrNoSparksAreHarmless) {
     EXPECT_EQ(particles->aliveCount(), 0);
 }
 
+// A system with nothing to step leaves the frame's updates; playing or emitting brings it back,
+// and its sparks fly from the very next frame.
+TEST_F(ParticleSystemTest, ASpentSystemSleepsUntilPlayedOrEmittingAgain) {
+    Step(1);
+    EXPECT_FALSE(particles->receivesUpdates()) << "never played: nothing to step";
+    for (bool byPlay : {true, false}) {
+        SCOPED_TRACE(byPlay ? "Play" : "Emit");
+        if (byPlay)
+            particles->Play();
+        else
+            particles->Emit(3);
+        EXPECT_TRUE(particles->receivesUpdates());
+        const glm::vec3 before = particles->particles()[0].position;
+        Step(1);
+        EXPECT_NE(particles->particles()[0].position, before);
+        particles->Stop();
+        Step(1);
+        EXPECT_TRUE(particles->receivesUpdates()) << "stopped, with sparks still in flight";
+        Step(60);
+        EXPECT_EQ(particles->aliveCount(), 0);
+        EXPECT_FALSE(particles->receivesUpdates());
+    }
+}
+
 }  // namespace
 }  // namespace tk

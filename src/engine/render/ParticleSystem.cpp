@@ -34,6 +34,7 @@ void ParticleSystem::Play() {
     if (playing_) return;  // already emitting: it goes on as it is
     EnsurePool();
     playing_ = true;
+    SetReceivesUpdates(true);
     age_ = 0.0f;
     emitDebt_ = 0.0f;
     ++plays_;
@@ -51,6 +52,7 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Emit(int count) {
     if (count <= 0 || pool_.empty()) return;
+    SetReceivesUpdates(true);
     const glm::vec3 origin = transform().position();
     const glm::vec3 axis = glm::length(direction) > 1e-6f ? glm::normalize(direction) : glm::vec3(0, 1, 0);
     // Two directions across the axis, to scatter the sparks around it.
@@ -96,6 +98,8 @@ void ParticleSystem::Update() {
         p.position += p.velocity * dt;
         ++i;
     }
+    // Neither emitting nor a spark in flight: nothing to step until the next Play or Emit.
+    if (!playing_ && alive_ == 0) SetReceivesUpdates(false);
 }
 
 Color ParticleSystem::ColorAt(const Particle& p) const {
