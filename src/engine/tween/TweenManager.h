@@ -125,9 +125,9 @@ class TweenManager {
     const Time& time_;
     std::vector<std::unique_ptr<Tween[]>> blocks_;
     uint32_t slotCount_ = 0;
-    std::vector<uint32_t> order_;     // live slots in creation order: the update order
-    std::vector<uint32_t> free_;      // slots ready for reuse
-    std::vector<uint32_t> released_;  // slots killed while busy, reusable once it is not
+    std::vector<uint32_t> order_;                 // live slots in creation order: the update order
+    std::vector<uint32_t> free_;                  // slots ready for reuse
+    std::vector<uint32_t> released_;              // slots killed while busy, reusable once it is not
     std::vector<std::function<void()>> retired_;  // callbacks replaced while they ran
     std::size_t activeCount_ = 0;
     int depth_ = 0;
