@@ -129,7 +129,7 @@ void WebApp::PointerUp() {
 
 void WebApp::SpaceDown() {
     if (!game_ || quit_) return;
-    pointer_.KeyDown(game_->canvas(), "clickerButton");
+    pointer_.KeyDown(game_->canvas(), kSpaceButtonName);
 }
 
 void WebApp::SetHidden(bool hidden) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include <glm/glm.hpp>
 
 #include "app/window/Pointer.h"
@@ -14,9 +12,6 @@ namespace tk {
 class Button;
 class GameObject;
 class Letterbox;
-
-// The button a key stands for (space: the tap button).
-inline constexpr std::string_view kSpaceButtonName = "clickerButton";
 
 struct InputResult {
     bool pressed = false;           // a button was pressed

@@ -10,6 +10,9 @@ class Button;
 class GameObject;
 class Letterbox;
 
+// The button a key stands for (space: the tap button), in the window and in the browser.
+inline constexpr std::string_view kSpaceButtonName = "clickerButton";
+
 // One finger (or the mouse, or the space key) on the interface, whatever window system reports it:
 // coming down presses what lies under it and holds that button until it lifts. A second finger is
 // not a second pointer: a new press lets the held button go first.
