@@ -8,6 +8,23 @@
 
 namespace tk {
 
+namespace {
+
+// Names for one line: each quoted short as JSON writes it (a key may hold a line break), and no
+// more than a dozen of them.
+std::string KeyList(const std::vector<std::string>& keys) {
+    constexpr std::size_t kMaxNamed = 12;
+    std::string list;
+    for (std::size_t i = 0; i < keys.size() && i < kMaxNamed; ++i) {
+        if (i > 0) list += ", ";
+        list += record_json::QuoteText(ShortQuote(keys[i]));
+    }
+    if (keys.size() > kMaxNamed) list += fmt::format(" and {} more", keys.size() - kMaxNamed);
+    return list;
+}
+
+}  // namespace
+
 JsonBlobPreferenceStore::JsonBlobPreferenceStore(BlobStorage& item, BlobStorage& asideItem)
     : item_(item), asideItem_(asideItem) {
     Load();
@@ -75,8 +92,8 @@ void JsonBlobPreferenceStore::KeepUnreadable(
     readProblem_ = fmt::format(
         "could not read {} in {} (neither a text nor an integer that fits in 64 bits); {} kept as text "
         "under {}",
-        KeyListText(keys), item_.Describe(), keys.size() == 1 ? "its value is" : "their values are",
-        KeyListText(kept));
+        KeyList(keys), item_.Describe(), keys.size() == 1 ? "its value is" : "their values are",
+        KeyList(kept));
 }
 
 std::string JsonBlobPreferenceStore::FreeUnreadableKey(const std::string& key) const {

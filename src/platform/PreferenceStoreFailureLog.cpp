@@ -2,22 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/BoundedInput.h"
 #include "platform/Log.h"
-#include "platform/RecordJson.h"
 
 namespace tk {
-
-std::string KeyListText(const std::vector<std::string>& keys) {
-    constexpr std::size_t kMaxNamed = 12;
-    std::string list;
-    for (std::size_t i = 0; i < keys.size() && i < kMaxNamed; ++i) {
-        if (i > 0) list += ", ";
-        list += record_json::QuoteText(ShortQuote(keys[i]));
-    }
-    if (keys.size() > kMaxNamed) list += fmt::format(" and {} more", keys.size() - kMaxNamed);
-    return list;
-}
 
 std::string GroupedCount(int64_t count) {
     std::string digits = std::to_string(count < 0 ? -count : count);

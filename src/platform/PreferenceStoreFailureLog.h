@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tk {
 
@@ -38,10 +37,6 @@ class PreferenceStoreFailureLog {
     bool failing_ = false;
     int64_t linesWritten_ = 0;
 };
-
-// Keys named in one line of a store's message: each quoted short as JSON writes it (a key may hold
-// a line break), and no more than a dozen of them ("\"a\", \"b\" and 3 more").
-std::string KeyListText(const std::vector<std::string>& keys);
 
 // 2399 -> "2,399", for counts people read.
 std::string GroupedCount(int64_t count);

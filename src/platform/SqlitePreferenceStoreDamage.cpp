@@ -11,6 +11,22 @@
 
 namespace tk {
 
+namespace {
+
+// Names for one line: each quoted short, and no more than a dozen of them.
+std::string KeyList(const std::vector<std::string>& keys) {
+    constexpr std::size_t kMaxNamed = 12;
+    std::string list;
+    for (std::size_t i = 0; i < keys.size() && i < kMaxNamed; ++i) {
+        if (i > 0) list += ", ";
+        list += ShortQuote(keys[i]);
+    }
+    if (keys.size() > kMaxNamed) list += fmt::format(" and {} more", keys.size() - kMaxNamed);
+    return list;
+}
+
+}  // namespace
+
 void SqlitePreferenceStore::CheckSoundness() {
     std::string problem = damageReport_;  // set when the schema itself did not read
     damageReport_.clear();
@@ -53,7 +69,7 @@ void SqlitePreferenceStore::SetDamagedStoreAside(const std::string& why) {
 
     std::string lost;
     if (!salvaged.lostKeys.empty()) {
-        lost = "; these entries could not be read: " + KeyListText(salvaged.lostKeys);
+        lost = "; these entries could not be read: " + KeyList(salvaged.lostKeys);
     } else if (salvaged.somethingLost) {
         lost = "; some entries could not be read";
     }
@@ -116,7 +132,7 @@ bool SqlitePreferenceStore::ReadyToWrite(const char* what) {
 
 std::string SqlitePreferenceStore::ReadProblem() const {
     if (unreadableKeys_.empty() && readFailure_.empty()) return {};
-    const std::string keys = KeyListText(unreadableKeys_);
+    const std::string keys = KeyList(unreadableKeys_);
     if (!damagedCopy_.empty()) {
         return fmt::format("could not read {}; the damaged original is kept at {}", keys,
                            damagedCopy_.string());

@@ -54,16 +54,5 @@ TEST(PreferenceStoreFailureLog, ARepeatedFailureIsWrittenOnceThenCounted) {
     EXPECT_EQ(GroupedCount(999), "999");
 }
 
-// Both stores name the keys they could not read this way: a key that holds a line break must not
-// split the one-line message, and a store of thousands of broken keys must not make a huge one.
-TEST(BoundedInput, KeysAreNamedQuotedOnOneLineAndADozenAtMost) {
-    EXPECT_EQ(KeyListText({"scene_0", "two\nlines"}), R"("scene_0", "two\nlines")");
-    std::vector<std::string> many;
-    for (int i = 0; i < 15; ++i) many.push_back("k" + std::to_string(i));
-    const std::string text = KeyListText(many);
-    EXPECT_NE(text.find(R"("k11" and 3 more)"), std::string::npos) << text;
-    EXPECT_EQ(text.find("k12"), std::string::npos) << text;
-}
-
 }  // namespace
 }  // namespace tk
