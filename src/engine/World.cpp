@@ -56,6 +56,36 @@ void World::RunStarts() {
     startsNow_.clear();
 }
 
+void World::RunUpdates() {
+    // Index loops: components added during the phase join it from the next frame.
+    const std::size_t n = updaters_.size();
+    if (placesChanged_) {
+        filledPlaces_.clear();
+        filledPlaces_.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (updaters_[i]) filledPlaces_.push_back(static_cast<uint32_t>(i));
+        placesChanged_ = false;
+    }
+    std::size_t i = 0;
+    for (const uint32_t place : filledPlaces_) {
+        i = place;
+        updateCursor_ = i + 1;
+        Component* c = updaters_[i];
+        if (c && c->enabledState_ && c->started_) c->Update();
+        ++i;
+        // An update that woke, slept or started a component leaves the gathered places behind:
+        // the rest of the phase walks every place, as if nothing had been gathered.
+        if (placesChanged_) {
+            for (; i < n; ++i) {
+                updateCursor_ = i + 1;
+                Component* d = updaters_[i];
+                if (d && d->enabledState_ && d->started_) d->Update();
+            }
+            return;
+        }
+    }
+}
+
 std::vector<GameObject*>& World::TransitionBuffer() {
     if (transitionDepth_ == transitionBuffers_.size()) transitionBuffers_.emplace_back();
     return transitionBuffers_[transitionDepth_++];
@@ -71,12 +101,7 @@ void World::Step(float unscaledSeconds) {
     RunStarts();
     updateCursor_ = 0;
     for (const auto& call : phaseStarts_) call();
-    // Index loops: components added during the phase join it from the next frame.
-    for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
-        updateCursor_ = i + 1;
-        Component* c = updaters_[i];
-        if (c && c->enabledState_ && c->started_) c->Update();
-    }
+    RunUpdates();
     updateCursor_ = kNoCursor;
     routines_.ResumeWaiting();
     tweens_->Update();

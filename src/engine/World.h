@@ -103,10 +103,14 @@ class World {
     void RegisterUpdates(Component* c, bool updates, bool lateUpdates);
     // Fills or empties the component's place as it becomes able or unable to receive updates.
     void RefreshUpdateSlot(Component* c) {
-        if (c->updateSlot_ >= 0)
-            updaters_[static_cast<std::size_t>(c->updateSlot_)] =
-                c->receivesUpdates_ && c->enabledState_ && c->started_ ? c : nullptr;
+        if (c->updateSlot_ < 0) return;
+        Component*& place = updaters_[static_cast<std::size_t>(c->updateSlot_)];
+        Component* const now = c->receivesUpdates_ && c->enabledState_ && c->started_ ? c : nullptr;
+        if (place == now) return;
+        place = now;
+        placesChanged_ = true;
     }
+    void RunUpdates();
     void QueueStart(Component* c);
     void RunStarts();
     std::vector<GameObject*>& TransitionBuffer();
@@ -117,6 +121,11 @@ class World {
     // the place of one that is not to be updated now (asleep, disabled or not started) holds
     // null, so places never move and the loop touches no idle component.
     std::vector<Component*> updaters_;
+    // The filled places of updaters_ in order, as they stood when last gathered: most places of a
+    // busy map hold nobody, and most frames change none of them. Any change since gathering sets
+    // placesChanged_, and the next Update phase gathers them again.
+    std::vector<uint32_t> filledPlaces_;
+    bool placesChanged_ = false;
     std::vector<Component*> lateUpdaters_;
     std::vector<std::function<void()>> phaseStarts_;
     static constexpr std::size_t kNoCursor = static_cast<std::size_t>(-1);

@@ -60,10 +60,17 @@ void Car::Tick(float carSpeed) {
 
 void Car::ComputeMarkerOffsets() {
     const Transform& t = transform();
-    offsetsValid_ = true;
-    offsetsVersion_ = t.localLinearVersion();
+    offsetsFor_ = t.localLinearVersion();
     frontOffsetX_ = OffsetInParent(*front, t).x;
     backOffsetX_ = OffsetInParent(*back, t).x;
+}
+
+void Car::TurnStep(float forward) {
+    const glm::vec3 ownAxes(0.0f, 0.0f, forward);
+    const glm::quat& rotation = transform().localRotation();
+    laneStep_ = rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : rotation * ownAxes;
+    stepForward_ = forward;
+    stepVersion_ = transform().localLinearVersion();
 }
 
 void Car::KeepDistanceInWorld() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/Component.h"
 #include "engine/Transform.h"
@@ -43,18 +44,19 @@ class Car : public Component {
 
     // A car that stands writes nothing: its pose and those below it stay cached.
     void GoForward(float step) {
-        const glm::vec3 ownAxes(0.0f, 0.0f, isTollPassed ? step * kPassedStepFactor : step);
+        const float forward = isTollPassed ? step * kPassedStepFactor : step;
         Transform& t = transform();
         const Transform* lane = t.parent();
         if (lane && !lane->IsTranslationOnly()) {
-            t.Translate(ownAxes);
+            t.Translate(glm::vec3(0.0f, 0.0f, forward));
             return;
         }
         // In an unturned, unscaled lane the world step is the lane step (what Translate works out).
-        const glm::quat& rotation = t.localRotation();
-        t.SetLocalPosition(t.localPosition() +
-                           (rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : rotation * ownAxes));
+        // A lane's pace and a car's heading rarely change, so the turned step is kept for them.
+        if (forward != stepForward_ || stepVersion_ != t.localLinearVersion()) TurnStep(forward);
+        t.SetLocalPosition(t.localPosition() + laneStep_);
     }
+    void TurnStep(float forward);
     void CheckDistanceWithFrontCar() {
         // The toll car drives up to the gate on its own and never follows anyone again.
         if (!carInFront || isTollCar) {
@@ -81,7 +83,7 @@ class Car : public Component {
     }
     // Where the markers sit from the car's origin, in the space of the car's parent.
     void RefreshMarkerOffsets() {
-        if (!offsetsValid_ || offsetsVersion_ != transform().localLinearVersion()) ComputeMarkerOffsets();
+        if (offsetsFor_ != transform().localLinearVersion()) ComputeMarkerOffsets();
     }
     void ComputeMarkerOffsets();
     bool SharesLaneSpaceWith(const Car& ahead) const {
@@ -102,10 +104,16 @@ class Car : public Component {
 
     // Along-the-lane offsets of the markers, valid for one local rotation and scale of the car
     // (the markers themselves are fixed parts of the template).
-    bool offsetsValid_ = false;
-    uint32_t offsetsVersion_ = 0;
+    // The localLinearVersion they were worked out for; none at first (no version is that wide).
+    uint64_t offsetsFor_ = std::numeric_limits<uint64_t>::max();
     float frontOffsetX_ = 0.0f;
     float backOffsetX_ = 0.0f;
+
+    // The last step forward turned into the lane's space, for that distance and local rotation
+    // (NaN at first: no distance equals it).
+    float stepForward_ = std::numeric_limits<float>::quiet_NaN();
+    uint32_t stepVersion_ = 0;
+    glm::vec3 laneStep_{0.0f};
 };
 
 }  // namespace tk
