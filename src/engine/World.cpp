@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/Camera.h"
 #include "engine/tween/TweenManager.h"
@@ -31,6 +32,7 @@ void World::RegisterUpdates(Component* c, bool updates, bool lateUpdates) {
     if (updates) {
         c->updateSlot_ = static_cast<int>(updaters_.size());
         updaters_.push_back(nullptr);  // filled once it has started
+        if (updaters_.size() > filledBits_.size() * 64) filledBits_.push_back(0);
         RefreshUpdateSlot(c);
     }
     if (lateUpdates) lateUpdaters_.push_back(c);
@@ -57,31 +59,39 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    // Index loops: components added during the phase join it from the next frame.
+    // Components added during the phase join it from the next frame: their places lie past n.
     const std::size_t n = updaters_.size();
     if (placesChanged_) {
+        placesChanged_ = false;
         filledPlaces_.clear();
         filledPlaces_.reserve(n);
-        for (std::size_t i = 0; i < n; ++i)
-            if (updaters_[i]) filledPlaces_.push_back(static_cast<uint32_t>(i));
-        placesChanged_ = false;
+        for (std::size_t word = 0; word < filledBits_.size(); ++word)
+            for (uint64_t bits = filledBits_[word]; bits; bits &= bits - 1)
+                filledPlaces_.push_back(static_cast<uint32_t>(word * 64 + std::countr_zero(bits)));
     }
-    std::size_t i = 0;
     for (const uint32_t place : filledPlaces_) {
-        i = place;
-        updateCursor_ = i + 1;
-        Component* c = updaters_[i];
+        updateCursor_ = place + 1;
+        Component* c = updaters_[place];
         if (c && c->enabledState_ && c->started_) c->Update();
-        ++i;
-        // An update that woke, slept or started a component leaves the gathered places behind:
-        // the rest of the phase walks every place, as if nothing had been gathered.
-        if (placesChanged_) {
-            for (; i < n; ++i) {
-                updateCursor_ = i + 1;
-                Component* d = updaters_[i];
-                if (d && d->enabledState_ && d->started_) d->Update();
-            }
-            return;
+        // That update filled or emptied places: the list no longer holds, the bits do.
+        if (placesChanged_) return UpdateFilledPlaces(place + 1, n);
+    }
+}
+
+// The places in [from, end) that hold a component, each read at the moment the loop reaches it,
+// so that an update may fill or empty places still ahead.
+void World::UpdateFilledPlaces(std::size_t from, std::size_t end) {
+    for (std::size_t word = from / 64; word * 64 < end; ++word) {
+        const std::size_t left = end - word * 64;
+        const uint64_t inPhase = left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
+        uint64_t passed = word == from / 64 ? (uint64_t{1} << (from % 64)) - 1 : 0;
+        while (const uint64_t ahead = filledBits_[word] & inPhase & ~passed) {
+            const int bit = std::countr_zero(ahead);
+            passed |= (uint64_t{2} << bit) - 1;
+            const std::size_t i = word * 64 + static_cast<std::size_t>(bit);
+            updateCursor_ = i + 1;
+            Component* c = updaters_[i];
+            if (c->enabledState_ && c->started_) c->Update();
         }
     }
 }

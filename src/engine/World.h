@@ -108,9 +108,16 @@ class World {
         Component* const now = c->receivesUpdates_ && c->enabledState_ && c->started_ ? c : nullptr;
         if (place == now) return;
         place = now;
+        const auto slot = static_cast<std::size_t>(c->updateSlot_);
+        const uint64_t bit = uint64_t{1} << (slot % 64);
+        if (now)
+            filledBits_[slot / 64] |= bit;
+        else
+            filledBits_[slot / 64] &= ~bit;
         placesChanged_ = true;
     }
     void RunUpdates();
+    void UpdateFilledPlaces(std::size_t from, std::size_t end);
     void QueueStart(Component* c);
     void RunStarts();
     std::vector<GameObject*>& TransitionBuffer();
@@ -121,9 +128,10 @@ class World {
     // the place of one that is not to be updated now (asleep, disabled or not started) holds
     // null, so places never move and the loop touches no idle component.
     std::vector<Component*> updaters_;
-    // The filled places of updaters_ in order, as they stood when last gathered: most places of a
-    // busy map hold nobody, and most frames change none of them. Any change since gathering sets
-    // placesChanged_, and the next Update phase gathers them again.
+    // Most places of a busy map hold nobody, and most frames fill or empty none. The loop walks a
+    // list of the filled ones, gathered again after any change (placesChanged_); a bit per place,
+    // set while it holds a component, keeps the gathering cheap.
+    std::vector<uint64_t> filledBits_;
     std::vector<uint32_t> filledPlaces_;
     bool placesChanged_ = false;
     std::vector<Component*> lateUpdaters_;

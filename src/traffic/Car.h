@@ -19,11 +19,12 @@ class Car : public Component {
     void SetValues(Transform* carInFront);
     void Tick(float carSpeed);
     // Tick with the pace already applied to the speed: the lane works it out once for all its cars.
-    // Inline, as the cars of every lane step through it each frame.
-    void Advance(float step) {
+    // `flatLane`: a parent the lane has found unturned and unscaled this frame, or null; the cars
+    // under it need not ask. Inline, as the cars of every lane step through it each frame.
+    void Advance(float step, const Transform* flatLane = nullptr) {
         if (atTheToll) return;
-        if (shouldMove) GoForward(step);
-        CheckDistanceWithFrontCar();
+        if (shouldMove) GoForward(step, flatLane);
+        CheckDistanceWithFrontCar(flatLane);
     }
     void TollEnter();
     void TollExit();
@@ -43,11 +44,11 @@ class Car : public Component {
     static constexpr float kPassedStepFactor = 1.5f;  // a released car speeds away from the gate
 
     // A car that stands writes nothing: its pose and those below it stay cached.
-    void GoForward(float step) {
+    void GoForward(float step, const Transform* flatLane) {
         const float forward = isTollPassed ? step * kPassedStepFactor : step;
         Transform& t = transform();
         const Transform* lane = t.parent();
-        if (lane && !lane->IsTranslationOnly()) {
+        if (lane && lane != flatLane && !lane->IsTranslationOnly()) {
             t.Translate(glm::vec3(0.0f, 0.0f, forward));
             return;
         }
@@ -57,7 +58,7 @@ class Car : public Component {
         t.SetLocalPosition(t.localPosition() + laneStep_);
     }
     void TurnStep(float forward);
-    void CheckDistanceWithFrontCar() {
+    void CheckDistanceWithFrontCar(const Transform* flatLane) {
         // The toll car drives up to the gate on its own and never follows anyone again.
         if (!carInFront || isTollCar) {
             shouldMove = true;
@@ -65,7 +66,7 @@ class Car : public Component {
             aheadCar_ = nullptr;
             return;
         }
-        if (aheadCar_ && SharesLaneSpaceWith(*aheadCar_)) {
+        if (aheadCar_ && SharesLaneSpaceWith(*aheadCar_, flatLane)) {
             // Both in one unturned lane: its x is the world's x, less the same offset for both.
             RefreshMarkerOffsets();
             aheadCar_->RefreshMarkerOffsets();
@@ -86,9 +87,9 @@ class Car : public Component {
         if (offsetsFor_ != transform().localLinearVersion()) ComputeMarkerOffsets();
     }
     void ComputeMarkerOffsets();
-    bool SharesLaneSpaceWith(const Car& ahead) const {
+    bool SharesLaneSpaceWith(const Car& ahead, const Transform* flatLane) const {
         const Transform* lane = transform().parent();
-        return lane == ahead.transform().parent() && (!lane || lane->IsTranslationOnly());
+        return lane == ahead.transform().parent() && (!lane || lane == flatLane || lane->IsTranslationOnly());
     }
 
     Transform* carInFront = nullptr;

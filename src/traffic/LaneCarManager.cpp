@@ -156,7 +156,10 @@ void LaneCarManager::ExitToll() {
 void LaneCarManager::Update() {
     if (!isInited) return;
     const float step = BonusMultipliers::finalMultiplier * carSpeed;  // what each car's Tick works out
-    for (std::size_t i = 0; i < carListActive.size(); ++i) carListActive[i]->Advance(step);
+    // The cars hang under the spawn point: whether it is turned is asked once for all of them.
+    const Transform* flatLane = spawnPos && spawnPos->IsTranslationOnly() ? spawnPos : nullptr;
+    // A car's step adds no car and removes none.
+    for (Car* car : carListActive) car->Advance(step, flatLane);
     CheckPos();
     CheckIfAtToll();
 }
