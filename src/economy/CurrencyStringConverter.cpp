@@ -1,8 +1,11 @@
 #include "economy/CurrencyStringConverter.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -70,6 +73,33 @@ std::string Convert(double x) {
     return ScientificText(x);
 }
 
+// The same few amounts are written again and again (the income over a gate, the prices in the
+// shop) between balances that change with every car: the last few texts are kept, newest first.
+// A text depends on nothing but the amount's bits.
+struct RecentText {
+    uint64_t bits = 0;
+    std::string text;
+};
+constexpr std::size_t kRecentTexts = 4;
+std::array<RecentText, kRecentTexts> recentTexts;
+std::size_t recentCount = 0;
+
+const std::string& ConvertRemembered(double x) {
+    const auto bits = bit_cast<uint64_t>(x);
+    for (std::size_t i = 0; i < recentCount; ++i) {
+        if (recentTexts[i].bits != bits) continue;
+        std::rotate(recentTexts.begin(), recentTexts.begin() + static_cast<std::ptrdiff_t>(i),
+                    recentTexts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return recentTexts[0].text;
+    }
+    if (recentCount < kRecentTexts) ++recentCount;
+    std::rotate(recentTexts.begin(), recentTexts.begin() + static_cast<std::ptrdiff_t>(recentCount) - 1,
+                recentTexts.begin() + static_cast<std::ptrdiff_t>(recentCount));
+    recentTexts[0].bits = bits;
+    recentTexts[0].text = Convert(x);
+    return recentTexts[0].text;
+}
+
 }  // namespace
 
 std::string CurrencyStringConverter::ConvertCurrencyToString(double currency) {
@@ -77,7 +107,7 @@ std::string CurrencyStringConverter::ConvertCurrencyToString(double currency) {
 }
 
 std::string CurrencyStringConverter::GetCurrencyString(double number) {
-    number_txt = Convert(number);
+    number_txt = ConvertRemembered(number);
     return number_txt;
 }
 
@@ -88,6 +118,7 @@ std::string CurrencyStringConverter::GetNumberRep(int i) {
 
 void CurrencyStringConverter::ResetStatics() {
     number_txt.clear();
+    recentCount = 0;
 }
 
 }  // namespace tk

@@ -98,6 +98,23 @@ TEST_F(CurrencyStringConverterTest, TextNeverDependsOnThePreviousConversion) {
     }
 }
 
+// Recent texts are kept for amounts that come back: an amount seen one, a few or many amounts
+// ago reads as it did the first time, and so does the shared last text.
+TEST_F(CurrencyStringConverterTest, AnAmountComingBackReadsAsItDidFirst) {
+    const std::vector<MoneyText>& table = Table();
+    for (std::size_t gap = 1; gap <= 6; ++gap) {
+        ResetGameStatics();
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            EXPECT_EQ(CurrencyStringConverter::ConvertCurrencyToString(table[i].amount), table[i].text);
+            if (i < gap) continue;
+            const MoneyText& back = table[i - gap];
+            EXPECT_EQ(CurrencyStringConverter::ConvertCurrencyToString(back.amount), back.text)
+                << "amount " << back.amount << " again, " << gap << " amounts later";
+            EXPECT_EQ(CurrencyStringConverter::number_txt, back.text);
+        }
+    }
+}
+
 TEST_F(CurrencyStringConverterTest, ResetForgetsTheLastText) {
     CurrencyStringConverter::ConvertCurrencyToString(1500);
     EXPECT_EQ(CurrencyStringConverter::number_txt, "1.5K");

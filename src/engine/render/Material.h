@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -19,12 +20,13 @@ struct Material {
         colors[name] = c;
         if (name == "_BaseColor") color = c;
     }
-    Color GetColor(const std::string& name) const {
+    // By view: the names are literals, and the maps look them up without making a string.
+    Color GetColor(std::string_view name) const {
         auto it = colors.find(name);
         return it != colors.end() ? it->second : color;
     }
     void SetTextureOffset(const std::string& name, glm::vec2 offset) { textureOffsets[name] = offset; }
-    glm::vec2 GetTextureOffset(const std::string& name) const {
+    glm::vec2 GetTextureOffset(std::string_view name) const {
         auto it = textureOffsets.find(name);
         return it != textureOffsets.end() ? it->second : glm::vec2(0.0f);
     }
