@@ -22,7 +22,7 @@ class Event final : public EventBase {
     template <auto Method, class T>
     [[nodiscard]] Subscription Connect(T* object) {
         const uint64_t token = NextToken();
-        Writable().push_back(Entry{object, &KeyOf<Method>, &Call<Method, T>, token});
+        Append(Entry{object, &KeyOf<Method>, &Call<Method, T>, token});
         return Subscription(this, token);
     }
 
@@ -30,7 +30,7 @@ class Event final : public EventBase {
     // that nobody holds, so that the tokens of the list stay in ascending order.
     template <auto Method, class T>
     void Subscribe(T* object) {
-        Writable().push_back(Entry{object, &KeyOf<Method>, &Call<Method, T>, NextToken()});
+        Append(Entry{object, &KeyOf<Method>, &Call<Method, T>, NextToken()});
     }
 
     // Removes the last subscription of that very pair; nothing when there is none.
@@ -82,8 +82,19 @@ class Event final : public EventBase {
         std::vector<Entry>& list = Writable();
         list[index].call = nullptr;
         if (++ended_ * 2 < list.size()) return;
+        Compact(list);
+    }
+    void Compact(std::vector<Entry>& list) {
         std::erase_if(list, [](const Entry& e) { return !e.call; });
         ended_ = 0;
+    }
+    // A full list that is a quarter ended entries drops them rather than grow: the list of an
+    // event that components join and leave all the time then grows with its live subscriptions
+    // alone, and stops allocating once it holds the most of them there have been.
+    void Append(const Entry& entry) {
+        std::vector<Entry>& list = Writable();
+        if (list.size() == list.capacity() && ended_ * 4 >= list.size() && ended_ > 0) Compact(list);
+        list.push_back(entry);
     }
 
     template <auto Method>

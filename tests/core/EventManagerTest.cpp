@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,28 @@ TEST_F(EventManagerTest, SubscriptionsComingAndGoingKeepTheirOrderAndCount) {
     scoped.clear();
     for (int i : expected)
         if (i % 2 == 1) EventManager::levelUp.Unsubscribe<&Listener::LevelUp>(listeners[i].get());
+    EXPECT_EQ(EventManager::levelUp.Count(), 0u);
+}
+
+// Cars leave and come back all the time: the oldest subscription ends and a new one joins at the
+// end, round after round, while the ended ones are dropped along the way.
+TEST_F(EventManagerTest, AListThatKeepsChurningKeepsItsOrder) {
+    constexpr int kLive = 90;  // the list fills up before half of it has ended
+    std::vector<std::unique_ptr<Listener>> listeners;
+    std::deque<std::pair<int, Subscription>> live;
+    for (int round = 0; round < 700; ++round) {
+        if (live.size() == kLive) live.pop_front();  // ends that subscription
+        listeners.push_back(std::make_unique<Listener>(journal, std::to_string(round)));
+        live.emplace_back(round, EventManager::levelUp.Connect<&Listener::LevelUp>(listeners.back().get()));
+        if (round % 50 != 49) continue;
+        journal.lines.clear();
+        EventManager::LevelUp();
+        std::vector<std::string> wanted;
+        for (const auto& [who, subscription] : live) wanted.push_back(std::to_string(who) + " level");
+        ASSERT_EQ(journal.lines, wanted) << "round " << round;
+        EXPECT_EQ(EventManager::levelUp.Count(), live.size());
+    }
+    live.clear();
     EXPECT_EQ(EventManager::levelUp.Count(), 0u);
 }
 
