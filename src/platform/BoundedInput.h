@@ -29,4 +29,8 @@ std::string ByteSizeText(std::uintmax_t bytes);
 // how long it was ("aaaaaaaaaaaaaaaaaaaaaaaa... (10485760 bytes)"), never cut inside a UTF-8 character.
 std::string ShortQuote(std::string_view text);
 
+// A text from outside (a key read from a damaged store, say) as it may stand in a one-line
+// message: line breaks, tabs and other control characters written out as \n, \t, \x1b.
+std::string OneLine(std::string_view text);
+
 }  // namespace tk

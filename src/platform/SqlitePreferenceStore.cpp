@@ -7,6 +7,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/BoundedInput.h"
 #include "platform/Log.h"
 #include "platform/SqlitePreferenceStoreSalvage.h"
 
@@ -314,9 +315,9 @@ std::vector<PreferenceEntry> SqlitePreferenceStore::Entries() const {
     }
     if (rc != SQLITE_DONE) {
         ReadFailed("read the whole store", rc);
-        unreadableKeys_.push_back(entries.empty()
-                                      ? std::string("(every entry)")
-                                      : fmt::format("(entries after \"{}\")", entries.back().key));
+        unreadableKeys_.push_back(
+            entries.empty() ? std::string("(every entry)")
+                            : fmt::format("(entries after \"{}\")", OneLine(ShortQuote(entries.back().key))));
     }
     return entries;
 }

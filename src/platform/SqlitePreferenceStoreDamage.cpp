@@ -19,7 +19,7 @@ std::string KeyList(const std::vector<std::string>& keys) {
     std::string list;
     for (std::size_t i = 0; i < keys.size() && i < kMaxNamed; ++i) {
         if (i > 0) list += ", ";
-        list += ShortQuote(keys[i]);
+        list += OneLine(ShortQuote(keys[i]));
     }
     if (keys.size() > kMaxNamed) list += fmt::format(" and {} more", keys.size() - kMaxNamed);
     return list;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/BoundedInput.h"
 #include "platform/Log.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/SqlitePreferenceStoreSalvage.h"
@@ -40,7 +41,7 @@ bool SqlitePreferenceStore::Write(const char* what, int rc) {
 }
 
 void SqlitePreferenceStore::KeyUnreadable(const std::string& key, int rc) const {
-    ReadFailed(fmt::format("read \"{}\"", key), rc);
+    ReadFailed(fmt::format("read \"{}\"", OneLine(ShortQuote(key))), rc);
     unreadableKeys_.push_back(key);
 }
 

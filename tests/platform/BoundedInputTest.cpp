@@ -31,6 +31,13 @@ TEST(BoundedInput, LongTextsAreQuotedByTheirStartNeverMidCharacter) {
     EXPECT_EQ(ShortQuote(text), std::string(39, 'a') + "... (51 bytes)");
 }
 
+TEST(BoundedInput, ControlCharactersAreWrittenOutForAOneLineMessage) {
+    EXPECT_EQ(OneLine("entry_1000"), "entry_1000");
+    EXPECT_EQ(OneLine("caf\xc3\xa9 \\ done"), "caf\xc3\xa9 \\ done") << "other characters stay as they are";
+    EXPECT_EQ(OneLine("a\nb\r\tc"), "a\\nb\\r\\tc");
+    EXPECT_EQ(OneLine(std::string("\x1b[2J\x7f\0", 6)), "\\x1b[2J\\x7f\\x00");
+}
+
 TEST(PreferenceStoreFailureLog, ARepeatedFailureIsWrittenOnceThenCounted) {
     LogCapture log;
     {

@@ -143,6 +143,32 @@ TEST_F(SqlitePreferenceStoreDamageTest, ADamagedStoreIsSetAsideWhatReadsIsKeptAn
     }
 }
 
+// The names of the entries lost come from the damaged file itself: whatever they hold, the report
+// stays one line, and a name with a line break reads with the break written out.
+TEST_F(SqlitePreferenceStoreDamageTest, LostEntriesWithLineBreaksInTheirNamesStillMakeAOneLineReport) {
+    std::filesystem::remove(file);
+    {
+        SqlitePreferenceStore store(file);
+        StoreTransaction transaction(store);
+        for (int i = 0; i < 120; ++i)
+            store.SetString("line\nbreak\x1b_" + std::to_string(1000 + i), std::string(700, 'x'));
+    }
+    std::string bytes = ReadBytes(file);
+    bytes.resize(bytes.size() / 2);
+    WriteBytes(file, bytes);
+
+    std::string error;
+    auto store = SqlitePreferenceStore::Open(file, &error);
+    ASSERT_NE(store, nullptr) << error;
+    const std::string& report = store->DamageReport();
+    EXPECT_NE(report.find("is damaged"), std::string::npos) << report;
+    EXPECT_EQ(report.find('\n'), std::string::npos) << report;
+    EXPECT_EQ(report.find('\x1b'), std::string::npos) << report;
+    EXPECT_NE(report.find("line\\nbreak\\x1b_"), std::string::npos) << report;
+    const std::string problem = store->ReadProblem();
+    EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+}
+
 TEST_F(SqlitePreferenceStoreDamageTest, TheJournalGoesAsideWithTheFile) {
     // A save still in the journal (the last run ended without folding it in), then the file damaged.
     {
