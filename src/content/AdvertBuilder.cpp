@@ -73,7 +73,7 @@ void BuildAdverts(GameScene& scene) {
     auto* adManager = scene.boosters->AddComponent<AdManager>();
     scene.gameManager->adManager = adManager;
 
-    GameObject* holder = ui.Node(scene.canvas, "HouseAdvert", kCentre, {0, 0}, {720, 1280});
+    GameObject* holder = ui.Node(scene.popUps, "HouseAdvert", kCentre, {0, 0}, {720, 1280});
     auto* mirror = holder->AddComponent<HouseAdvertCard>();
     GameObject* card = ui.Panel(holder, "advertCard", kCentre, {0, 0}, {720, 1280}, Color::FromHex(0x101522),
                                 ImageShape::Rect);

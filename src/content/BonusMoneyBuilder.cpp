@@ -16,9 +16,9 @@ namespace {
 
 using nlohmann::ordered_json;
 
-BonusMoneyPopUp* BuildPopUp(UiBuilder& ui, GameObject* canvas, const std::string& prefix, BonusMoneyType type,
+BonusMoneyPopUp* BuildPopUp(UiBuilder& ui, GameObject* layer, const std::string& prefix, BonusMoneyType type,
                             const std::string& title, const std::string& message) {
-    GameObject* holder = ui.Node(canvas, prefix + "BonusMoneyPopUp", kCentre, {0, 0}, {720, 1280});
+    GameObject* holder = ui.Node(layer, prefix + "BonusMoneyPopUp", kCentre, {0, 0}, {720, 1280});
     auto* popUpComponent = holder->AddComponent<BonusMoneyPopUp>();
     popUpComponent->bonusMoneyType = type;
     GameObject* popUp = ui.Node(holder, prefix + "BonusPopUp", kCentre, {0, 0}, {720, 1280});
@@ -60,9 +60,9 @@ ordered_json PopUpState(const BonusMoneyPopUp* popUp) {
 void BuildBonusMoney(GameScene& scene) {
     auto* manager = scene.boosters->AddComponent<BonusMoneyManager>();
     scene.gameManager->bonusMoneyManager = manager;
-    BonusMoneyPopUp* ship = BuildPopUp(scene.ui, scene.canvas, "ship", BonusMoneyType::Ship, "Ship Bonus!",
+    BonusMoneyPopUp* ship = BuildPopUp(scene.ui, scene.popUps, "ship", BonusMoneyType::Ship, "Ship Bonus!",
                                        "The ship brought a share of the plaza's takings");
-    BonusMoneyPopUp* levelUp = BuildPopUp(scene.ui, scene.canvas, "levelUp", BonusMoneyType::LevelUp,
+    BonusMoneyPopUp* levelUp = BuildPopUp(scene.ui, scene.popUps, "levelUp", BonusMoneyType::LevelUp,
                                           "Level Up!", "A bonus for the new level");
     scene.AddDumpSection("boosters", [ship, levelUp] {
         ordered_json out = ordered_json::object();

@@ -62,8 +62,8 @@ GameObject* RewardGroup(UiBuilder& ui, GameObject* window, const std::string& na
     return group;
 }
 
-BoosterPopUpManager* BuildRewardPopUp(UiBuilder& ui, GameObject* canvas) {
-    GameObject* holder = ui.Node(canvas, "BoosterPopUp", kCentre, {0, 0}, {720, 1280});
+BoosterPopUpManager* BuildRewardPopUp(UiBuilder& ui, GameObject* layer) {
+    GameObject* holder = ui.Node(layer, "BoosterPopUp", kCentre, {0, 0}, {720, 1280});
     auto* manager = holder->AddComponent<BoosterPopUpManager>();
     GameObject* popUp = ui.Node(holder, "boosterPopUp", kCentre, {0, 0}, {720, 1280});
     ui.Panel(popUp, "Dimmer", kCentre, {0, 0}, {720, 1280}, palette::kDimmer, ImageShape::Rect)
@@ -156,7 +156,7 @@ void BuildBoosters(GameScene& scene) {
     };
 
     Booster* doubleMoney = BuildDoubleMoneyButton(ui, canvas, multipliers);
-    BoosterPopUpManager* popUp = BuildRewardPopUp(ui, canvas);
+    BoosterPopUpManager* popUp = BuildRewardPopUp(ui, scene.popUps);
 
     manager->boosterTimer = timer;
     manager->boosterManager = boosterManager;

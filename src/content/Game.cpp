@@ -99,10 +99,11 @@ Game::Game(const GameServices& services)
     scene.seed = services_.seed;
     // Lane labels first, so every panel draws over them.
     scene.laneLabels = scene.ui.Node(canvas_, "Lane Labels", {0, 0}, {0, 0}, {720, 1280}, {0, 0});
+    scene.popUps = scene.ui.Node(canvas_, "Pop-Ups", {0, 0}, {0, 0}, {720, 1280}, {0, 0});
     scene.boosters = InactiveRoot(world_, "BoosterManager");
     scene.maps = InactiveRoot(world_, "Maps");
 
-    // One line a feature; the interface draws in this order.
+    // One line a feature; the interface draws in this order, the pop-up layer over all of it.
     BuildTopBar(scene);
     BuildClicker(scene);
     BuildTutorial(scene);
@@ -121,6 +122,7 @@ Game::Game(const GameServices& services)
     BuildDebugOptions(scene);
     BuildBonusMoney(scene);
     BuildAdverts(scene);  // last: the advert covers everything
+    scene.popUps->SetAsLastSibling();
 
     camera->SetActive(true);
     canvas_->SetActive(true);

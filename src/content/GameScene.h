@@ -31,8 +31,11 @@ struct GameScene {
     GameObject* camera = nullptr;
     GameObject* canvas = nullptr;      // the interface root, laid out on the 720 x 1280 screen
     GameObject* laneLabels = nullptr;  // each lane's income label and gate slider; drawn under every panel
-    GameObject* maps = nullptr;        // the map controllers' parent
-    GameObject* boosters = nullptr;    // the game-wide multipliers and what switches them
+    // The windows that take the screen for a while (the map panel, every pop-up, the advert): they
+    // draw over all the buttons, badges and labels of the features, in the order they are built.
+    GameObject* popUps = nullptr;
+    GameObject* maps = nullptr;      // the map controllers' parent
+    GameObject* boosters = nullptr;  // the game-wide multipliers and what switches them
     GameManager* gameManager = nullptr;
     std::vector<DumpSection>* dumpSections = nullptr;
     uint64_t seed = 0;  // the game's seed, for features that draw numbers of their own

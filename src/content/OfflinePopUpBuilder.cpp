@@ -10,8 +10,7 @@ namespace tk {
 
 void BuildOfflinePopUp(GameScene& scene) {
     UiBuilder& ui = scene.ui;
-    GameObject* canvas = scene.canvas;
-    GameObject* holder = ui.Node(canvas, "OfflineGainsPopUp", kCentre, {0, 0}, {720, 1280});
+    GameObject* holder = ui.Node(scene.popUps, "OfflineGainsPopUp", kCentre, {0, 0}, {720, 1280});
     auto* popUpComponent = holder->AddComponent<OfflineGainsPopUp>();
     GameObject* popUp = ui.Node(holder, "popUp", kCentre, {0, 0}, {720, 1280});
     ui.Panel(popUp, "Dimmer", kCentre, {0, 0}, {720, 1280}, palette::kDimmer, ImageShape::Rect)

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClosesOnOutsidePress.h"
+#include "engine/ui/Image.h"
 
 namespace tk {
 
@@ -119,7 +120,8 @@ void BuildUpgradePanel(GameScene& scene) {
 
     // The side panel of the three city upgrades, opened and closed by its own button.
     GameObject* cityPanel =
-        ui.Panel(canvas, "CityPanel", {0, 0}, {250, 612}, {470, 420}, palette::kPanelLight);
+        ui.Panel(scene.popUps, "CityPanel", {0, 0}, {250, 612}, {470, 420}, palette::kPanelLight);
+    cityPanel->GetComponent<Image>()->raycastTarget = true;  // a press on the panel stops there
     ui.Label(cityPanel, "Title", kTop, {0, -30}, {440, 44}, "CITY", 32, palette::kText, TextAlign::Center,
              true);
     const auto growth =

@@ -121,6 +121,13 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     RefreshHierarchyState();
 }
 
+void GameObject::SetAsLastSibling() {
+    if (!parent_) return;
+    std::vector<GameObject*>& siblings = parent_->children_;
+    const auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+}
+
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* current = this;
     while (!path.empty()) {

@@ -30,6 +30,9 @@ class GameObject {
 
     // Re-parents; by default the world pose is kept, as the editor does.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    // Moves the object behind all its siblings: the interface draws it over them, and it is the
+    // first of them a press reaches.
+    void SetAsLastSibling();
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

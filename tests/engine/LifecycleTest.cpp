@@ -142,5 +142,28 @@ TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
     EXPECT_NEAR(b->transform.position().x, 2, 1e-5);
 }
 
+TEST_F(LifecycleTest, MovingBehindTheSiblingsKeepsTheirOrderAndThePose) {
+    GameObject* root = world.CreateObject("root");
+    root->transform.SetLocalPosition({5, 0, 0});
+    std::vector<GameObject*> kids;
+    for (const char* name : {"a", "b", "c", "d"}) kids.push_back(world.CreateObject(name, root));
+    kids[1]->transform.SetLocalPosition({1, 2, 3});
+    auto order = [&] {
+        std::string names;
+        for (const GameObject* child : root->children()) names += child->name;
+        return names;
+    };
+    kids[1]->SetAsLastSibling();
+    EXPECT_EQ(order(), "acdb");
+    kids[1]->SetAsLastSibling();
+    EXPECT_EQ(order(), "acdb") << "the last stays last";
+    kids[0]->SetAsLastSibling();
+    EXPECT_EQ(order(), "cdba");
+    EXPECT_EQ(kids[1]->parent(), root);
+    EXPECT_EQ(kids[1]->transform.position(), glm::vec3(6, 2, 3));
+    root->SetAsLastSibling();  // a root has no siblings to pass: nothing happens
+    EXPECT_EQ(root->parent(), nullptr);
+}
+
 }  // namespace
 }  // namespace tk
