@@ -1,7 +1,9 @@
 #include "economy/UpgradeManager.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "economy/BonusMultipliers.h"
 
@@ -31,19 +33,26 @@ float ShrinkSteps(float value, float factor, int32_t steps) {
     return value;
 }
 
+// The money of a car before its multipliers: 10, grown by the same rounded step once per money
+// level. Every car that pays asks for it, so the steps are taken once for every level, up to the
+// first that reaches infinity, and looked up from then on (the same values, step for step).
+double MoneyBase(int32_t level) {
+    static const std::vector<double> bases = [] {
+        // The 0.4 is the single-precision constant of the original tuning: 0.4000000059604645, not 0.4.
+        const double rate = static_cast<double>(0.4f);
+        std::vector<double> values{10.0};
+        while (!std::isinf(values.back())) values.push_back(values.back() + values.back() * rate);
+        return values;
+    }();
+    const auto index = static_cast<std::size_t>(NonNegative(level));
+    return index < bases.size() ? bases[index] : bases.back();
+}
+
 }  // namespace
 
 double UpgradeManager::GetMoneyValue(const SceneData& sceneData) {
-    const int32_t level = NonNegative(sceneData.moneyLevel);
     const int32_t growth = NonNegative(sceneData.cityGrowthLevel);
-
-    // The 0.4 is the single-precision constant of the original tuning: 0.4000000059604645, not 0.4.
-    const double rate = static_cast<double>(0.4f);
-    double base = 10.0;
-    for (int32_t i = 0; i < level; ++i) {
-        if (std::isinf(base)) break;
-        base = base + base * rate;
-    }
+    const double base = MoneyBase(sceneData.moneyLevel);
 
     const double multiplier = static_cast<double>(BonusMultipliers::finalMoneyMultiplier);
     const double bonus = growth != 0 ? ((base * multiplier) / 10.0) * static_cast<double>(growth) : 0.0;
