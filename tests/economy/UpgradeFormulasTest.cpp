@@ -190,6 +190,19 @@ TEST_F(UpgradeFormulasTest, AbsurdlyHighLevelsSaturateInsteadOfLooping) {
     }
 }
 
+// The money of a car grows by one rounded step per level: every level, up to where it overflows
+// and just past it, has the value the steps give when taken one by one.
+TEST_F(UpgradeFormulasTest, MoneyValueAtEveryLevelIsItsStepsTakenOneByOne) {
+    double stepped = 10.0;
+    int32_t firstInfinite = -1;
+    for (int32_t level = 0; level < 2'200; ++level) {
+        EXPECT_EQ(UpgradeManager::GetMoneyValue(MapAt(level)), stepped) << "level " << level;
+        if (firstInfinite < 0 && std::isinf(stepped)) firstInfinite = level;
+        if (!std::isinf(stepped)) stepped += stepped * static_cast<double>(0.4f);
+    }
+    EXPECT_GT(firstInfinite, 1'000) << "the steps overflow within the levels walked";
+}
+
 TEST_F(UpgradeFormulasTest, NegativeLevelsCountAsLevelZero) {
     const SceneData levelZero = MapAt(0);
     for (const int32_t level : {-1, -7, kMinLevel}) {
