@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "ScratchDirectory.h"
@@ -68,6 +69,23 @@ class SqlitePreferenceStoreDamageTest : public ::testing::Test {
         return copies;
     }
 
+    // Damages the file as a failing disk would, then opens it as the game does; `bytes` is left
+    // holding the damaged file.
+    std::unique_ptr<SqlitePreferenceStore> OpenDamaged(const std::function<void(std::string&)>& damage,
+                                                       std::string& bytes) {
+        bytes = ReadBytes(file);
+        damage(bytes);
+        WriteBytes(file, bytes);
+        std::string error;
+        auto store = SqlitePreferenceStore::Open(file, &error);
+        EXPECT_NE(store, nullptr) << error;
+        if (store) {
+            const std::string& report = store->DamageReport();
+            EXPECT_NE(report.find("is damaged"), std::string::npos) << report;
+        }
+        return store;
+    }
+
     int64_t PageOf(const char* objectName) const {
         return std::stoll(QueryText(
             file,
@@ -100,15 +118,10 @@ TEST_F(SqlitePreferenceStoreDamageTest, ADamagedStoreIsSetAsideWhatReadsIsKeptAn
         for (const auto& item : std::filesystem::directory_iterator(scratch.Path()))
             std::filesystem::remove(item);
         SetUp();
-        std::string bytes = ReadBytes(file);
-        c.damage(bytes);
-        WriteBytes(file, bytes);
-
-        std::string error;
-        auto store = SqlitePreferenceStore::Open(file, &error);
-        ASSERT_NE(store, nullptr) << error;
+        std::string bytes;
+        auto store = OpenDamaged(c.damage, bytes);
+        ASSERT_NE(store, nullptr);
         const std::string& report = store->DamageReport();
-        EXPECT_NE(report.find("is damaged"), std::string::npos) << report;
         EXPECT_NE(report.find("--import-save"), std::string::npos) << report;
 
         // The original, exactly as it was found, under a name the report gives.
@@ -153,15 +166,10 @@ TEST_F(SqlitePreferenceStoreDamageTest, LostEntriesWithLineBreaksInTheirNamesSti
         for (int i = 0; i < 120; ++i)
             store.SetString("line\nbreak\x1b_" + std::to_string(1000 + i), std::string(700, 'x'));
     }
-    std::string bytes = ReadBytes(file);
-    bytes.resize(bytes.size() / 2);
-    WriteBytes(file, bytes);
-
-    std::string error;
-    auto store = SqlitePreferenceStore::Open(file, &error);
-    ASSERT_NE(store, nullptr) << error;
+    std::string bytes;
+    auto store = OpenDamaged([](std::string& b) { b.resize(b.size() / 2); }, bytes);
+    ASSERT_NE(store, nullptr);
     const std::string& report = store->DamageReport();
-    EXPECT_NE(report.find("is damaged"), std::string::npos) << report;
     EXPECT_EQ(report.find('\n'), std::string::npos) << report;
     EXPECT_EQ(report.find('\x1b'), std::string::npos) << report;
     EXPECT_NE(report.find("line\\nbreak\\x1b_"), std::string::npos) << report;
