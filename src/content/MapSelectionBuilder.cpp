@@ -45,8 +45,8 @@ void BuildMapSelection(GameScene& scene) {
     // The panel is active while the game starts, so that its buttons are collected; Init hides it.
     GameObject* panel =
         ui.Panel(scene.popUps, "mapSelectionPanel", kCentre, {0, 40}, {600, 780}, palette::kPanel);
-    panel->GetComponent<Image>()->raycastTarget =
-        true;  // a press on the panel stops there, whatever lies under
+    // A press on the panel stops there, whatever lies under it.
+    panel->GetComponent<Image>()->raycastTarget = true;
     ui.Label(panel, "Title", kTop, {0, -44}, {560, 56}, "MAPS", 40, palette::kText, TextAlign::Center, true);
     Button* close = ui.ButtonObject(panel, "mapPanelCloseButton", {1, 1}, {-46, -46}, {64, 64},
                                     palette::kStopRed, ImageShape::Circle);

@@ -121,7 +121,8 @@ void BuildUpgradePanel(GameScene& scene) {
     // The side panel of the three city upgrades, opened and closed by its own button.
     GameObject* cityPanel =
         ui.Panel(scene.popUps, "CityPanel", {0, 0}, {250, 612}, {470, 420}, palette::kPanelLight);
-    cityPanel->GetComponent<Image>()->raycastTarget = true;  // a press on the panel stops there
+    // A press on the panel stops there, whatever lies under it.
+    cityPanel->GetComponent<Image>()->raycastTarget = true;
     ui.Label(cityPanel, "Title", kTop, {0, -30}, {440, 44}, "CITY", 32, palette::kText, TextAlign::Center,
              true);
     const auto growth =

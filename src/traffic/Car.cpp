@@ -69,7 +69,7 @@ void Car::TurnStep(float forward) {
     const glm::vec3 ownAxes(0.0f, 0.0f, forward);
     const glm::quat& rotation = transform().localRotation();
     laneStep_ = rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : rotation * ownAxes;
-    stepForward_ = forward;
+    stepForwardBits_ = bit_cast<uint32_t>(forward);
     stepVersion_ = transform().localLinearVersion();
 }
 

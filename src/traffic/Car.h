@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Component.h"
+#include "engine/StdCompat.h"
 #include "engine/Transform.h"
 
 namespace tk {
@@ -54,7 +55,8 @@ class Car : public Component {
         }
         // In an unturned, unscaled lane the world step is the lane step (what Translate works out).
         // A lane's pace and a car's heading rarely change, so the turned step is kept for them.
-        if (forward != stepForward_ || stepVersion_ != t.localLinearVersion()) TurnStep(forward);
+        if (bit_cast<uint32_t>(forward) != stepForwardBits_ || stepVersion_ != t.localLinearVersion())
+            TurnStep(forward);
         t.SetLocalPosition(t.localPosition() + laneStep_);
     }
     void TurnStep(float forward);
@@ -110,10 +112,10 @@ class Car : public Component {
     float frontOffsetX_ = 0.0f;
     float backOffsetX_ = 0.0f;
 
-    // The last step forward turned into the lane's space, for that distance and local rotation
-    // (NaN at first: no distance equals it).
-    float stepForward_ = std::numeric_limits<float>::quiet_NaN();
-    uint32_t stepVersion_ = 0;
+    // The last step forward turned into the lane's space, for that distance (its bits: -0 is not
+    // +0) and the localLinearVersion it was turned with; none at first (no version is that wide).
+    uint32_t stepForwardBits_ = 0;
+    uint64_t stepVersion_ = std::numeric_limits<uint64_t>::max();
     glm::vec3 laneStep_{0.0f};
 };
 

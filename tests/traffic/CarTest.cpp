@@ -94,5 +94,32 @@ TEST_F(TrafficCar, StepsAlongItsOwnForwardAxisAtThePaceAndHoldsBackBehindTheCarA
     EXPECT_NEAR(root->transform.position().x, 6.5f, 1e-5f) << "1.5 times the step once released";
 }
 
+// The step turned into the car's heading is kept between frames: a new pace, a released car's
+// faster step and a new heading each turn it anew, to exactly what turning it every frame gives.
+TEST_F(TrafficCar, ANewPaceOrHeadingTurnsTheStepAnew) {
+    GameObject* root = Root();
+    Marker("Front", root, 2.0f);
+    Marker("Back", root, -2.0f);
+    Car* car = root->AddComponent<Car>();
+    root->SetActive(true);
+    Transform& t = root->transform;
+    auto expectStep = [&](float pace, float speed, const char* what) {
+        BonusMultipliers::finalMultiplier = pace;
+        const glm::vec3 before = t.localPosition();
+        const float forward = (car->IsTollPassed() ? 1.5f : 1.0f) * (pace * speed);
+        car->Tick(speed);
+        EXPECT_EQ(t.localPosition(), before + t.localRotation() * glm::vec3(0.0f, 0.0f, forward)) << what;
+    };
+    expectStep(1.0f, 0.3f, "the first step");
+    expectStep(1.0f, 0.3f, "the same step again");
+    expectStep(4.0f, 0.3f, "a new pace");
+    car->TollExit();
+    expectStep(4.0f, 0.3f, "released: one and a half steps");
+    t.SetLocalRotation(QuatFromEuler({0.0f, 30.0f, 0.0f}));
+    expectStep(4.0f, 0.3f, "a new heading");
+    t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    expectStep(4.0f, 0.3f, "straight ahead");
+}
+
 }  // namespace
 }  // namespace tk::traffic_test
