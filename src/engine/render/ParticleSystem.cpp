@@ -87,17 +87,23 @@ void ParticleSystem::Update() {
         if (!looping && age_ >= duration) playing_ = false;
     }
     // Step the sparks in flight; a spent one takes the place of the last, so the live ones stay packed.
-    for (int i = 0; i < alive_;) {
-        Particle& p = pool_[static_cast<std::size_t>(i)];
+    // The pool, the count and the fall of one step are held in locals: the stores into the sparks
+    // would otherwise make the compiler read them again for every spark.
+    Particle* const sparks = pool_.data();
+    int alive = alive_;
+    const float fall = gravity * dt;
+    for (int i = 0; i < alive;) {
+        Particle& p = sparks[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = pool_[static_cast<std::size_t>(--alive_)];
+            p = sparks[--alive];
             continue;
         }
-        p.velocity.y -= gravity * dt;
+        p.velocity.y -= fall;
         p.position += p.velocity * dt;
         ++i;
     }
+    alive_ = alive;
     // Neither emitting nor a spark in flight: nothing to step until the next Play or Emit.
     if (!playing_ && alive_ == 0) SetReceivesUpdates(false);
 }
