@@ -8,8 +8,9 @@ namespace tk {
 
 // The lifecycle belongs to the same game as this component and falls silent with it: no unsubscribing.
 void EventLogFlusher::Awake() {
+    log_ = world().GetService<EventLog>();  // the game's from its first frame to its last
     AppLifecycle* lifecycle = world().GetService<AppLifecycle>();
-    if (!lifecycle || !world().GetService<EventLog>()) return;
+    if (!lifecycle || !log_) return;
     lifecycle->OnPause([this](bool paused) {
         if (!paused) return;
         if (EventLog* log = world().GetService<EventLog>()) log->Flush();
@@ -21,7 +22,7 @@ void EventLogFlusher::Awake() {
 
 // Unscaled: a slowed or stopped game still hands its lines on.
 void EventLogFlusher::Update() {
-    if (EventLog* log = world().GetService<EventLog>()) log->Advance(world().time.unscaledDeltaTime);
+    if (log_) log_->Advance(world().time.unscaledDeltaTime);
 }
 
 }  // namespace tk

@@ -27,10 +27,12 @@ class HouseAdvertCard : public Component {
     Text* kind = nullptr;
     Button* close = nullptr;
 
+    // The services are the game's from its first frame to its last: looked up once.
+    void Awake() override { service_ = world().GetService<HouseAdvertService>(); }
     void Update() override { Sync(); }
 
     void Sync() {
-        const HouseAdvertService* service = world().GetService<HouseAdvertService>();
+        const HouseAdvertService* service = service_;
         const bool showing = service && service->Showing();
         if (card && card->activeSelf() != showing) card->SetActive(showing);
         if (!showing) return;
@@ -45,6 +47,9 @@ class HouseAdvertCard : public Component {
         }
         if (close) close->interactable = service->CanClose();
     }
+
+  private:
+    const HouseAdvertService* service_ = nullptr;
 };
 
 // A little picture of the game: a road with its gate, cars queueing and a coin above.
