@@ -63,8 +63,20 @@ void BM_SimulatorHour_Map2_FullLoad(benchmark::State& state) {
     RunHour(state, {2, 12, 0, 80, 4.0f});
 }
 
-BENCHMARK(BM_SimulatorHour_Map0_Max)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SimulatorHour_Map2_FullLoad)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Each hour five times, reported as their median (and mean and spread): on a shared machine a
+// single hour can come out a third slower than the next.
+BENCHMARK(BM_SimulatorHour_Map0_Max)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulatorHour_Map2_FullLoad)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tk
