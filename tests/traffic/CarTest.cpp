@@ -22,6 +22,15 @@ class TrafficCar : public ::testing::Test {
         o->transform.SetLocalPosition({0.0f, 0.0f, z});
         return o;
     }
+    // A woken car with its nose 2 units ahead of its origin and its tail 2 behind.
+    Car* MarkedCar() {
+        GameObject* root = Root();
+        Marker("Front", root, 2.0f);
+        Marker("Back", root, -2.0f);
+        Car* car = root->AddComponent<Car>();
+        root->SetActive(true);
+        return car;
+    }
 
     World world;
 };
@@ -52,19 +61,13 @@ TEST_F(TrafficCar, AMissingMarkerIsReportedAndTheCarUsesItsOwnOrigin) {
 }
 
 TEST_F(TrafficCar, StepsAlongItsOwnForwardAxisAtThePaceAndHoldsBackBehindTheCarAhead) {
-    GameObject* aheadRoot = Root();
-    Marker("Front", aheadRoot, 2.0f);
-    Marker("Back", aheadRoot, -2.0f);
-    Car* ahead = aheadRoot->AddComponent<Car>();
-    aheadRoot->SetActive(true);
+    Car* ahead = MarkedCar();
+    GameObject* aheadRoot = &ahead->gameObject();
     aheadRoot->transform.SetLocalPosition(
         {10.0f, aheadRoot->transform.localPosition().y, aheadRoot->transform.localPosition().z});
 
-    GameObject* root = Root();
-    Marker("Front", root, 2.0f);
-    Marker("Back", root, -2.0f);
-    Car* car = root->AddComponent<Car>();
-    root->SetActive(true);
+    Car* car = MarkedCar();
+    GameObject* root = &car->gameObject();
     car->SetValues(ahead->Back());
 
     BonusMultipliers::finalMultiplier = 2.0f;
@@ -97,12 +100,8 @@ TEST_F(TrafficCar, StepsAlongItsOwnForwardAxisAtThePaceAndHoldsBackBehindTheCarA
 // The step turned into the car's heading is kept between frames: a new pace, a released car's
 // faster step and a new heading each turn it anew, to exactly what turning it every frame gives.
 TEST_F(TrafficCar, ANewPaceOrHeadingTurnsTheStepAnew) {
-    GameObject* root = Root();
-    Marker("Front", root, 2.0f);
-    Marker("Back", root, -2.0f);
-    Car* car = root->AddComponent<Car>();
-    root->SetActive(true);
-    Transform& t = root->transform;
+    Car* car = MarkedCar();
+    Transform& t = car->transform();
     auto expectStep = [&](float pace, float speed, const char* what) {
         BonusMultipliers::finalMultiplier = pace;
         const glm::vec3 before = t.localPosition();
