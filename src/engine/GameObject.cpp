@@ -110,6 +110,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     transform.parent_ = parent_ ? &parent_->transform : nullptr;
+    ++transform.localVersion_;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         transform.SetPosition(worldPos);

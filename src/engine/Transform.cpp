@@ -75,12 +75,14 @@ void Transform::MarkSubtreeStale() {
 void Transform::SetLocalRotation(const glm::quat& local) {
     localRotation_ = local;
     ++localLinearVersion_;
+    ++localVersion_;
     MarkStale();
 }
 
 void Transform::SetLocalScale(const glm::vec3& local) {
     localScale_ = local;
     ++localLinearVersion_;
+    ++localVersion_;
     MarkStale();
 }
 

@@ -29,6 +29,7 @@ class Transform {
     // Inline: the traffic moves hundreds of cars a frame, most of them with a subtree already stale.
     void SetLocalPosition(const glm::vec3& local) {
         localPosition_ = local;
+        ++localVersion_;
         MarkStale();
     }
     const glm::quat& localRotation() const { return localRotation_; }
@@ -38,6 +39,9 @@ class Transform {
     // Counts the changes of the local rotation and scale: what is derived from them alone (a
     // marker's offset, say) is known to hold while this stays the same.
     uint32_t localLinearVersion() const { return localLinearVersion_; }
+    // Counts every change of the local position, rotation and scale and of the parent: whatever
+    // is worked out from them alone, in the parent's space, holds while this stays the same.
+    uint32_t localVersion() const { return localVersion_; }
 
     const glm::vec3& position() const {
         if (poseStale_) RefreshPose();
@@ -97,6 +101,7 @@ class Transform {
     GameObject* owner_;
     Transform* parent_ = nullptr;  // the parent object's, set by GameObject::SetParent
     uint32_t localLinearVersion_ = 0;
+    uint32_t localVersion_ = 0;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -45,6 +45,7 @@ void Car::Awake() {
 void Car::SetValues(Transform* carInFrontIn) {
     carInFront = carInFrontIn;
     aheadCar_ = nullptr;
+    waitKnown_ = false;
     if (!carInFront) return;
     for (GameObject* o = &carInFront->gameObject(); o; o = o->parent()) {
         if (Car* owner = o->GetComponent<Car>()) {
@@ -79,11 +80,13 @@ void Car::KeepDistanceInWorld() {
 
 void Car::TollEnter() {
     if (!atTheToll) atTheToll = true;
+    waitKnown_ = false;
 }
 
 void Car::TollExit() {
     isTollPassed = true;
     atTheToll = false;
+    waitKnown_ = false;
 }
 
 void Car::Pooling() {
@@ -91,6 +94,7 @@ void Car::Pooling() {
     aheadCar_ = nullptr;
     isTollPassed = false;
     atTheToll = false;
+    waitKnown_ = false;
 }
 
 }  // namespace tk

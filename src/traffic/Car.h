@@ -24,7 +24,10 @@ class Car : public Component {
     // under it need not ask. Inline, as the cars of every lane step through it each frame.
     void Advance(float step, const Transform* flatLane = nullptr) {
         if (atTheToll) return;
-        if (shouldMove) GoForward(step, flatLane);
+        if (shouldMove)
+            GoForward(step, flatLane);
+        else if (StillWaiting(flatLane))
+            return;
         CheckDistanceWithFrontCar(flatLane);
     }
     void TollEnter();
@@ -36,7 +39,10 @@ class Car : public Component {
     Transform* Front() const { return front; }
     Transform* Back() const { return back; }
     bool IsTollCar() const { return isTollCar; }
-    void SetIsTollCar(bool value) { isTollCar = value; }
+    void SetIsTollCar(bool value) {
+        isTollCar = value;
+        waitKnown_ = false;
+    }
     bool ShouldMove() const { return shouldMove; }
     Transform* CarInFront() const { return carInFront; }
 
@@ -66,17 +72,31 @@ class Car : public Component {
             shouldMove = true;
             carInFront = nullptr;
             aheadCar_ = nullptr;
+            waitKnown_ = false;
             return;
         }
         if (aheadCar_ && SharesLaneSpaceWith(*aheadCar_, flatLane)) {
             // Both in one unturned lane: its x is the world's x, less the same offset for both.
             RefreshMarkerOffsets();
             aheadCar_->RefreshMarkerOffsets();
-            KeepDistance(transform().localPosition().x + frontOffsetX_,
-                         aheadCar_->transform().localPosition().x + aheadCar_->backOffsetX_);
+            const Transform& mine = transform();
+            const Transform& ahead = aheadCar_->transform();
+            KeepDistance(mine.localPosition().x + frontOffsetX_,
+                         ahead.localPosition().x + aheadCar_->backOffsetX_);
+            waitKnown_ = !shouldMove;
+            waitedOn_ = {mine.localVersion(), ahead.localVersion()};
             return;
         }
+        waitKnown_ = false;
         KeepDistanceInWorld();
+    }
+    // A car that had to wait, in the lane space, waits again while neither it nor the car ahead
+    // has changed since: nothing it compared is different. Most of a full lane's queue stands.
+    bool StillWaiting(const Transform* flatLane) const {
+        if (!waitKnown_ || !flatLane) return false;
+        const Transform& mine = transform();
+        return mine.parent() == flatLane && mine.localVersion() == waitedOn_.mine &&
+               aheadCar_->transform().localVersion() == waitedOn_.ahead;
     }
     void KeepDistanceInWorld();
     void KeepDistance(float noseX, float tailAheadX) {
@@ -109,6 +129,14 @@ class Car : public Component {
     // (the markers themselves are fixed parts of the template).
     // The localLinearVersion they were worked out for; none at first (no version is that wide).
     uint64_t offsetsFor_ = std::numeric_limits<uint64_t>::max();
+    // Whether the last look ahead, made in the lane space, said wait, and the localVersions of this
+    // car and of the car ahead it was made with. Whatever else it read changes only through this
+    // class, which forgets it then.
+    bool waitKnown_ = false;
+    struct {
+        uint32_t mine = 0;
+        uint32_t ahead = 0;
+    } waitedOn_;
     float frontOffsetX_ = 0.0f;
     float backOffsetX_ = 0.0f;
 

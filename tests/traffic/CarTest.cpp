@@ -120,5 +120,51 @@ TEST_F(TrafficCar, ANewPaceOrHeadingTurnsTheStepAnew) {
     expectStep(4.0f, 0.3f, "straight ahead");
 }
 
+// A car that had to wait in its lane is not looked at again while nothing it compared has
+// changed; anything that moves, scales or re-links either car makes it look again.
+TEST_F(TrafficCar, AWaitingCarLooksAgainWhenItOrTheCarAheadChanges) {
+    auto setX = [](Car& c, float dx) {
+        glm::vec3 p = c.transform().localPosition();
+        p.x += dx;
+        c.transform().SetLocalPosition(p);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Car& car, Car& ahead, Car& far)> change;
+    };
+    const Case cases[] = {
+        {"the car ahead moved on", [&](Car&, Car& ahead, Car&) { setX(ahead, 5.0f); }},
+        {"the car ahead shrank",
+         [](Car&, Car& ahead, Car&) { ahead.transform().SetLocalScale(glm::vec3(0.1f)); }},
+        {"this car was set back", [&](Car& car, Car&, Car&) { setX(car, -5.0f); }},
+        {"this car shrank", [](Car& car, Car&, Car&) { car.transform().SetLocalScale(glm::vec3(0.1f)); }},
+        {"this car follows another", [](Car& car, Car&, Car& far) { car.SetValues(far.Back()); }},
+        {"this car became the toll car", [](Car& car, Car&, Car&) { car.SetIsTollCar(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* lane = world.CreateObject("Lane");
+        auto carAt = [&](float x) {
+            Car* car = MarkedCar();
+            car->gameObject().SetParent(lane, false);
+            setX(*car, x);
+            return car;
+        };
+        Car* far = carAt(100.0f);
+        Car* ahead = carAt(10.0f);  // tail at 8
+        Car* car = carAt(4.0f);     // nose at 6: 2 short of the gap it keeps
+        car->SetValues(ahead->Back());
+        const Transform* flat = &lane->transform;
+        car->Advance(0.5f, flat);
+        car->Advance(0.5f, flat);
+        ASSERT_FALSE(car->ShouldMove());
+        car->Advance(0.5f, flat);
+        ASSERT_FALSE(car->ShouldMove()) << "nothing changed: it still waits";
+        c.change(*car, *ahead, *far);
+        car->Advance(0.5f, flat);
+        EXPECT_TRUE(car->ShouldMove());
+    }
+}
+
 }  // namespace
 }  // namespace tk::traffic_test
