@@ -26,6 +26,13 @@ float Wrap360(float degrees) {
     return d;
 }
 
+// Where a child's local point lands, given its parent's world position and linear part: every
+// pose read places points by this one formula, so that a peek and a refresh agree to the bit.
+glm::vec3 PlaceIn(const glm::vec3& parentPosition, const glm::mat3& parentLinear, bool parentLinearIdentity,
+                  const glm::vec3& local) {
+    return parentLinearIdentity ? parentPosition + local : parentPosition + parentLinear * local;
+}
+
 glm::mat3 LinearOf(const glm::quat& rotation, const glm::vec3& scale) {
     const glm::mat3 r = glm::mat3_cast(rotation);
     return {r[0] * scale.x, r[1] * scale.y, r[2] * scale.z};
@@ -103,8 +110,7 @@ void Transform::RefreshPose() const {
         return;
     }
     if (p->poseStale_) p->RefreshPose();
-    worldPosition_ = p->worldLinearIdentity_ ? p->worldPosition_ + localPosition_
-                                             : p->worldPosition_ + p->worldLinear_ * localPosition_;
+    worldPosition_ = PlaceIn(p->worldPosition_, p->worldLinear_, p->worldLinearIdentity_, localPosition_);
     if (p->worldRotationIdentity_) {
         worldRotation_ = localRotation_;
         worldRotationIdentity_ = rotationIdentity;
@@ -119,15 +125,33 @@ void Transform::RefreshPose() const {
         worldScale_ = scaleUnit ? p->worldScale_ : p->worldScale_ * localScale_;
         worldScaleUnit_ = false;
     }
-    if (localLinearIdentity) {
-        worldLinear_ = p->worldLinear_;
-        worldLinearIdentity_ = p->worldLinearIdentity_;
-    } else {
-        const glm::mat3& mine = LocalLinear();
-        worldLinear_ = p->worldLinearIdentity_ ? mine : p->worldLinear_ * mine;
-        worldLinearIdentity_ = false;
-    }
+    worldLinearIdentity_ = ChainLinear(*p, worldLinear_);
     poseStale_ = false;
+}
+
+bool Transform::ChainLinear(const Transform& parent, glm::mat3& linear) const {
+    if (IsIdentity(localRotation_) && IsUnit(localScale_)) {
+        linear = parent.worldLinear_;
+        return parent.worldLinearIdentity_;
+    }
+    const glm::mat3& mine = LocalLinear();
+    linear = parent.worldLinearIdentity_ ? mine : parent.worldLinear_ * mine;
+    return false;
+}
+
+glm::vec3 Transform::PeekStalePosition() const {
+    const Transform* p = parent();
+    if (!p) return localPosition_;
+    if (!p->poseStale_)
+        return PlaceIn(p->worldPosition_, p->worldLinear_, p->worldLinearIdentity_, localPosition_);
+    // A stale parent under a fresh one (a marker of a car that moved): its pose worked out in passing.
+    const Transform* g = p->parent();
+    if (!g || g->poseStale_) return position();
+    glm::mat3 parentLinear;
+    const bool parentIdentity = p->ChainLinear(*g, parentLinear);
+    const glm::vec3 parentPosition =
+        PlaceIn(g->worldPosition_, g->worldLinear_, g->worldLinearIdentity_, p->localPosition_);
+    return PlaceIn(parentPosition, parentLinear, parentIdentity, localPosition_);
 }
 
 const glm::mat3& Transform::LocalLinear() const {
@@ -185,7 +209,7 @@ glm::mat4 Transform::LocalMatrix() const {
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     if (poseStale_) RefreshPose();
-    return worldLinearIdentity_ ? worldPosition_ + local : worldPosition_ + worldLinear_ * local;
+    return PlaceIn(worldPosition_, worldLinear_, worldLinearIdentity_, local);
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {

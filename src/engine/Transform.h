@@ -48,6 +48,13 @@ class Transform {
         return worldPosition_;
     }
     void SetPosition(const glm::vec3& world);
+    // The world position a read would bring up to date, worked out by the same arithmetic but not
+    // kept: for a transform that moves every frame and is looked at once in between (a car near
+    // the gate or the exit), keeping it would only make its next move mark its whole subtree.
+    glm::vec3 PeekPosition() const {
+        if (!poseStale_) return worldPosition_;
+        return PeekStalePosition();
+    }
     const glm::quat& rotation() const {
         if (poseStale_) RefreshPose();
         return worldRotation_;
@@ -93,6 +100,10 @@ class Transform {
     }
     void MarkSubtreeStale();
     void RefreshPose() const;
+    glm::vec3 PeekStalePosition() const;
+    // This transform's world rotation and scale as one matrix, under a parent whose pose is up to
+    // date; returns whether it is the identity.
+    bool ChainLinear(const Transform& parent, glm::mat3& linear) const;
     void RefreshMatrix() const;
     // The local rotation and scale as one matrix, kept for as long as they stay the same: a car
     // turned into its lane moves every frame, but never turns.

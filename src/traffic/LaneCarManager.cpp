@@ -168,7 +168,7 @@ void LaneCarManager::CheckPos() {
     if (carListActive.empty() || !carDestroyer) return;
     // Only the oldest car can have reached the exit; at most one car leaves per frame.
     _car = carListActive.front();
-    if (std::abs(_car->transform().position().x - carDestroyer->position().x) < kParkDistance)
+    if (std::abs(_car->transform().PeekPosition().x - carDestroyer->position().x) < kParkDistance)
         DeActivateCar(_car);
 }
 
@@ -182,7 +182,7 @@ void LaneCarManager::DeActivateCar(Car* car) {
 
 void LaneCarManager::CheckIfAtToll() {
     if (!_currentTollCar || _currentTollCar->AtTheToll() || !toll) return;
-    const float noseX = _currentTollCar->Front()->position().x;
+    const float noseX = _currentTollCar->Front()->PeekPosition().x;
     const float stopX = toll->position().x;
     // A fast car can step over the whole stop window in one frame: a nose past the window counts
     // as arrived too, or the gate would never see that car and the lane would stall for good.

@@ -97,6 +97,45 @@ TEST_F(TransformCache, EveryChangeAboveAPoseReachesIt) {
     }
 }
 
+// A peek works the position out without keeping it; it must be what the read then gives, to the
+// bit, whichever levels are stale: none, the car and its nose, or everything from the lane down.
+TEST_F(TransformCache, APeekIsWhatTheReadGivesToTheBit) {
+    const struct {
+        const char* what;
+        void (*change)(TransformCache&);
+    } cases[] = {
+        {"nothing changed", [](TransformCache&) {}},
+        {"the car moved",
+         [](TransformCache& f) {
+             f.car->transform.Translate({0, 0, 0.37f});
+         }},
+        {"the car turned and shrank",
+         [](TransformCache& f) {
+             f.car->transform.SetLocalEulerAngles({0, 75, 5});
+             f.car->transform.SetLocalScale(glm::vec3(0.3f));
+         }},
+        {"the lane unscaled, the car moved",
+         [](TransformCache& f) {
+             f.lane->transform.SetLocalScale(glm::vec3(1.0f));
+             (void)f.lane->transform.position();
+             f.car->transform.SetLocalPosition({-12.1f, 0.2f, 0.3f});
+         }},
+        {"the lane moved",
+         [](TransformCache& f) {
+             f.lane->transform.SetLocalPosition({0.1f, 0, 3.3f});
+         }},
+    };
+    for (const auto& c : cases) {
+        (void)nose->transform.position();
+        c.change(*this);
+        const glm::vec3 peeks[] = {nose->transform.PeekPosition(), car->transform.PeekPosition(),
+                                   lane->transform.PeekPosition()};
+        EXPECT_EQ(peeks[0], nose->transform.position()) << c.what;
+        EXPECT_EQ(peeks[1], car->transform.position()) << c.what;
+        EXPECT_EQ(peeks[2], lane->transform.position()) << c.what;
+    }
+}
+
 TEST_F(TransformCache, RotationAndScaleAreTheProductsOfTheChain) {
     maps->transform.SetLocalEulerAngles({0, 0, 90});
     const glm::quat expected = maps->transform.localRotation() * car->transform.localRotation();
