@@ -45,11 +45,15 @@ void Car::Awake() {
 void Car::SetValues(Transform* carInFrontIn) {
     carInFront = carInFrontIn;
     aheadCar_ = nullptr;
+    aheadTransform_ = nullptr;
     waitKnown_ = false;
     if (!carInFront) return;
     for (GameObject* o = &carInFront->gameObject(); o; o = o->parent()) {
         if (Car* owner = o->GetComponent<Car>()) {
-            if (owner->Back() == carInFront) aheadCar_ = owner;
+            if (owner->Back() == carInFront) {
+                aheadCar_ = owner;
+                aheadTransform_ = &owner->transform();
+            }
             break;
         }
     }
@@ -59,19 +63,36 @@ void Car::Tick(float carSpeed) {
     Advance(BonusMultipliers::finalMultiplier * carSpeed);
 }
 
-void Car::ComputeMarkerOffsets() {
-    const Transform& t = transform();
-    offsetsFor_ = t.localLinearVersion();
-    frontOffsetX_ = OffsetInParent(*front, t).x;
-    backOffsetX_ = OffsetInParent(*back, t).x;
+void Car::AdvanceInWorld(float step) {
+    if (shouldMove)
+        transform().Translate(glm::vec3(0.0f, 0.0f, isTollPassed ? step * kPassedStepFactor : step));
+    if (!carInFront) {
+        shouldMove = true;
+        return;
+    }
+    if (isTollCar) {
+        DropLink();
+        return;
+    }
+    waitKnown_ = false;
+    KeepDistanceInWorld();
 }
 
+void Car::FitToHeading() {
+    const Transform& t = transform();
+    linearFor_ = t.localLinearVersion();
+    frontOffsetX_ = OffsetInParent(*front, t).x;
+    backOffsetX_ = OffsetInParent(*back, t).x;
+    TurnStep(bit_cast<float>(stepForwardBits_));
+}
+
+// What Translate works out for a car in an unturned, unscaled lane: its own rotation alone turns
+// the step, and its scale does not stretch it.
 void Car::TurnStep(float forward) {
     const glm::vec3 ownAxes(0.0f, 0.0f, forward);
     const glm::quat& rotation = transform().localRotation();
     laneStep_ = rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : rotation * ownAxes;
     stepForwardBits_ = bit_cast<uint32_t>(forward);
-    stepVersion_ = transform().localLinearVersion();
 }
 
 void Car::KeepDistanceInWorld() {
@@ -92,6 +113,7 @@ void Car::TollExit() {
 void Car::Pooling() {
     carInFront = nullptr;
     aheadCar_ = nullptr;
+    aheadTransform_ = nullptr;
     isTollPassed = false;
     atTheToll = false;
     waitKnown_ = false;

@@ -24,11 +24,41 @@ class Car : public Component {
     // under it need not ask. Inline, as the cars of every lane step through it each frame.
     void Advance(float step, const Transform* flatLane = nullptr) {
         if (atTheToll) return;
-        if (shouldMove)
-            GoForward(step, flatLane);
-        else if (StillWaiting(flatLane))
+        Transform& t = transform();
+        // In an unturned, unscaled lane the cars move and compare in its space: its x is the
+        // world's x, less the same offset for every car in it.
+        const Transform* lane = t.parent();
+        if (lane != flatLane && lane && !lane->IsTranslationOnly()) {
+            AdvanceInWorld(step);
             return;
-        CheckDistanceWithFrontCar(flatLane);
+        }
+        if (t.localLinearVersion() != linearFor_) FitToHeading();
+        if (shouldMove) {
+            // A lane's pace rarely changes, so the step turned into the lane is kept for it.
+            const float forward = isTollPassed ? step * kPassedStepFactor : step;
+            if (bit_cast<uint32_t>(forward) != stepForwardBits_) TurnStep(forward);
+            t.SetLocalPosition(t.localPosition() + laneStep_);
+        } else if (StillWaiting(t)) {
+            return;
+        }
+        if (!carInFront) {
+            shouldMove = true;
+            return;
+        }
+        if (isTollCar) {
+            DropLink();
+            return;
+        }
+        if (!aheadCar_ || aheadTransform_->parent() != lane) {
+            waitKnown_ = false;
+            KeepDistanceInWorld();
+            return;
+        }
+        if (aheadTransform_->localLinearVersion() != aheadCar_->linearFor_) aheadCar_->FitToHeading();
+        KeepDistance(t.localPosition().x + frontOffsetX_,
+                     aheadTransform_->localPosition().x + aheadCar_->backOffsetX_);
+        waitKnown_ = !shouldMove;
+        if (waitKnown_) waitedOn_ = {t.localVersion(), aheadTransform_->localVersion()};
     }
     void TollEnter();
     void TollExit();
@@ -50,85 +80,37 @@ class Car : public Component {
     static constexpr float kMinGap = 3.0f;            // nose to tail
     static constexpr float kPassedStepFactor = 1.5f;  // a released car speeds away from the gate
 
-    // A car that stands writes nothing: its pose and those below it stay cached.
-    void GoForward(float step, const Transform* flatLane) {
-        const float forward = isTollPassed ? step * kPassedStepFactor : step;
-        Transform& t = transform();
-        const Transform* lane = t.parent();
-        if (lane && lane != flatLane && !lane->IsTranslationOnly()) {
-            t.Translate(glm::vec3(0.0f, 0.0f, forward));
-            return;
-        }
-        // In an unturned, unscaled lane the world step is the lane step (what Translate works out).
-        // A lane's pace and a car's heading rarely change, so the turned step is kept for them.
-        if (bit_cast<uint32_t>(forward) != stepForwardBits_ || stepVersion_ != t.localLinearVersion())
-            TurnStep(forward);
-        t.SetLocalPosition(t.localPosition() + laneStep_);
-    }
-    void TurnStep(float forward);
-    void CheckDistanceWithFrontCar(const Transform* flatLane) {
-        // The toll car drives up to the gate on its own and never follows anyone again.
-        if (!carInFront || isTollCar) {
-            shouldMove = true;
-            carInFront = nullptr;
-            aheadCar_ = nullptr;
-            waitKnown_ = false;
-            return;
-        }
-        if (aheadCar_ && SharesLaneSpaceWith(*aheadCar_, flatLane)) {
-            // Both in one unturned lane: its x is the world's x, less the same offset for both.
-            RefreshMarkerOffsets();
-            aheadCar_->RefreshMarkerOffsets();
-            const Transform& mine = transform();
-            const Transform& ahead = aheadCar_->transform();
-            KeepDistance(mine.localPosition().x + frontOffsetX_,
-                         ahead.localPosition().x + aheadCar_->backOffsetX_);
-            waitKnown_ = !shouldMove;
-            waitedOn_ = {mine.localVersion(), ahead.localVersion()};
-            return;
-        }
-        waitKnown_ = false;
-        KeepDistanceInWorld();
-    }
     // A car that had to wait, in the lane space, waits again while neither it nor the car ahead
     // has changed since: nothing it compared is different. Most of a full lane's queue stands.
-    bool StillWaiting(const Transform* flatLane) const {
-        if (!waitKnown_ || !flatLane) return false;
-        const Transform& mine = transform();
-        return mine.parent() == flatLane && mine.localVersion() == waitedOn_.mine &&
-               aheadCar_->transform().localVersion() == waitedOn_.ahead;
+    bool StillWaiting(const Transform& mine) const {
+        return waitKnown_ && mine.localVersion() == waitedOn_.mine &&
+               aheadTransform_->localVersion() == waitedOn_.ahead;
     }
+    // The toll car drives up to the gate on its own and never follows anyone again.
+    void DropLink() {
+        shouldMove = true;
+        carInFront = nullptr;
+        aheadCar_ = nullptr;
+        aheadTransform_ = nullptr;
+        waitKnown_ = false;
+    }
+    // Advance for a car whose parent is turned or scaled: it steps along its own axes and compares
+    // world points. A car that stands writes nothing: its pose and those below it stay cached.
+    void AdvanceInWorld(float step);
+    // Works the marker offsets and the kept step out again for a new local rotation or scale.
+    void FitToHeading();
+    void TurnStep(float forward);
     void KeepDistanceInWorld();
     void KeepDistance(float noseX, float tailAheadX) {
         const bool tooClose = std::abs(noseX - tailAheadX) < kMinGap;
         const bool overlapping = !isTollPassed && noseX > tailAheadX;
         shouldMove = !(tooClose || overlapping);
     }
-    // Where the markers sit from the car's origin, in the space of the car's parent.
-    void RefreshMarkerOffsets() {
-        if (offsetsFor_ != transform().localLinearVersion()) ComputeMarkerOffsets();
-    }
-    void ComputeMarkerOffsets();
-    bool SharesLaneSpaceWith(const Car& ahead, const Transform* flatLane) const {
-        const Transform* lane = transform().parent();
-        return lane == ahead.transform().parent() && (!lane || lane == flatLane || lane->IsTranslationOnly());
-    }
 
-    Transform* carInFront = nullptr;
-    // The car that owns carInFront as its Back marker, when there is one: the two are then
-    // compared in the space of their shared parent, the lane, without any world pose.
-    Car* aheadCar_ = nullptr;
     bool shouldMove = true;
-    Transform* front = nullptr;
-    Transform* back = nullptr;
     bool isTollPassed = false;
     bool atTheToll = false;
     bool isTollCar = false;
-
-    // Along-the-lane offsets of the markers, valid for one local rotation and scale of the car
-    // (the markers themselves are fixed parts of the template).
-    // The localLinearVersion they were worked out for; none at first (no version is that wide).
-    uint64_t offsetsFor_ = std::numeric_limits<uint64_t>::max();
     // Whether the last look ahead, made in the lane space, said wait, and the localVersions of this
     // car and of the car ahead it was made with. Whatever else it read changes only through this
     // class, which forgets it then.
@@ -137,14 +119,25 @@ class Car : public Component {
         uint32_t mine = 0;
         uint32_t ahead = 0;
     } waitedOn_;
+    Transform* carInFront = nullptr;
+    // The car that owns carInFront as its Back marker, when there is one, and its transform: the
+    // two are then compared in the space of their shared parent, the lane, without any world pose.
+    Car* aheadCar_ = nullptr;
+    const Transform* aheadTransform_ = nullptr;
+
+    // What depends on the car's local rotation and scale alone: the along-the-lane offsets of its
+    // markers from its origin, in its parent's space (the markers themselves are fixed parts of
+    // the template), and the last step forward turned into the lane, for that distance (its bits:
+    // -0 is not +0). `linearFor_` is the localLinearVersion they were worked out for; none at first
+    // (no version is that wide).
+    uint64_t linearFor_ = std::numeric_limits<uint64_t>::max();
     float frontOffsetX_ = 0.0f;
     float backOffsetX_ = 0.0f;
-
-    // The last step forward turned into the lane's space, for that distance (its bits: -0 is not
-    // +0) and the localLinearVersion it was turned with; none at first (no version is that wide).
     uint32_t stepForwardBits_ = 0;
-    uint64_t stepVersion_ = std::numeric_limits<uint64_t>::max();
     glm::vec3 laneStep_{0.0f};
+
+    Transform* front = nullptr;
+    Transform* back = nullptr;
 };
 
 }  // namespace tk
