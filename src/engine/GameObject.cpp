@@ -107,10 +107,13 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const glm::vec3 worldPos = transform.position();
     const glm::quat worldRot = transform.rotation();
     const glm::vec3 worldScale = transform.lossyScale();
-    if (parent_) std::erase(parent_->children_, this);
+    if (parent_) {
+        std::erase(parent_->children_, this);
+        ++parent_->transform.childrenVersion_;
+    }
     parent_ = newParent;
     transform.parent_ = parent_ ? &parent_->transform : nullptr;
-    ++transform.localVersion_;
+    transform.CountLocalChange();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         transform.SetPosition(worldPos);

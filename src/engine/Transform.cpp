@@ -82,14 +82,14 @@ void Transform::MarkSubtreeStale() {
 void Transform::SetLocalRotation(const glm::quat& local) {
     localRotation_ = local;
     ++localLinearVersion_;
-    ++localVersion_;
+    CountLocalChange();
     MarkStale();
 }
 
 void Transform::SetLocalScale(const glm::vec3& local) {
     localScale_ = local;
     ++localLinearVersion_;
-    ++localVersion_;
+    CountLocalChange();
     MarkStale();
 }
 

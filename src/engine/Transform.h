@@ -29,6 +29,14 @@ class Transform {
     // Inline: the traffic moves hundreds of cars a frame, most of them with a subtree already stale.
     void SetLocalPosition(const glm::vec3& local) {
         localPosition_ = local;
+        CountLocalChange();
+        MarkStale();
+    }
+    // SetLocalPosition for the parent's owner, in a pass over the children it keeps track of
+    // itself: the move does not count in the parent's childrenVersion, which then tells it of
+    // every change made by anyone else.
+    void SetLocalPositionUncounted(const glm::vec3& local) {
+        localPosition_ = local;
         ++localVersion_;
         MarkStale();
     }
@@ -42,6 +50,10 @@ class Transform {
     // Counts every change of the local position, rotation and scale and of the parent: whatever
     // is worked out from them alone, in the parent's space, holds while this stays the same.
     uint32_t localVersion() const { return localVersion_; }
+    // Counts the changes of the children's local values (all but SetLocalPositionUncounted) and of
+    // who the children are: a lane knows from it whether anything has touched its cars since it
+    // last looked.
+    uint32_t childrenVersion() const { return childrenVersion_; }
 
     const glm::vec3& position() const {
         if (poseStale_) RefreshPose();
@@ -93,6 +105,11 @@ class Transform {
     friend class GameObject;
     friend class World;
 
+    void CountLocalChange() {
+        ++localVersion_;
+        if (parent_) ++parent_->childrenVersion_;
+    }
+
     // This transform's world values changed, or its parent did: the subtree is stale. A stale
     // transform has only stale descendants: nothing below it needs the walk.
     void MarkStale() {
@@ -109,11 +126,22 @@ class Transform {
     // turned into its lane moves every frame, but never turns.
     const glm::mat3& LocalLinear() const;
 
+    // What a moving car's step reads and writes comes first, so that it shares one cache line:
+    // the traffic steps hundreds of these a frame.
     GameObject* owner_;
     Transform* parent_ = nullptr;  // the parent object's, set by GameObject::SetParent
     uint32_t localLinearVersion_ = 0;
     uint32_t localVersion_ = 0;
     glm::vec3 localPosition_{0.0f};
+    uint32_t childrenVersion_ = 0;
+    mutable bool poseStale_ = true;
+    mutable bool matrixStale_ = true;
+    // Whether the world rotation is the identity and the world scale is one: most nodes of a scene
+    // (groups, lanes, markers) are neither rotated nor scaled, and their points need no arithmetic.
+    mutable bool worldRotationIdentity_ = true;
+    mutable bool worldScaleUnit_ = true;
+    mutable bool worldLinearIdentity_ = true;
+    mutable bool localLinearValid_ = false;
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 
@@ -121,17 +149,9 @@ class Transform {
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable glm::mat3 worldLinear_{1.0f};  // rotation and scale of the whole chain, shear included
-    mutable glm::mat4 worldMatrix_{1.0f};
     mutable glm::mat3 localLinear_{1.0f};
     mutable uint32_t localLinearFor_ = 0;  // the localLinearVersion_ localLinear_ was made for
-    mutable bool localLinearValid_ = false;
-    // Whether the world rotation is the identity and the world scale is one: most nodes of a scene
-    // (groups, lanes, markers) are neither rotated nor scaled, and their points need no arithmetic.
-    mutable bool worldRotationIdentity_ = true;
-    mutable bool worldScaleUnit_ = true;
-    mutable bool worldLinearIdentity_ = true;
-    mutable bool poseStale_ = true;
-    mutable bool matrixStale_ = true;
+    mutable glm::mat4 worldMatrix_{1.0f};
 };
 
 // Rotation from Euler angles in degrees, applied z, then x, then y (the convention of the editor data).

@@ -37,7 +37,8 @@ class Car : public Component {
             // A lane's pace rarely changes, so the step turned into the lane is kept for it.
             const float forward = isTollPassed ? step * kPassedStepFactor : step;
             if (bit_cast<uint32_t>(forward) != stepForwardBits_) TurnStep(forward);
-            t.SetLocalPosition(t.localPosition() + laneStep_);
+            // The lane steps its cars itself: it need not hear of this step (see LaneCarManager).
+            t.SetLocalPositionUncounted(t.localPosition() + laneStep_);
         } else if (StillWaiting(t)) {
             return;
         }
@@ -74,6 +75,9 @@ class Car : public Component {
         waitKnown_ = false;
     }
     bool ShouldMove() const { return shouldMove; }
+    // Whether its last look ahead said wait, and it has not changed since (see Advance).
+    bool StandsWaiting() const { return waitKnown_; }
+    const Car* AheadCar() const { return aheadCar_; }
     Transform* CarInFront() const { return carInFront; }
 
   private:

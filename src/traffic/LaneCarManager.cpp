@@ -23,6 +23,8 @@ constexpr float kParkDistance = 20.0f;     // to the exit point
 constexpr float kStopWindow = 2.0f;        // the toll car stops this close to the stop point
 constexpr int kRareModelRoll = 96;         // rolls of 96..99 out of 0..99 give one of the rare cars
 constexpr std::size_t kReservedCars = 32;  // above the most a lane can hold, so a frame never grows a list
+constexpr unsigned kTailMissesBeforePause = 64;  // standing tails in a row that did not hold
+constexpr unsigned kTailLookEvery = 16;          // passes, for a lane that has paused looking
 }  // namespace
 
 void LaneCarManager::Awake() {
@@ -114,6 +116,7 @@ void LaneCarManager::InstantiateCar() {
 }
 
 void LaneCarManager::SetSpawnedCarValues(GameObject* carObject) {
+    standing_.valid = false;
     Car* car = carObject->GetComponent<Car>();
     carListActive.push_back(car);
     if (spawnPos) {
@@ -127,6 +130,7 @@ void LaneCarManager::SetSpawnedCarValues(GameObject* carObject) {
 }
 
 void LaneCarManager::SetTollCar() {
+    standing_.valid = false;
     if (!_currentTollCar) {
         if (carListActive.empty()) return;
         _currentTollCar = carListActive.back();
@@ -149,19 +153,60 @@ void LaneCarManager::SetTollCar() {
 
 void LaneCarManager::ExitToll() {
     if (!_currentTollCar) return;
+    standing_.valid = false;
     _currentTollCar->TollExit();
     SetTollCar();
 }
 
 void LaneCarManager::Update() {
     if (!isInited) return;
+    StepCars();
+    CheckPos();
+    CheckIfAtToll();
+}
+
+void LaneCarManager::StepCars() {
     const float step = BonusMultipliers::finalMultiplier * carSpeed;  // what each car's Tick works out
     // The cars hang under the spawn point: whether it is turned is asked once for all of them.
     const Transform* flatLane = spawnPos && spawnPos->IsTranslationOnly() ? spawnPos : nullptr;
     // A car's step adds no car and removes none.
-    for (Car* car : carListActive) car->Advance(step, flatLane);
-    CheckPos();
-    CheckIfAtToll();
+    Car* const* cars = carListActive.data();
+    const std::size_t count = carListActive.size();
+    const bool tailHolds = standing_.valid && flatLane && standing_.count == count &&
+                           flatLane->childrenVersion() == standing_.laneVersion;
+    const std::size_t tailFrom = tailHolds ? standing_.from : count;
+    for (std::size_t i = 0; i < tailFrom; ++i) cars[i]->Advance(step, flatLane);
+    // When the car before the tail stood too, each car of the tail would find what it found last
+    // time and wait again: the pass ends there.
+    std::size_t stepped = tailFrom;
+    if (tailFrom < count) {
+        if (cars[tailFrom - 1]->transform().localVersion() == standing_.headVersion) {
+            standing_.misses = 0;
+        } else {
+            for (std::size_t i = tailFrom; i < count; ++i) cars[i]->Advance(step, flatLane);
+            stepped = count;
+            ++standing_.misses;
+        }
+    }
+    // Finding the tail walks back over it. A lane whose queue creeps on behind a moving car, so
+    // that its tail never holds, looks only now and then.
+    ++standing_.passes;
+    if (!flatLane || (standing_.misses >= kTailMissesBeforePause && standing_.passes % kTailLookEvery != 0)) {
+        standing_.valid = false;
+        return;
+    }
+    // The run of standing followers that ends with the last car stepped (and goes on through a
+    // tail that was not).
+    std::size_t runFrom = stepped;
+    while (runFrom > 1 && cars[runFrom - 1]->StandsWaiting() &&
+           cars[runFrom - 1]->AheadCar() == cars[runFrom - 2])
+        --runFrom;
+    standing_.valid = runFrom > 0 && runFrom < count;
+    if (!standing_.valid) return;
+    standing_.from = runFrom;
+    standing_.count = count;
+    standing_.headVersion = cars[runFrom - 1]->transform().localVersion();
+    standing_.laneVersion = flatLane->childrenVersion();
 }
 
 void LaneCarManager::CheckPos() {
@@ -173,6 +218,7 @@ void LaneCarManager::CheckPos() {
 }
 
 void LaneCarManager::DeActivateCar(Car* car) {
+    standing_.valid = false;
     car->Pooling();
     car->gameObject().SetActive(false);
     std::erase(carListActive, car);
@@ -198,6 +244,7 @@ void LaneCarManager::CheckIfAtToll() {
 }
 
 void LaneCarManager::EnterToll() {
+    standing_.valid = false;
     _currentTollCar->TollEnter();
     if (laneManager) laneManager->CarArrivedToToll();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -55,6 +57,7 @@ class LaneCarManager : public Component {
     void StartSpawnRun();
     void ContinueChain();
     bool RunPending() const;
+    void StepCars();
 
     std::vector<Car*> carListActive;
     std::vector<Car*> carListNotActive;
@@ -66,6 +69,21 @@ class LaneCarManager : public Component {
     bool isInited = false;
     float carSpeed = 0.2f;
     float carSpawnRate = 3.0f;
+
+    // The standing tail of the queue, as the last pass of the cars left it: every car from `from`
+    // on stood waiting, each behind the car before it in the list. While nothing has touched the
+    // lane's cars since (its childrenVersion, and `valid`, which every change this class makes to
+    // its cars or its list clears) and the car before the tail has not moved, none of them can.
+    struct StandingTail {
+        bool valid = false;
+        std::size_t from = 0;
+        std::size_t count = 0;
+        uint32_t headVersion = 0;  // the localVersion of the car before the tail
+        uint32_t laneVersion = 0;  // the childrenVersion of the cars' parent
+        unsigned misses = 0;       // tails in a row that did not hold: the car before them moved
+        unsigned passes = 0;
+    };
+    StandingTail standing_;
 
     // One spawn chain per lane: the run that is waiting, and whether a spawn is happening inside it.
     RoutineHandle spawnRun_;
