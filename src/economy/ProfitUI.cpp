@@ -38,8 +38,12 @@ void ProfitUI::Init(GameObject* caller, double amount, float animSpeed) {
 void ProfitUI::MoveParentTo(const glm::vec3& screenPoint) {
     GameObject* parent = gameObject().parent();
     if (!parent) return;
-    if (auto* rect = parent->GetComponent<RectTransform>())
-        rect->SetScreenPosition(glm::vec2(screenPoint));
+    if (parent != rectOf_) {
+        rectOf_ = parent;
+        parentRect_ = parent->GetComponent<RectTransform>();
+    }
+    if (parentRect_)
+        parentRect_->SetScreenPosition(glm::vec2(screenPoint));
     else
         parent->transform.SetPosition(screenPoint);
 }

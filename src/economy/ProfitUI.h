@@ -8,6 +8,7 @@ namespace tk {
 
 class Animator;
 class GameObject;
+class RectTransform;
 class Text;
 
 // The floating "+amount" over a lane's gate. Each lane re-uses its own label for every payment:
@@ -26,6 +27,11 @@ class ProfitUI : public Component {
 
   private:
     void MoveParentTo(const glm::vec3& screenPoint);
+
+    // The parent's RectTransform, looked up again only when the parent is another: every payment
+    // places the label, and objects never lose a component.
+    const GameObject* rectOf_ = nullptr;
+    RectTransform* parentRect_ = nullptr;
 };
 
 }  // namespace tk

@@ -28,8 +28,9 @@ float Wrap360(float degrees) {
 
 // Where a child's local point lands, given its parent's world position and linear part: every
 // pose read places points by this one formula, so that a peek and a refresh agree to the bit.
-glm::vec3 PlaceIn(const glm::vec3& parentPosition, const glm::mat3& parentLinear, bool parentLinearIdentity,
-                  const glm::vec3& local) {
+[[gnu::always_inline]] inline glm::vec3 PlaceIn(const glm::vec3& parentPosition,
+                                                const glm::mat3& parentLinear, bool parentLinearIdentity,
+                                                const glm::vec3& local) {
     return parentLinearIdentity ? parentPosition + local : parentPosition + parentLinear * local;
 }
 
@@ -48,12 +49,14 @@ glm::mat4 FastLocalMatrix(const glm::vec3& position, const glm::quat& rotation, 
 }
 }  // namespace
 
+glm::quat AxisTurn(float degrees, int axis) {
+    glm::vec3 unit(0.0f);
+    unit[axis] = 1.0f;
+    return glm::angleAxis(glm::radians(degrees), unit);
+}
+
 glm::quat QuatFromEuler(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return qy * qx * qz;
+    return AxisTurn(degrees.y, 1) * AxisTurn(degrees.x, 0) * AxisTurn(degrees.z, 2);
 }
 
 glm::vec3 EulerFromQuat(const glm::quat& qIn) {

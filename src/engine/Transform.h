@@ -156,6 +156,9 @@ class Transform {
 
 // Rotation from Euler angles in degrees, applied z, then x, then y (the convention of the editor data).
 glm::quat QuatFromEuler(const glm::vec3& degrees);
+// One factor of QuatFromEuler: the turn by `degrees` about axis 0 (x), 1 (y) or 2 (z). The product
+// AxisTurn(y, 1) * AxisTurn(x, 0) * AxisTurn(z, 2) is QuatFromEuler, to the bit.
+glm::quat AxisTurn(float degrees, int axis);
 // Euler angles in degrees, each in [0, 360).
 glm::vec3 EulerFromQuat(const glm::quat& q);
 

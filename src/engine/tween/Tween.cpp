@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Color.h"
+#include "engine/StdCompat.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,15 +14,25 @@ void Tween::Capture() {
     started = true;
     if (kind == TweenKind::LocalRotation) {
         fromRotation = transform->localRotation();
-        from = EulerFromQuat(fromRotation);
+        fromPending_ = true;
     } else {
-        from = ReadVector();
+        from_ = ReadVector();
+        fromPending_ = false;
     }
+    turns_.valid = false;
     ResolveEnd();
 }
 
+const glm::vec3& Tween::From() const {
+    if (fromPending_) {
+        from_ = EulerFromQuat(fromRotation);
+        fromPending_ = false;
+    }
+    return from_;
+}
+
 void Tween::ResolveEnd() {
-    end = relative ? from + to : to;
+    end = relative ? From() + to : to;
     if (kind == TweenKind::LocalRotation) endRotation = QuatFromEuler(end);
     arc_.valid = false;
 }
@@ -92,7 +103,7 @@ void Tween::Apply() const {
     if (!started) return;
     const float e = EasedFraction();
     if (kind != TweenKind::LocalRotation) {
-        WriteVector(glm::mix(from, end, e));
+        WriteVector(glm::mix(from_, end, e));
         return;
     }
     if (e <= 0.0f) {
@@ -100,7 +111,7 @@ void Tween::Apply() const {
     } else if (e >= 1.0f) {
         transform->SetLocalRotation(endRotation);
     } else if (rotateMode == RotateMode::FastBeyond360) {
-        transform->SetLocalRotation(QuatFromEuler(glm::mix(from, end, e)));
+        transform->SetLocalRotation(EulerTurn(glm::mix(From(), end, e)));
     } else {
         transform->SetLocalRotation(glm::normalize(Slerp(e)));
     }
@@ -130,6 +141,18 @@ glm::quat Tween::Slerp(float e) const {
         return glm::quat(glm::mix(x.w, z.w, e), glm::mix(x.x, z.x, e), glm::mix(x.y, z.y, e),
                          glm::mix(x.z, z.z, e));
     return (std::sin((1.0f - e) * arc_.angle) * x + std::sin(e * arc_.angle) * z) / arc_.sinAngle;
+}
+
+glm::quat Tween::EulerTurn(const glm::vec3& degrees) const {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (turns_.valid && bit_cast<uint32_t>(turns_.degrees[axis]) == bit_cast<uint32_t>(degrees[axis]))
+            continue;
+        turns_.degrees[axis] = degrees[axis];
+        turns_.turn[axis] = AxisTurn(degrees[axis], axis);
+    }
+    turns_.valid = true;
+    // The product QuatFromEuler makes, in its order.
+    return turns_.turn[1] * turns_.turn[0] * turns_.turn[2];
 }
 
 glm::vec3 Tween::ReadVector() const {

@@ -36,46 +36,46 @@ enum class TweenCallback : uint8_t { Update = 1, Complete = 2 };
 // The record knows the arithmetic of a tween; the manager owns the order of events around it
 // (callbacks, completion, killing), which is where re-entrancy has to be handled.
 struct Tween {
-    // --- what it drives
-    TweenKind kind = TweenKind::Float;
-    const void* target = nullptr;  // the key of KillAll
-    Transform* transform = nullptr;
-    RectTransform* rect = nullptr;
-    Color* color = nullptr;
-    std::function<float()> get;
-    std::function<void(float)> set;
-    uint8_t axes = kAllAxes;
-    RotateMode rotateMode = RotateMode::Fast;
-
-    // --- values: the target as given, then what the first update resolves from it
-    glm::vec3 to{0.0f};
-    glm::vec3 from{0.0f};  // start value (Euler degrees for rotations)
-    glm::vec3 end{0.0f};   // `to`, or from + to when relative
-    glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::quat endRotation{1.0f, 0.0f, 0.0f, 0.0f};
-
-    // --- settings
-    float duration = 0.0f;  // of one loop, in tween seconds
-    Ease ease = kDefaultEase;
-    int loops = 1;  // -1: endless
-    LoopType loopType = LoopType::Restart;
-    bool relative = false;
-    bool ignoreTimeScale = false;
-    bool autoKill = true;
-    float timeScale = 1.0f;
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
-
+    // What every step reads comes first, then what only some steps or the controls touch: a busy
+    // frame steps a few dozen tweens, each a few cache lines long.
     // --- state
-    uint32_t generation = 1;  // bumped at every kill, so handles to an earlier tween go stale
+    TweenKind kind = TweenKind::Float;
     bool alive = false;
     bool started = false;  // start values captured
     bool playing = true;   // false while paused
     bool complete = false;
     bool completionPending = false;  // reached the end; its completion step has not run yet
-    uint8_t running = 0;             // TweenCallback bits of the callbacks on the stack
-    int64_t completedLoops = 0;      // for endless tweens only its parity is kept
-    double position = 0.0;           // within the current loop, 0..duration
+    bool ignoreTimeScale = false;
+    uint8_t running = 0;  // TweenCallback bits of the callbacks on the stack
+    uint8_t axes = kAllAxes;
+    RotateMode rotateMode = RotateMode::Fast;
+    Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    bool relative = false;
+    bool autoKill = true;
+    uint32_t generation = 1;  // bumped at every kill, so handles to an earlier tween go stale
+    float duration = 0.0f;    // of one loop, in tween seconds
+    float timeScale = 1.0f;
+    int loops = 1;               // -1: endless
+    int64_t completedLoops = 0;  // for endless tweens only its parity is kept
+    double position = 0.0;       // within the current loop, 0..duration
+
+    // --- what it drives
+    Transform* transform = nullptr;
+    RectTransform* rect = nullptr;
+    Color* color = nullptr;
+
+    // --- values: the target as given, then what the first update resolves from it
+    glm::vec3 end{0.0f};  // `to`, or from + to when relative
+    glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat endRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 to{0.0f};
+
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+    const void* target = nullptr;  // the key of KillAll
+    std::function<float()> get;
+    std::function<void(float)> set;
 
     bool endless() const { return loops < 0; }
     // Still the tween a handle of this generation was given for.
@@ -89,6 +89,8 @@ struct Tween {
     void Capture();
     // Recomputes the end value from the captured start (after SetRelative on a started tween).
     void ResolveEnd();
+    // The start value (Euler degrees for rotations).
+    const glm::vec3& From() const;
     // Moves the clock by `delta` tween seconds; true when this step ended the last loop.
     // Inline for the usual step that stays inside its loop.
     bool Advance(double delta) {
@@ -116,6 +118,11 @@ struct Tween {
     static constexpr double kLoopEndSlack = 1e-6;
     bool AdvanceSlow(double delta);
 
+    // The start value. A rotation's Euler angles are worked out from fromRotation only when
+    // something asks for them (a relative or a FastBeyond360 turn): most turns never do.
+    mutable glm::vec3 from_{0.0f};
+    mutable bool fromPending_ = false;
+
     // The short arc from fromRotation to endRotation, worked out once per start and end: what
     // glm::slerp computes at every step before its sines (the same operations, so the same values).
     struct Arc {
@@ -127,6 +134,16 @@ struct Tween {
     };
     glm::quat Slerp(float e) const;
     mutable Arc arc_;
+
+    // The factors of the last FastBeyond360 turn, by axis, with the angle each was made for: a turn
+    // about one axis leaves the other two angles where they are, and their factors the same.
+    struct AxisTurns {
+        float degrees[3] = {0.0f, 0.0f, 0.0f};
+        glm::quat turn[3];
+        bool valid = false;
+    };
+    glm::quat EulerTurn(const glm::vec3& degrees) const;
+    mutable AxisTurns turns_;
 
     float EasedFraction() const;
     glm::vec3 ReadVector() const;
