@@ -206,6 +206,29 @@ TEST(TweenKindTest, RotationsTurnTheShortWayOrFollowTheAnglesBeyond360) {
     }
 }
 
+// A FastBeyond360 turn sets the Euler rotation of the mixed angles, to the bit: when one axis
+// turns (the other two factors are kept from frame to frame) and when all three do.
+TEST(TweenKindTest, ABeyond360TurnIsTheEulerRotationOfItsMixedAngles) {
+    const struct {
+        glm::vec3 start;
+        glm::vec3 end;
+    } cases[] = {{{0, 0, 0}, {0, 360, 0}}, {{10, 20, 30}, {-50, 200, 95}}};
+    for (const auto& c : cases) {
+        Scene s;
+        s.tf.SetLocalEulerAngles(c.start);
+        const glm::vec3 from = EulerFromQuat(s.tf.localRotation());
+        s.tweens.LocalRotate(s.tf, c.end, 3.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
+        double elapsed = 0.0;
+        for (int frame = 1; frame < 12; ++frame) {
+            s.Frames(1);
+            elapsed += 0.25;
+            const glm::quat expected =
+                QuatFromEuler(glm::mix(from, c.end, static_cast<float>(elapsed / 3.0)));
+            EXPECT_EQ(s.tf.localRotation(), expected) << "frame " << frame;
+        }
+    }
+}
+
 TEST(TweenKindTest, AnEndlessRelativeTurnKeepsTurningFromItsStart) {
     Scene s;
     s.tf.SetLocalEulerAngles({0, 90, 0});
