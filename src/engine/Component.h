@@ -13,7 +13,7 @@ class World;
 
 // Base of every behaviour. A component is enabled when its own flag is set and its object is
 // active in the hierarchy; the world delivers the callbacks below at each change of that state.
-class Component {
+class alignas(64) Component {
   public:
     virtual ~Component() = default;
     Component(const Component&) = delete;

@@ -16,7 +16,7 @@ class GameObject;
 // up to date first). A transform that is stale has only stale descendants, so marking stops at
 // the first one that already is, and a clean read is a flag test and a copy. The world matrix the
 // renderer draws with has its own stale flag: the simulator never pays for it.
-class Transform {
+class alignas(64) Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
