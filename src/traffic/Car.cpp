@@ -33,6 +33,8 @@ glm::vec3 OffsetInParent(const Transform& marker, const Transform& car) {
 }  // namespace
 
 void Car::Awake() {
+    step_.self = &transform();
+    step_.linearFor = ~transform().localLinearVersion();
     FindMarkers(gameObject(), front, back);
     // A template without markers still drives; its own origin stands in for the missing one.
     if (!front || !back) {
@@ -44,15 +46,15 @@ void Car::Awake() {
 
 void Car::SetValues(Transform* carInFrontIn) {
     carInFront = carInFrontIn;
-    aheadCar_ = nullptr;
-    aheadTransform_ = nullptr;
-    waitKnown_ = false;
+    step_.hasCarInFront = carInFront != nullptr;
+    step_.aheadTransform = nullptr;
+    step_.waitKnown = false;
     if (!carInFront) return;
     for (GameObject* o = &carInFront->gameObject(); o; o = o->parent()) {
         if (Car* owner = o->GetComponent<Car>()) {
             if (owner->Back() == carInFront) {
-                aheadCar_ = owner;
-                aheadTransform_ = &owner->transform();
+                step_.aheadTransform = &owner->transform();
+                step_.aheadLinearFor = ~step_.aheadTransform->localLinearVersion();
             }
             break;
         }
@@ -63,27 +65,41 @@ void Car::Tick(float carSpeed) {
     Advance(BonusMultipliers::finalMultiplier * carSpeed);
 }
 
+void Car::DropLink() {
+    step_.shouldMove = true;
+    carInFront = nullptr;
+    step_.hasCarInFront = false;
+    step_.aheadTransform = nullptr;
+    step_.waitKnown = false;
+}
+
 void Car::AdvanceInWorld(float step) {
-    if (shouldMove)
-        transform().Translate(glm::vec3(0.0f, 0.0f, isTollPassed ? step * kPassedStepFactor : step));
-    if (!carInFront) {
-        shouldMove = true;
+    StepState& s = step_;
+    if (s.shouldMove)
+        transform().Translate(glm::vec3(0.0f, 0.0f, s.isTollPassed ? step * kPassedStepFactor : step));
+    if (!s.hasCarInFront) {
+        s.shouldMove = true;
         return;
     }
-    if (isTollCar) {
+    if (s.isTollCar) {
         DropLink();
         return;
     }
-    waitKnown_ = false;
+    s.waitKnown = false;
     KeepDistanceInWorld();
 }
 
 void Car::FitToHeading() {
     const Transform& t = transform();
-    linearFor_ = t.localLinearVersion();
-    frontOffsetX_ = OffsetInParent(*front, t).x;
-    backOffsetX_ = OffsetInParent(*back, t).x;
-    TurnStep(bit_cast<float>(stepForwardBits_));
+    step_.linearFor = t.localLinearVersion();
+    step_.frontOffsetX = OffsetInParent(*front, t).x;
+    TurnStep(bit_cast<float>(step_.stepForwardBits));
+}
+
+void Car::FitToAhead() {
+    const Transform& ahead = *step_.aheadTransform;
+    step_.aheadLinearFor = ahead.localLinearVersion();
+    step_.aheadBackOffsetX = OffsetInParent(*carInFront, ahead).x;
 }
 
 // What Translate works out for a car in an unturned, unscaled lane: its own rotation alone turns
@@ -91,8 +107,8 @@ void Car::FitToHeading() {
 void Car::TurnStep(float forward) {
     const glm::vec3 ownAxes(0.0f, 0.0f, forward);
     const glm::quat& rotation = transform().localRotation();
-    laneStep_ = rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : rotation * ownAxes;
-    stepForwardBits_ = bit_cast<uint32_t>(forward);
+    step_.laneStep = rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : rotation * ownAxes;
+    step_.stepForwardBits = bit_cast<uint32_t>(forward);
 }
 
 void Car::KeepDistanceInWorld() {
@@ -100,23 +116,23 @@ void Car::KeepDistanceInWorld() {
 }
 
 void Car::TollEnter() {
-    if (!atTheToll) atTheToll = true;
-    waitKnown_ = false;
+    step_.atTheToll = true;
+    step_.waitKnown = false;
 }
 
 void Car::TollExit() {
-    isTollPassed = true;
-    atTheToll = false;
-    waitKnown_ = false;
+    step_.isTollPassed = true;
+    step_.atTheToll = false;
+    step_.waitKnown = false;
 }
 
 void Car::Pooling() {
     carInFront = nullptr;
-    aheadCar_ = nullptr;
-    aheadTransform_ = nullptr;
-    isTollPassed = false;
-    atTheToll = false;
-    waitKnown_ = false;
+    step_.hasCarInFront = false;
+    step_.aheadTransform = nullptr;
+    step_.isTollPassed = false;
+    step_.atTheToll = false;
+    step_.waitKnown = false;
 }
 
 }  // namespace tk

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "engine/Component.h"
 #include "engine/StdCompat.h"
@@ -23,8 +22,9 @@ class Car : public Component {
     // `flatLane`: a parent the lane has found unturned and unscaled this frame, or null; the cars
     // under it need not ask. Inline, as the cars of every lane step through it each frame.
     void Advance(float step, const Transform* flatLane = nullptr) {
-        if (atTheToll) return;
-        Transform& t = transform();
+        StepState& s = step_;
+        if (s.atTheToll) return;
+        Transform& t = *s.self;
         // In an unturned, unscaled lane the cars move and compare in its space: its x is the
         // world's x, less the same offset for every car in it.
         const Transform* lane = t.parent();
@@ -32,52 +32,56 @@ class Car : public Component {
             AdvanceInWorld(step);
             return;
         }
-        if (t.localLinearVersion() != linearFor_) FitToHeading();
-        if (shouldMove) {
+        if (t.localLinearVersion() != s.linearFor) FitToHeading();
+        if (s.shouldMove) {
             // A lane's pace rarely changes, so the step turned into the lane is kept for it.
-            const float forward = isTollPassed ? step * kPassedStepFactor : step;
-            if (bit_cast<uint32_t>(forward) != stepForwardBits_) TurnStep(forward);
+            const float forward = s.isTollPassed ? step * kPassedStepFactor : step;
+            if (bit_cast<uint32_t>(forward) != s.stepForwardBits) TurnStep(forward);
             // The lane steps its cars itself: it need not hear of this step (see LaneCarManager).
-            t.SetLocalPositionUncounted(t.localPosition() + laneStep_);
+            t.SetLocalPositionUncounted(t.localPosition() + s.laneStep);
         } else if (StillWaiting(t)) {
             return;
         }
-        if (!carInFront) {
-            shouldMove = true;
+        if (!s.hasCarInFront) {
+            s.shouldMove = true;
             return;
         }
-        if (isTollCar) {
+        if (s.isTollCar) {
             DropLink();
             return;
         }
-        if (!aheadCar_ || aheadTransform_->parent() != lane) {
-            waitKnown_ = false;
+        const Transform* ahead = s.aheadTransform;
+        if (!ahead || ahead->parent() != lane) {
+            s.waitKnown = false;
             KeepDistanceInWorld();
             return;
         }
-        if (aheadTransform_->localLinearVersion() != aheadCar_->linearFor_) aheadCar_->FitToHeading();
-        KeepDistance(t.localPosition().x + frontOffsetX_,
-                     aheadTransform_->localPosition().x + aheadCar_->backOffsetX_);
-        waitKnown_ = !shouldMove;
-        if (waitKnown_) waitedOn_ = {t.localVersion(), aheadTransform_->localVersion()};
+        if (ahead->localLinearVersion() != s.aheadLinearFor) FitToAhead();
+        KeepDistance(t.localPosition().x + s.frontOffsetX, ahead->localPosition().x + s.aheadBackOffsetX);
+        s.waitKnown = !s.shouldMove;
+        if (s.waitKnown) {
+            s.waitedOnMine = t.localVersion();
+            s.waitedOnAhead = ahead->localVersion();
+        }
     }
     void TollEnter();
     void TollExit();
     void Pooling();
 
-    bool AtTheToll() const { return atTheToll; }
-    bool IsTollPassed() const { return isTollPassed; }
+    bool AtTheToll() const { return step_.atTheToll; }
+    bool IsTollPassed() const { return step_.isTollPassed; }
     Transform* Front() const { return front; }
     Transform* Back() const { return back; }
-    bool IsTollCar() const { return isTollCar; }
+    bool IsTollCar() const { return step_.isTollCar; }
     void SetIsTollCar(bool value) {
-        isTollCar = value;
-        waitKnown_ = false;
+        step_.isTollCar = value;
+        step_.waitKnown = false;
     }
-    bool ShouldMove() const { return shouldMove; }
+    bool ShouldMove() const { return step_.shouldMove; }
     // Whether its last look ahead said wait, and it has not changed since (see Advance).
-    bool StandsWaiting() const { return waitKnown_; }
-    const Car* AheadCar() const { return aheadCar_; }
+    bool StandsWaiting() const { return step_.waitKnown; }
+    // Whether it follows the car whose transform is `car`, in the lane space.
+    bool Follows(const Car& car) const { return step_.aheadTransform == car.step_.self; }
     Transform* CarInFront() const { return carInFront; }
 
   private:
@@ -87,61 +91,64 @@ class Car : public Component {
     // A car that had to wait, in the lane space, waits again while neither it nor the car ahead
     // has changed since: nothing it compared is different. Most of a full lane's queue stands.
     bool StillWaiting(const Transform& mine) const {
-        return waitKnown_ && mine.localVersion() == waitedOn_.mine &&
-               aheadTransform_->localVersion() == waitedOn_.ahead;
+        const StepState& s = step_;
+        return s.waitKnown && mine.localVersion() == s.waitedOnMine &&
+               s.aheadTransform->localVersion() == s.waitedOnAhead;
     }
     // The toll car drives up to the gate on its own and never follows anyone again.
-    void DropLink() {
-        shouldMove = true;
-        carInFront = nullptr;
-        aheadCar_ = nullptr;
-        aheadTransform_ = nullptr;
-        waitKnown_ = false;
-    }
+    void DropLink();
     // Advance for a car whose parent is turned or scaled: it steps along its own axes and compares
     // world points. A car that stands writes nothing: its pose and those below it stay cached.
     void AdvanceInWorld(float step);
-    // Works the marker offsets and the kept step out again for a new local rotation or scale.
+    // Works the nose offset and the kept step out again for a new local rotation or scale.
     void FitToHeading();
+    // Works the offset of the tail ahead out again for a new local rotation or scale of that car.
+    void FitToAhead();
     void TurnStep(float forward);
     void KeepDistanceInWorld();
     void KeepDistance(float noseX, float tailAheadX) {
         const bool tooClose = std::abs(noseX - tailAheadX) < kMinGap;
-        const bool overlapping = !isTollPassed && noseX > tailAheadX;
-        shouldMove = !(tooClose || overlapping);
+        const bool overlapping = !step_.isTollPassed && noseX > tailAheadX;
+        step_.shouldMove = !(tooClose || overlapping);
     }
-
-    bool shouldMove = true;
-    bool isTollPassed = false;
-    bool atTheToll = false;
-    bool isTollCar = false;
-    // Whether the last look ahead, made in the lane space, said wait, and the localVersions of this
-    // car and of the car ahead it was made with. Whatever else it read changes only through this
-    // class, which forgets it then.
-    bool waitKnown_ = false;
-    struct {
-        uint32_t mine = 0;
-        uint32_t ahead = 0;
-    } waitedOn_;
-    Transform* carInFront = nullptr;
-    // The car that owns carInFront as its Back marker, when there is one, and its transform: the
-    // two are then compared in the space of their shared parent, the lane, without any world pose.
-    Car* aheadCar_ = nullptr;
-    const Transform* aheadTransform_ = nullptr;
-
-    // What depends on the car's local rotation and scale alone: the along-the-lane offsets of its
-    // markers from its origin, in its parent's space (the markers themselves are fixed parts of
-    // the template), and the last step forward turned into the lane, for that distance (its bits:
-    // -0 is not +0). `linearFor_` is the localLinearVersion they were worked out for; none at first
-    // (no version is that wide).
-    uint64_t linearFor_ = std::numeric_limits<uint64_t>::max();
-    float frontOffsetX_ = 0.0f;
-    float backOffsetX_ = 0.0f;
-    uint32_t stepForwardBits_ = 0;
-    glm::vec3 laneStep_{0.0f};
 
     Transform* front = nullptr;
     Transform* back = nullptr;
+    Transform* carInFront = nullptr;  // the Back marker of the car ahead
+
+    // Everything a step reads and writes, in one cache line of its own: the lanes step every car
+    // of theirs each frame, and this is all of the car they touch but for its transform.
+    struct alignas(64) StepState {
+        bool shouldMove = true;
+        bool isTollPassed = false;
+        bool atTheToll = false;
+        bool isTollCar = false;
+        // Whether the last look ahead, made in the lane space, said wait; with the localVersions
+        // of this car and of the car ahead it was made with. Whatever else it read changes only
+        // through this class, which forgets it then.
+        bool waitKnown = false;
+        bool hasCarInFront = false;
+        uint32_t waitedOnMine = 0;
+        uint32_t waitedOnAhead = 0;
+        Transform* self = nullptr;  // the car's own transform
+        // The transform of the car whose Back marker carInFront is, when there is one: the two are
+        // then compared in the space of their shared parent, the lane, without any world pose.
+        const Transform* aheadTransform = nullptr;
+        // What depends on a local rotation and scale alone: the along-the-lane offset of this
+        // car's nose from its origin and of the tail ahead from that car's origin, in the parent's
+        // space (markers are fixed parts of a template), and the last step forward turned into
+        // the lane, for that distance (its bits: -0 is not +0). Each is kept for the
+        // localLinearVersion it was worked out for; until then it holds the complement of the
+        // version the transform had, which it cannot reach again before the first step.
+        uint32_t linearFor = 0;
+        uint32_t aheadLinearFor = 0;
+        float frontOffsetX = 0.0f;
+        float aheadBackOffsetX = 0.0f;
+        uint32_t stepForwardBits = 0;
+        glm::vec3 laneStep{0.0f};
+    };
+    static_assert(sizeof(StepState) == 64, "a car's step state is one cache line");
+    StepState step_;
 };
 
 }  // namespace tk

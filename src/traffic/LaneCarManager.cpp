@@ -199,7 +199,7 @@ void LaneCarManager::StepCars() {
     // tail that was not).
     std::size_t runFrom = stepped;
     while (runFrom > 1 && cars[runFrom - 1]->StandsWaiting() &&
-           cars[runFrom - 1]->AheadCar() == cars[runFrom - 2])
+           cars[runFrom - 1]->Follows(*cars[runFrom - 2]))
         --runFrom;
     standing_.valid = runFrom > 0 && runFrom < count;
     if (!standing_.valid) return;
