@@ -53,8 +53,9 @@ struct Tween {
     LoopType loopType = LoopType::Restart;
     bool relative = false;
     bool autoKill = true;
-    uint32_t generation = 1;  // bumped at every kill, so handles to an earlier tween go stale
-    float duration = 0.0f;    // of one loop, in tween seconds
+    bool hasOnUpdate = false;  // whether onUpdate holds a step: most tweens have none
+    uint32_t generation = 1;   // bumped at every kill, so handles to an earlier tween go stale
+    float duration = 0.0f;     // of one loop, in tween seconds
     float timeScale = 1.0f;
     int loops = 1;               // -1: endless
     int64_t completedLoops = 0;  // for endless tweens only its parity is kept
@@ -70,12 +71,6 @@ struct Tween {
     glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat endRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 to{0.0f};
-
-    std::function<void()> onUpdate;
-    std::function<void()> onComplete;
-    const void* target = nullptr;  // the key of KillAll
-    std::function<float()> get;
-    std::function<void(float)> set;
 
     bool endless() const { return loops < 0; }
     // Still the tween a handle of this generation was given for.
@@ -148,6 +143,14 @@ struct Tween {
     float EasedFraction() const;
     glm::vec3 ReadVector() const;
     void WriteVector(const glm::vec3& value) const;
+
+  public:
+    // --- what only callbacks, the controls and KillAll touch, last
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+    const void* target = nullptr;  // the key of KillAll
+    std::function<float()> get;
+    std::function<void(float)> set;
 };
 
 }  // namespace tk

@@ -176,7 +176,7 @@ TweenRef TweenManager::Float(const void* target, std::function<float()> get, std
     t.Apply();
     if (callsOut && !t.Is(generation)) return;
     // Most tweens have no update step and are not done: the checks come before the calls.
-    if (t.onUpdate) {
+    if (t.hasOnUpdate) {
         RunCallback(slot, TweenCallback::Update);
         if (!t.Is(generation)) return;
     }
@@ -214,12 +214,12 @@ void TweenManager::SetCallback(Tween& t, TweenCallback which, std::function<void
     std::function<void()>& slot = t.Callback(which);
     if (!t.IsRunning(which)) {
         slot = std::move(step);
-        return;
+    } else if (step) {
+        retired_.push_back(std::move(slot));
+        slot = std::move(step);
     }
-    // Clearing a callback from inside itself leaves it as it was: it is the one running.
-    if (!step) return;
-    retired_.push_back(std::move(slot));
-    slot = std::move(step);
+    // (Clearing a callback from inside itself leaves it as it was: it is the one running.)
+    t.hasOnUpdate = static_cast<bool>(t.onUpdate);
 }
 
 void TweenManager::DeliverCompletion(uint32_t slot) {
@@ -309,6 +309,7 @@ void TweenManager::Reclaim() {
     for (std::size_t i = 0; i < released_.size(); ++i) {
         Tween& t = SlotAt(released_[i]);
         t.onUpdate = nullptr;
+        t.hasOnUpdate = false;
         t.onComplete = nullptr;
         t.get = nullptr;
         t.set = nullptr;
