@@ -8,6 +8,7 @@ void Animator::SetTrigger(const std::string& name) {
     lastTrigger_ = name;
     ++triggerCount_;
     clipTime_ = 0.0f;
+    SetReceivesUpdates(true);
 }
 
 void Animator::Update() {

@@ -10,6 +10,9 @@ namespace tk {
 // (a rise-and-fade for income labels, a pulse, ...); the game sees speed, triggers and the clip time.
 class Animator : public Component {
   public:
+    // Nothing runs before the first trigger: until then it stays out of the Update phase.
+    Animator() { SetReceivesUpdates(false); }
+
     float speed = 1.0f;
     std::string clip;  // which clip a trigger plays
 
