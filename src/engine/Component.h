@@ -13,6 +13,7 @@ class World;
 
 // Base of every behaviour. A component is enabled when its own flag is set and its object is
 // active in the hierarchy; the world delivers the callbacks below at each change of that state.
+// Each starts on a cache line: the frame's phases read every live component's header.
 class alignas(64) Component {
   public:
     virtual ~Component() = default;

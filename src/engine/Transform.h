@@ -15,7 +15,8 @@ class GameObject;
 // descendants stale, and a read of a stale pose recomputes it from the parent's (itself brought
 // up to date first). A transform that is stale has only stale descendants, so marking stops at
 // the first one that already is, and a clean read is a flag test and a copy. The world matrix the
-// renderer draws with has its own stale flag: the simulator never pays for it.
+// renderer draws with has its own stale flag: the simulator never pays for it. Each starts on a
+// cache line, so that what a step reads of it (the first members) is one line.
 class alignas(64) Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}

@@ -34,7 +34,7 @@ glm::vec3 OffsetInParent(const Transform& marker, const Transform& car) {
 
 void Car::Awake() {
     step_.self = &transform();
-    step_.linearFor = ~transform().localLinearVersion();
+    step_.linearFor = transform().localLinearVersion() - 1;
     FindMarkers(gameObject(), front, back);
     // A template without markers still drives; its own origin stands in for the missing one.
     if (!front || !back) {
@@ -54,7 +54,7 @@ void Car::SetValues(Transform* carInFrontIn) {
         if (Car* owner = o->GetComponent<Car>()) {
             if (owner->Back() == carInFront) {
                 step_.aheadTransform = &owner->transform();
-                step_.aheadLinearFor = ~step_.aheadTransform->localLinearVersion();
+                step_.aheadLinearFor = step_.aheadTransform->localLinearVersion() - 1;
             }
             break;
         }

@@ -80,7 +80,7 @@ class Car : public Component {
     bool ShouldMove() const { return step_.shouldMove; }
     // Whether its last look ahead said wait, and it has not changed since (see Advance).
     bool StandsWaiting() const { return step_.waitKnown; }
-    // Whether it follows the car whose transform is `car`, in the lane space.
+    // Whether it follows `car`: keeps its distance to that car's tail.
     bool Follows(const Car& car) const { return step_.aheadTransform == car.step_.self; }
     Transform* CarInFront() const { return carInFront; }
 
@@ -138,8 +138,8 @@ class Car : public Component {
         // car's nose from its origin and of the tail ahead from that car's origin, in the parent's
         // space (markers are fixed parts of a template), and the last step forward turned into
         // the lane, for that distance (its bits: -0 is not +0). Each is kept for the
-        // localLinearVersion it was worked out for; until then it holds the complement of the
-        // version the transform had, which it cannot reach again before the first step.
+        // localLinearVersion it was worked out for; until then it holds the version just before
+        // the one the transform had, which its count comes round to only after 2^32 - 1 changes.
         uint32_t linearFor = 0;
         uint32_t aheadLinearFor = 0;
         float frontOffsetX = 0.0f;
