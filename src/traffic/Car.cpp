@@ -77,14 +77,7 @@ void Car::AdvanceInWorld(float step) {
     StepState& s = step_;
     if (s.shouldMove)
         transform().Translate(glm::vec3(0.0f, 0.0f, s.isTollPassed ? step * kPassedStepFactor : step));
-    if (!s.hasCarInFront) {
-        s.shouldMove = true;
-        return;
-    }
-    if (s.isTollCar) {
-        DropLink();
-        return;
-    }
+    if (DrivesFree()) return;
     s.waitKnown = false;
     KeepDistanceInWorld();
 }

@@ -42,14 +42,7 @@ class Car : public Component {
         } else if (StillWaiting(t)) {
             return;
         }
-        if (!s.hasCarInFront) {
-            s.shouldMove = true;
-            return;
-        }
-        if (s.isTollCar) {
-            DropLink();
-            return;
-        }
+        if (DrivesFree()) return;
         const Transform* ahead = s.aheadTransform;
         if (!ahead || ahead->parent() != lane) {
             s.waitKnown = false;
@@ -95,7 +88,17 @@ class Car : public Component {
         return s.waitKnown && mine.localVersion() == s.waitedOnMine &&
                s.aheadTransform->localVersion() == s.waitedOnAhead;
     }
-    // The toll car drives up to the gate on its own and never follows anyone again.
+    // A car with nobody ahead drives on; so does the toll car, which drives up to the gate on its
+    // own and never follows anyone again.
+    bool DrivesFree() {
+        if (!step_.hasCarInFront) {
+            step_.shouldMove = true;
+            return true;
+        }
+        if (!step_.isTollCar) return false;
+        DropLink();
+        return true;
+    }
     void DropLink();
     // Advance for a car whose parent is turned or scaled: it steps along its own axes and compares
     // world points. A car that stands writes nothing: its pose and those below it stay cached.
