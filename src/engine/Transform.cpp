@@ -77,8 +77,7 @@ glm::vec3 EulerFromQuat(const glm::quat& qIn) {
 }
 
 void Transform::MarkSubtreeStale() {
-    poseStale_ = true;
-    matrixStale_ = true;
+    stale_ = kAllStale;
     for (GameObject* child : owner_->children()) child->transform.MarkStale();
 }
 
@@ -109,10 +108,10 @@ void Transform::RefreshPose() const {
         worldScaleUnit_ = scaleUnit;
         worldLinearIdentity_ = localLinearIdentity;
         worldLinear_ = localLinearIdentity ? glm::mat3(1.0f) : LocalLinear();
-        poseStale_ = false;
+        stale_ &= static_cast<uint8_t>(~kPoseStale);
         return;
     }
-    if (p->poseStale_) p->RefreshPose();
+    if (p->stale_ & kPoseStale) p->RefreshPose();
     worldPosition_ = PlaceIn(p->worldPosition_, p->worldLinear_, p->worldLinearIdentity_, localPosition_);
     if (p->worldRotationIdentity_) {
         worldRotation_ = localRotation_;
@@ -129,7 +128,7 @@ void Transform::RefreshPose() const {
         worldScaleUnit_ = false;
     }
     worldLinearIdentity_ = ChainLinear(*p, worldLinear_);
-    poseStale_ = false;
+    stale_ &= static_cast<uint8_t>(~kPoseStale);
 }
 
 bool Transform::ChainLinear(const Transform& parent, glm::mat3& linear) const {
@@ -145,11 +144,11 @@ bool Transform::ChainLinear(const Transform& parent, glm::mat3& linear) const {
 glm::vec3 Transform::PeekStalePosition() const {
     const Transform* p = parent();
     if (!p) return localPosition_;
-    if (!p->poseStale_)
+    if (!(p->stale_ & kPoseStale))
         return PlaceIn(p->worldPosition_, p->worldLinear_, p->worldLinearIdentity_, localPosition_);
     // A stale parent under a fresh one (a marker of a car that moved): its pose worked out in passing.
     const Transform* g = p->parent();
-    if (!g || g->poseStale_) return position();
+    if (!g || (g->stale_ & kPoseStale)) return position();
     glm::mat3 parentLinear;
     const bool parentIdentity = p->ChainLinear(*g, parentLinear);
     const glm::vec3 parentPosition =
@@ -170,7 +169,7 @@ void Transform::RefreshMatrix() const {
     const Transform* p = parent();
     const glm::mat4 local = FastLocalMatrix(localPosition_, localRotation_, localScale_);
     worldMatrix_ = (p ? p->WorldMatrix() : glm::mat4(1.0f)) * local;
-    matrixStale_ = false;
+    stale_ &= static_cast<uint8_t>(~kMatrixStale);
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -211,7 +210,7 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    if (poseStale_) RefreshPose();
+    if (stale_ & kPoseStale) RefreshPose();
     return PlaceIn(worldPosition_, worldLinear_, worldLinearIdentity_, local);
 }
 

@@ -57,7 +57,7 @@ class alignas(64) Transform {
     uint32_t childrenVersion() const { return childrenVersion_; }
 
     const glm::vec3& position() const {
-        if (poseStale_) RefreshPose();
+        if (stale_ & kPoseStale) RefreshPose();
         return worldPosition_;
     }
     void SetPosition(const glm::vec3& world);
@@ -65,16 +65,16 @@ class alignas(64) Transform {
     // kept: for a transform that moves every frame and is looked at once in between (a car near
     // the gate or the exit), keeping it would only make its next move mark its whole subtree.
     glm::vec3 PeekPosition() const {
-        if (!poseStale_) return worldPosition_;
+        if (!(stale_ & kPoseStale)) return worldPosition_;
         return PeekStalePosition();
     }
     const glm::quat& rotation() const {
-        if (poseStale_) RefreshPose();
+        if (stale_ & kPoseStale) RefreshPose();
         return worldRotation_;
     }
     void SetRotation(const glm::quat& world);
     const glm::vec3& lossyScale() const {
-        if (poseStale_) RefreshPose();
+        if (stale_ & kPoseStale) RefreshPose();
         return worldScale_;
     }
 
@@ -87,14 +87,14 @@ class alignas(64) Transform {
     // Whether the world pose is a plain offset: nothing up the chain, this transform included, is
     // rotated or scaled. Points then compare the same in its own space as in the world.
     bool IsTranslationOnly() const {
-        if (poseStale_) RefreshPose();
+        if (stale_ & kPoseStale) RefreshPose();
         return worldLinearIdentity_;
     }
 
     glm::mat4 LocalMatrix() const;
     // The parent's world matrix times the local one (the identity above a root).
     const glm::mat4& WorldMatrix() const {
-        if (matrixStale_) RefreshMatrix();
+        if (stale_ & kMatrixStale) RefreshMatrix();
         return worldMatrix_;
     }
 
@@ -114,7 +114,7 @@ class alignas(64) Transform {
     // This transform's world values changed, or its parent did: the subtree is stale. A stale
     // transform has only stale descendants: nothing below it needs the walk.
     void MarkStale() {
-        if (!(poseStale_ && matrixStale_)) MarkSubtreeStale();
+        if (stale_ != kAllStale) MarkSubtreeStale();
     }
     void MarkSubtreeStale();
     void RefreshPose() const;
@@ -135,8 +135,10 @@ class alignas(64) Transform {
     uint32_t localVersion_ = 0;
     glm::vec3 localPosition_{0.0f};
     uint32_t childrenVersion_ = 0;
-    mutable bool poseStale_ = true;
-    mutable bool matrixStale_ = true;
+    // Which cached values are out of date: the pose, the drawn matrix, or both. One byte, so that
+    // a move tests both at once.
+    static constexpr uint8_t kPoseStale = 1, kMatrixStale = 2, kAllStale = kPoseStale | kMatrixStale;
+    mutable uint8_t stale_ = kAllStale;
     // Whether the world rotation is the identity and the world scale is one: most nodes of a scene
     // (groups, lanes, markers) are neither rotated nor scaled, and their points need no arithmetic.
     mutable bool worldRotationIdentity_ = true;
