@@ -130,7 +130,7 @@ class Car : public Component {
         // of this car and of the car ahead it was made with. Whatever else it read changes only
         // through this class, which forgets it then.
         bool waitKnown = false;
-        bool hasCarInFront = false;
+        bool hasCarInFront = false;  // carInFront is set; read here, as carInFront lies outside this line
         uint32_t waitedOnMine = 0;
         uint32_t waitedOnAhead = 0;
         Transform* self = nullptr;  // the car's own transform
