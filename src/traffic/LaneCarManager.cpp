@@ -153,9 +153,8 @@ void LaneCarManager::SetTollCar() {
 
 void LaneCarManager::ExitToll() {
     if (!_currentTollCar) return;
-    standing_.valid = false;
     _currentTollCar->TollExit();
-    SetTollCar();
+    SetTollCar();  // which forgets the standing tail
 }
 
 void LaneCarManager::Update() {

@@ -19,7 +19,6 @@ void Tween::Capture() {
         from_ = ReadVector();
         fromPending_ = false;
     }
-    turns_.valid = false;
     ResolveEnd();
 }
 

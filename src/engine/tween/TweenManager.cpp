@@ -214,11 +214,10 @@ void TweenManager::SetCallback(Tween& t, TweenCallback which, std::function<void
     std::function<void()>& slot = t.Callback(which);
     if (!t.IsRunning(which)) {
         slot = std::move(step);
-    } else if (step) {
+    } else if (step) {  // clearing a callback from inside itself leaves it: it is the one running
         retired_.push_back(std::move(slot));
         slot = std::move(step);
     }
-    // (Clearing a callback from inside itself leaves it as it was: it is the one running.)
     t.hasOnUpdate = static_cast<bool>(t.onUpdate);
 }
 
