@@ -25,6 +25,10 @@ constexpr int kRareModelRoll = 96;         // rolls of 96..99 out of 0..99 give 
 constexpr std::size_t kReservedCars = 32;  // above the most a lane can hold, so a frame never grows a list
 constexpr unsigned kTailMissesBeforePause = 64;  // standing tails in a row that did not hold
 constexpr unsigned kTailLookEvery = 16;          // passes, for a lane that has paused looking
+// How many cars ahead of the one stepping the pass asks for the next cars' state, and for their
+// transforms (whose address is in that state): a step takes less time than a fetch from memory.
+constexpr std::size_t kStateLead = 8;
+constexpr std::size_t kTransformLead = 4;
 }  // namespace
 
 void LaneCarManager::Awake() {
@@ -174,7 +178,11 @@ void LaneCarManager::StepCars() {
     const bool tailHolds = standing_.valid && flatLane && standing_.count == count &&
                            flatLane->childrenVersion() == standing_.laneVersion;
     const std::size_t tailFrom = tailHolds ? standing_.from : count;
-    for (std::size_t i = 0; i < tailFrom; ++i) cars[i]->Advance(step, flatLane);
+    for (std::size_t i = 0; i < tailFrom; ++i) {
+        if (i + kStateLead < count) cars[i + kStateLead]->PrefetchState();
+        if (i + kTransformLead < count) cars[i + kTransformLead]->PrefetchTransform();
+        cars[i]->Advance(step, flatLane);
+    }
     // When the car before the tail stood too, each car of the tail would find what it found last
     // time and wait again: the pass ends there.
     std::size_t stepped = tailFrom;
