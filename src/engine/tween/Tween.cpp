@@ -79,7 +79,7 @@ void Tween::Rewind() {
     completionPending = false;
 }
 
-float Tween::EasedFraction() const {
+[[gnu::always_inline]] inline float Tween::EasedFraction() const {
     const bool atLoopEnd = position >= duration;
     const double fraction = duration > 0.0f ? std::clamp(position / duration, 0.0, 1.0) : 1.0;
     // At the very end of a loop the loop counter already counts it: the leg is the previous one.
@@ -98,6 +98,48 @@ float Tween::ElapsedPercentage(bool includeLoops) const {
     return static_cast<float>(std::clamp((before + inLoop) / loops, 0.0, 1.0));
 }
 
+void Tween::PrepareArc() const {
+    // q and -q are the same orientation; pick the sign that makes the arc the short one.
+    const glm::quat target = glm::dot(fromRotation, endRotation) < 0.0f ? -endRotation : endRotation;
+    // As glm::slerp(fromRotation, target, e) goes on from here.
+    arc_.target = target;
+    float cosTheta = glm::dot(fromRotation, target);
+    if (cosTheta < 0.0f) {
+        arc_.target = -target;
+        cosTheta = -cosTheta;
+    }
+    arc_.linear = cosTheta > 1.0f - glm::epsilon<float>();
+    if (!arc_.linear) {
+        arc_.angle = std::acos(cosTheta);
+        arc_.sinAngle = std::sin(arc_.angle);
+    }
+    arc_.valid = true;
+}
+
+// Inline into Apply, as is EulerTurn: a quaternion returned from a call comes back in two halves,
+// and the normalisation that reads it whole would wait for them to reach memory.
+[[gnu::always_inline]] inline glm::quat Tween::Slerp(float e) const {
+    if (!arc_.valid) PrepareArc();
+    const glm::quat& x = fromRotation;
+    const glm::quat& z = arc_.target;
+    if (arc_.linear)
+        return glm::quat(glm::mix(x.w, z.w, e), glm::mix(x.x, z.x, e), glm::mix(x.y, z.y, e),
+                         glm::mix(x.z, z.z, e));
+    return (std::sin((1.0f - e) * arc_.angle) * x + std::sin(e * arc_.angle) * z) / arc_.sinAngle;
+}
+
+[[gnu::always_inline]] inline glm::quat Tween::EulerTurn(const glm::vec3& degrees) const {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (turns_.valid && bit_cast<uint32_t>(turns_.degrees[axis]) == bit_cast<uint32_t>(degrees[axis]))
+            continue;
+        turns_.degrees[axis] = degrees[axis];
+        turns_.turn[axis] = AxisTurn(degrees[axis], axis);
+    }
+    turns_.valid = true;
+    // The product QuatFromEuler makes, in its order.
+    return turns_.turn[1] * turns_.turn[0] * turns_.turn[2];
+}
+
 void Tween::Apply() const {
     if (!started) return;
     const float e = EasedFraction();
@@ -114,44 +156,6 @@ void Tween::Apply() const {
     } else {
         transform->SetLocalRotation(glm::normalize(Slerp(e)));
     }
-}
-
-glm::quat Tween::Slerp(float e) const {
-    if (!arc_.valid) {
-        // q and -q are the same orientation; pick the sign that makes the arc the short one.
-        const glm::quat target = glm::dot(fromRotation, endRotation) < 0.0f ? -endRotation : endRotation;
-        // As glm::slerp(fromRotation, target, e) goes on from here.
-        arc_.target = target;
-        float cosTheta = glm::dot(fromRotation, target);
-        if (cosTheta < 0.0f) {
-            arc_.target = -target;
-            cosTheta = -cosTheta;
-        }
-        arc_.linear = cosTheta > 1.0f - glm::epsilon<float>();
-        if (!arc_.linear) {
-            arc_.angle = std::acos(cosTheta);
-            arc_.sinAngle = std::sin(arc_.angle);
-        }
-        arc_.valid = true;
-    }
-    const glm::quat& x = fromRotation;
-    const glm::quat& z = arc_.target;
-    if (arc_.linear)
-        return glm::quat(glm::mix(x.w, z.w, e), glm::mix(x.x, z.x, e), glm::mix(x.y, z.y, e),
-                         glm::mix(x.z, z.z, e));
-    return (std::sin((1.0f - e) * arc_.angle) * x + std::sin(e * arc_.angle) * z) / arc_.sinAngle;
-}
-
-glm::quat Tween::EulerTurn(const glm::vec3& degrees) const {
-    for (int axis = 0; axis < 3; ++axis) {
-        if (turns_.valid && bit_cast<uint32_t>(turns_.degrees[axis]) == bit_cast<uint32_t>(degrees[axis]))
-            continue;
-        turns_.degrees[axis] = degrees[axis];
-        turns_.turn[axis] = AxisTurn(degrees[axis], axis);
-    }
-    turns_.valid = true;
-    // The product QuatFromEuler makes, in its order.
-    return turns_.turn[1] * turns_.turn[0] * turns_.turn[2];
 }
 
 glm::vec3 Tween::ReadVector() const {

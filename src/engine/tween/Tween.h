@@ -35,9 +35,9 @@ enum class TweenCallback : uint8_t { Update = 1, Complete = 2 };
 // One tween as the manager keeps it in a slot: what it drives, how it runs, where it stands.
 // The record knows the arithmetic of a tween; the manager owns the order of events around it
 // (callbacks, completion, killing), which is where re-entrancy has to be handled.
-struct Tween {
+struct alignas(64) Tween {
     // What every step reads comes first, then what only some steps or the controls touch: a busy
-    // frame steps a few dozen tweens, each a few cache lines long.
+    // frame steps a few dozen tweens, and each step reads two cache lines of its record.
     // --- state
     TweenKind kind = TweenKind::Float;
     bool alive = false;
@@ -61,16 +61,35 @@ struct Tween {
     int64_t completedLoops = 0;  // for endless tweens only its parity is kept
     double position = 0.0;       // within the current loop, 0..duration
 
-    // --- what it drives
+    // --- what it drives, and what a step between the ends reads of its values: with the state
+    // above, the record's first two cache lines
     Transform* transform = nullptr;
-    RectTransform* rect = nullptr;
-    Color* color = nullptr;
 
+  private:
+    // The start value. A rotation's Euler angles are worked out from fromRotation only when
+    // something asks for them (a relative or a FastBeyond360 turn): most turns never do.
+    mutable glm::vec3 from_{0.0f};
+    mutable bool fromPending_ = false;
+
+    // The short arc from fromRotation to endRotation, worked out once per start and end: what
+    // glm::slerp computes at every step before its sines (the same operations, so the same values).
+    struct Arc {
+        glm::quat target{1.0f, 0.0f, 0.0f, 0.0f};  // endRotation, or its negation for the short way
+        float angle = 0.0f;
+        float sinAngle = 0.0f;
+        bool linear = false;  // so close that slerp mixes instead
+        bool valid = false;
+    };
+    mutable Arc arc_;
+
+  public:
     // --- values: the target as given, then what the first update resolves from it
-    glm::vec3 end{0.0f};  // `to`, or from + to when relative
     glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 end{0.0f};  // `to`, or from + to when relative
     glm::quat endRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 to{0.0f};
+    RectTransform* rect = nullptr;
+    Color* color = nullptr;
 
     bool endless() const { return loops < 0; }
     // Still the tween a handle of this generation was given for.
@@ -113,22 +132,8 @@ struct Tween {
     static constexpr double kLoopEndSlack = 1e-6;
     bool AdvanceSlow(double delta);
 
-    // The start value. A rotation's Euler angles are worked out from fromRotation only when
-    // something asks for them (a relative or a FastBeyond360 turn): most turns never do.
-    mutable glm::vec3 from_{0.0f};
-    mutable bool fromPending_ = false;
-
-    // The short arc from fromRotation to endRotation, worked out once per start and end: what
-    // glm::slerp computes at every step before its sines (the same operations, so the same values).
-    struct Arc {
-        glm::quat target{1.0f, 0.0f, 0.0f, 0.0f};  // endRotation, or its negation for the short way
-        float angle = 0.0f;
-        float sinAngle = 0.0f;
-        bool linear = false;  // so close that slerp mixes instead
-        bool valid = false;
-    };
     glm::quat Slerp(float e) const;
-    mutable Arc arc_;
+    void PrepareArc() const;
 
     // The factors of the last FastBeyond360 turn, by axis, with the angle each was made for: a turn
     // about one axis leaves the other two angles where they are, and their factors the same.
