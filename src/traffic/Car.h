@@ -57,9 +57,8 @@ class Car : public Component {
             s.waitedOnAhead = ahead->localVersion();
         }
     }
-    // Asks the memory for what Advance reads first: the lanes walk cars scattered over the heap.
+    // Asks the memory for what Advance reads of the car: the lanes walk cars scattered over the heap.
     void PrefetchState() const { __builtin_prefetch(&step_); }
-    void PrefetchTransform() const { __builtin_prefetch(step_.self); }
     void TollEnter();
     void TollExit();
     void Pooling();

@@ -25,15 +25,15 @@ constexpr int kRareModelRoll = 96;         // rolls of 96..99 out of 0..99 give 
 constexpr std::size_t kReservedCars = 32;  // above the most a lane can hold, so a frame never grows a list
 constexpr unsigned kTailMissesBeforePause = 64;  // standing tails in a row that did not hold
 constexpr unsigned kTailLookEvery = 16;          // passes, for a lane that has paused looking
-// How many cars ahead of the one stepping the pass asks for the next cars' state, and for their
-// transforms (whose address is in that state): a step takes less time than a fetch from memory.
-constexpr std::size_t kStateLead = 8;
-constexpr std::size_t kTransformLead = 4;
+// How many cars ahead of the one it steps the pass asks for the next car's state and transform:
+// a step takes a fraction of the time of a fetch from memory.
+constexpr std::size_t kPrefetchLead = 8;
 }  // namespace
 
 void LaneCarManager::Awake() {
     laneManager = gameObject().GetComponent<LaneManager>();
     carListActive.reserve(kReservedCars);
+    activeTransforms_.reserve(kReservedCars);
     carListNotActive.reserve(kReservedCars);
 }
 
@@ -123,6 +123,7 @@ void LaneCarManager::SetSpawnedCarValues(GameObject* carObject) {
     standing_.valid = false;
     Car* car = carObject->GetComponent<Car>();
     carListActive.push_back(car);
+    activeTransforms_.push_back(&carObject->transform);
     if (spawnPos) {
         carObject->transform.SetPosition(spawnPos->position());
         carObject->SetParent(&spawnPos->gameObject(), true);
@@ -178,9 +179,16 @@ void LaneCarManager::StepCars() {
     const bool tailHolds = standing_.valid && flatLane && standing_.count == count &&
                            flatLane->childrenVersion() == standing_.laneVersion;
     const std::size_t tailFrom = tailHolds ? standing_.from : count;
+    const Transform* const* transforms = activeTransforms_.data();
+    for (std::size_t i = 0; i < std::min(kPrefetchLead, tailFrom); ++i) {
+        cars[i]->PrefetchState();
+        __builtin_prefetch(transforms[i]);
+    }
     for (std::size_t i = 0; i < tailFrom; ++i) {
-        if (i + kStateLead < count) cars[i + kStateLead]->PrefetchState();
-        if (i + kTransformLead < count) cars[i + kTransformLead]->PrefetchTransform();
+        if (i + kPrefetchLead < count) {
+            cars[i + kPrefetchLead]->PrefetchState();
+            __builtin_prefetch(transforms[i + kPrefetchLead]);
+        }
         cars[i]->Advance(step, flatLane);
     }
     // When the car before the tail stood too, each car of the tail would find what it found last
@@ -229,6 +237,7 @@ void LaneCarManager::DeActivateCar(Car* car) {
     car->Pooling();
     car->gameObject().SetActive(false);
     std::erase(carListActive, car);
+    std::erase(activeTransforms_, &car->transform());
     carListNotActive.push_back(car);
     if (spawnRun_) world().routines().Wake(spawnRun_.id);
 }

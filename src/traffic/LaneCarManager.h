@@ -60,6 +60,9 @@ class LaneCarManager : public Component {
     void StepCars();
 
     std::vector<Car*> carListActive;
+    // The transforms of carListActive, in its order: the pass asks for those of the cars ahead
+    // without reading the cars first.
+    std::vector<const Transform*> activeTransforms_;
     std::vector<Car*> carListNotActive;
     SceneData* sceneData = nullptr;
     float waitTime = 0;
