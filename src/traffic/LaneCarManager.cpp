@@ -139,6 +139,7 @@ void LaneCarManager::SetTollCar() {
     if (!_currentTollCar) {
         if (carListActive.empty()) return;
         _currentTollCar = carListActive.back();
+        tollNose_ = _currentTollCar->Front();
         _currentTollCar->SetIsTollCar(true);
         return;
     }
@@ -150,9 +151,11 @@ void LaneCarManager::SetTollCar() {
     if (next >= carListActive.size()) {
         // Nobody behind it: the next car spawned becomes the toll car.
         _currentTollCar = nullptr;
+        tollNose_ = nullptr;
         return;
     }
     _currentTollCar = carListActive[next];
+    tollNose_ = _currentTollCar->Front();
     _currentTollCar->SetIsTollCar(true);
 }
 
@@ -227,9 +230,11 @@ void LaneCarManager::StepCars() {
 void LaneCarManager::CheckPos() {
     if (carListActive.empty() || !carDestroyer) return;
     // Only the oldest car can have reached the exit; at most one car leaves per frame.
-    _car = carListActive.front();
-    if (std::abs(_car->transform().PeekPosition().x - carDestroyer->position().x) < kParkDistance)
+    const float x = activeTransforms_.front()->PeekPosition().x;
+    if (std::abs(x - carDestroyer->position().x) < kParkDistance) {
+        _car = carListActive.front();
         DeActivateCar(_car);
+    }
 }
 
 void LaneCarManager::DeActivateCar(Car* car) {
@@ -244,7 +249,7 @@ void LaneCarManager::DeActivateCar(Car* car) {
 
 void LaneCarManager::CheckIfAtToll() {
     if (!_currentTollCar || _currentTollCar->AtTheToll() || !toll) return;
-    const float noseX = _currentTollCar->Front()->PeekPosition().x;
+    const float noseX = tollNose_->PeekPosition().x;
     const float stopX = toll->position().x;
     // A fast car can step over the whole stop window in one frame: a nose past the window counts
     // as arrived too, or the gate would never see that car and the lane would stall for good.

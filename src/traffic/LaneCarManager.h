@@ -68,6 +68,7 @@ class LaneCarManager : public Component {
     float waitTime = 0;
     Car* _car = nullptr;
     Car* _currentTollCar = nullptr;
+    const Transform* tollNose_ = nullptr;  // its Front marker, kept here: the lane peeks at it every frame
     LaneManager* laneManager = nullptr;
     bool isInited = false;
     float carSpeed = 0.2f;
