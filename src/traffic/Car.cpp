@@ -61,6 +61,14 @@ void Car::SetValues(Transform* carInFrontIn) {
     }
 }
 
+void Car::Follow(Car& ahead) {
+    carInFront = ahead.Back();
+    step_.hasCarInFront = true;
+    step_.aheadTransform = &ahead.transform();
+    step_.aheadLinearFor = step_.aheadTransform->localLinearVersion() - 1;
+    step_.waitKnown = false;
+}
+
 void Car::Tick(float carSpeed) {
     Advance(BonusMultipliers::finalMultiplier * carSpeed);
 }

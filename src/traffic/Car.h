@@ -17,6 +17,9 @@ class Car : public Component {
 
     // carInFront: the Back marker of the car to follow, or null.
     void SetValues(Transform* carInFront);
+    // SetValues with that car's own Back marker, when the car is at hand: the marker's owner
+    // need not be searched for.
+    void Follow(Car& ahead);
     void Tick(float carSpeed);
     // Tick with the pace already applied to the speed: the lane works it out once for all its cars.
     // `flatLane`: a parent the lane has found unturned and unscaled this frame, or null; the cars

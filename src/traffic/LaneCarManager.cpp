@@ -102,7 +102,7 @@ void LaneCarManager::RespawnCar() {
     // Last parked, first reused: the car keeps the model it was built with.
     Car* car = carListNotActive.back();
     carListNotActive.pop_back();
-    SetSpawnedCarValues(&car->gameObject());
+    SetSpawnedCarValues(car);
 }
 
 void LaneCarManager::InstantiateCar() {
@@ -110,18 +110,19 @@ void LaneCarManager::InstantiateCar() {
     const int model = r >= kRareModelRoll ? world().random.Range(8, 11) : world().random.Range(0, 8);
     const std::string name = "Car " + std::to_string(model);
     GameObject* carObject = world().Instantiate(name);
-    if (!carObject || !carObject->GetComponent<Car>()) {
+    Car* car = carObject ? carObject->GetComponent<Car>() : nullptr;
+    if (!car) {
         Log::Write("LaneCarManager: template '" + name + (carObject ? "' has no Car" : "' is missing"));
         if (carObject) carObject->SetActive(false);
         ContinueChain();  // the lane keeps trying with the next draw
         return;
     }
-    SetSpawnedCarValues(carObject);
+    SetSpawnedCarValues(car);
 }
 
-void LaneCarManager::SetSpawnedCarValues(GameObject* carObject) {
+void LaneCarManager::SetSpawnedCarValues(Car* car) {
     standing_.valid = false;
-    Car* car = carObject->GetComponent<Car>();
+    GameObject* carObject = &car->gameObject();
     carListActive.push_back(car);
     activeTransforms_.push_back(&carObject->transform);
     if (spawnPos) {
@@ -130,7 +131,7 @@ void LaneCarManager::SetSpawnedCarValues(GameObject* carObject) {
     }
     carObject->SetActive(true);
     if (!_currentTollCar) SetTollCar();
-    if (carListActive.size() > 1) car->SetValues(carListActive[carListActive.size() - 2]->Back());
+    if (carListActive.size() > 1) car->Follow(*carListActive[carListActive.size() - 2]);
     ContinueChain();
 }
 

@@ -48,7 +48,7 @@ class LaneCarManager : public Component {
     void SpawnCar();
     void InstantiateCar();
     void RespawnCar();
-    void SetSpawnedCarValues(GameObject* car);
+    void SetSpawnedCarValues(Car* car);
     void DeActivateCar(Car* car);
     void CheckPos();
     void CheckIfAtToll();

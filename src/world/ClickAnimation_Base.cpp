@@ -12,7 +12,9 @@ void ClickAnimation_Base::OnEnable() {
     target = &transform();
     initialScale = transform().localScale();
     clickSub_ = EventManager::clickClickerButton.Connect<&ClickAnimation_Base::OnClick>(this);
-    clock_ = world().GetService<ClickAnimation_Clock>();
+    // The clock lives as long as the world: once found it is kept, as cars come back into the
+    // lanes all the time and a service look-up compares type names.
+    if (!clock_) clock_ = world().GetService<ClickAnimation_Clock>();
 }
 
 void ClickAnimation_Base::OnDisable() {

@@ -97,6 +97,34 @@ TEST_F(TrafficCar, StepsAlongItsOwnForwardAxisAtThePaceAndHoldsBackBehindTheCarA
     EXPECT_NEAR(root->transform.position().x, 6.5f, 1e-5f) << "1.5 times the step once released";
 }
 
+// The lane links a new car to the one before it directly; that must be the link SetValues finds
+// from the Back marker, step for step.
+TEST_F(TrafficCar, FollowingACarIsTheLinkItsBackMarkerGives) {
+    auto pair = [&] {
+        Car* ahead = MarkedCar();
+        Transform& t = ahead->transform();
+        t.SetLocalPosition({9.0f, t.localPosition().y, t.localPosition().z});
+        return std::pair{ahead, MarkedCar()};
+    };
+    auto [aheadA, byMarker] = pair();
+    auto [aheadB, byCar] = pair();
+    byMarker->SetValues(aheadA->Back());
+    byCar->Follow(*aheadB);
+    EXPECT_EQ(byCar->CarInFront(), aheadB->Back());
+    BonusMultipliers::finalMultiplier = 1.0f;
+    for (int frame = 0; frame < 12; ++frame) {
+        if (frame == 6) {  // the car ahead creeps on
+            aheadA->Tick(0.5f);
+            aheadB->Tick(0.5f);
+        }
+        byMarker->Tick(0.5f);
+        byCar->Tick(0.5f);
+        EXPECT_EQ(byCar->transform().localPosition(), byMarker->transform().localPosition()) << frame;
+        EXPECT_EQ(byCar->ShouldMove(), byMarker->ShouldMove()) << frame;
+    }
+    EXPECT_FALSE(byCar->ShouldMove()) << "it came up behind the car ahead";
+}
+
 // The step turned into the car's heading is kept between frames: a new pace, a released car's
 // faster step and a new heading each turn it anew, to exactly what turning it every frame gives.
 TEST_F(TrafficCar, ANewPaceOrHeadingTurnsTheStepAnew) {
