@@ -78,8 +78,8 @@ class Car : public Component {
     bool ShouldMove() const { return step_.shouldMove; }
     // Whether its last look ahead said wait, and it has not changed since (see Advance).
     bool StandsWaiting() const { return step_.waitKnown; }
-    // Whether it follows `car`: keeps its distance to that car's tail.
-    bool Follows(const Car& car) const { return step_.aheadTransform == car.step_.self; }
+    // Whether it follows the car of that transform: keeps its distance to that car's tail.
+    bool Follows(const Transform& carTransform) const { return step_.aheadTransform == &carTransform; }
     Transform* CarInFront() const { return carInFront; }
 
   private:

@@ -173,36 +173,42 @@ void LaneCarManager::Update() {
     CheckIfAtToll();
 }
 
+void LaneCarManager::StepRange(std::size_t begin, std::size_t end, float step, const Transform* flatLane) {
+    Car* const* cars = carListActive.data();
+    const Transform* const* transforms = activeTransforms_.data();
+    for (std::size_t i = begin; i < std::min(begin + kPrefetchLead, end); ++i) {
+        cars[i]->PrefetchState();
+        __builtin_prefetch(transforms[i]);
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+        if (i + kPrefetchLead < end) {
+            cars[i + kPrefetchLead]->PrefetchState();
+            __builtin_prefetch(transforms[i + kPrefetchLead]);
+        }
+        cars[i]->Advance(step, flatLane);
+    }
+}
+
 void LaneCarManager::StepCars() {
     const float step = BonusMultipliers::finalMultiplier * carSpeed;  // what each car's Tick works out
     // The cars hang under the spawn point: whether it is turned is asked once for all of them.
     const Transform* flatLane = spawnPos && spawnPos->IsTranslationOnly() ? spawnPos : nullptr;
     // A car's step adds no car and removes none.
     Car* const* cars = carListActive.data();
+    const Transform* const* transforms = activeTransforms_.data();
     const std::size_t count = carListActive.size();
     const bool tailHolds = standing_.valid && flatLane && standing_.count == count &&
                            flatLane->childrenVersion() == standing_.laneVersion;
     const std::size_t tailFrom = tailHolds ? standing_.from : count;
-    const Transform* const* transforms = activeTransforms_.data();
-    for (std::size_t i = 0; i < std::min(kPrefetchLead, tailFrom); ++i) {
-        cars[i]->PrefetchState();
-        __builtin_prefetch(transforms[i]);
-    }
-    for (std::size_t i = 0; i < tailFrom; ++i) {
-        if (i + kPrefetchLead < count) {
-            cars[i + kPrefetchLead]->PrefetchState();
-            __builtin_prefetch(transforms[i + kPrefetchLead]);
-        }
-        cars[i]->Advance(step, flatLane);
-    }
+    StepRange(0, tailFrom, step, flatLane);
     // When the car before the tail stood too, each car of the tail would find what it found last
     // time and wait again: the pass ends there.
     std::size_t stepped = tailFrom;
     if (tailFrom < count) {
-        if (cars[tailFrom - 1]->transform().localVersion() == standing_.headVersion) {
+        if (transforms[tailFrom - 1]->localVersion() == standing_.headVersion) {
             standing_.misses = 0;
         } else {
-            for (std::size_t i = tailFrom; i < count; ++i) cars[i]->Advance(step, flatLane);
+            StepRange(tailFrom, count, step, flatLane);
             stepped = count;
             ++standing_.misses;
         }
@@ -218,13 +224,15 @@ void LaneCarManager::StepCars() {
     // tail that was not).
     std::size_t runFrom = stepped;
     while (runFrom > 1 && cars[runFrom - 1]->StandsWaiting() &&
-           cars[runFrom - 1]->Follows(*cars[runFrom - 2]))
+           cars[runFrom - 1]->Follows(*transforms[runFrom - 2])) {
+        if (runFrom > kPrefetchLead + 1) cars[runFrom - 1 - kPrefetchLead]->PrefetchState();
         --runFrom;
+    }
     standing_.valid = runFrom > 0 && runFrom < count;
     if (!standing_.valid) return;
     standing_.from = runFrom;
     standing_.count = count;
-    standing_.headVersion = cars[runFrom - 1]->transform().localVersion();
+    standing_.headVersion = transforms[runFrom - 1]->localVersion();
     standing_.laneVersion = flatLane->childrenVersion();
 }
 

@@ -58,6 +58,8 @@ class LaneCarManager : public Component {
     void ContinueChain();
     bool RunPending() const;
     void StepCars();
+    // Steps the cars [begin, end) of the list, asking for those ahead as it goes.
+    void StepRange(std::size_t begin, std::size_t end, float step, const Transform* flatLane);
 
     std::vector<Car*> carListActive;
     // The transforms of carListActive, in its order: the pass asks for those of the cars ahead
