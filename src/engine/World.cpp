@@ -70,11 +70,7 @@ void World::RunUpdates() {
             for (uint64_t bits = filledBits_[word]; bits; bits &= bits - 1)
                 filledPlaces_.push_back(static_cast<uint32_t>(word * 64 + std::countr_zero(bits)));
     }
-    const std::size_t count = filledPlaces_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const uint32_t place = filledPlaces_[i];
-        // Components lie anywhere on the heap: the next one is asked for while this one updates.
-        if (i + 1 < count) __builtin_prefetch(updaters_[filledPlaces_[i + 1]]);
+    for (const uint32_t place : filledPlaces_) {
         updateCursor_ = place + 1;
         Component* c = updaters_[place];
         if (c && c->enabledState_ && c->started_) c->Update();
@@ -122,7 +118,6 @@ void World::Step(float unscaledSeconds) {
     tweens_->Update();
     invoker_.RunDue();
     for (std::size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
-        if (i + 1 < n) __builtin_prefetch(lateUpdaters_[i + 1]);
         Component* c = lateUpdaters_[i];
         if (c->enabledState_ && c->started_) c->LateUpdate();
     }

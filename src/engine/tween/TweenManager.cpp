@@ -157,14 +157,6 @@ TweenRef TweenManager::Float(const void* target, std::function<float()> get, std
 
 // --- the frame
 
-namespace {
-// The two lines of a record that a step reads (see Tween).
-void Prefetch(const Tween& t) {
-    __builtin_prefetch(&t);
-    __builtin_prefetch(reinterpret_cast<const char*>(&t) + 64);
-}
-}  // namespace
-
 // Inlined into Update, its only caller: a live tween's step is the body of the frame's loop.
 [[gnu::always_inline]] inline void TweenManager::Step(uint32_t slot, double delta) {
     // Slots are not reused while a step runs (see Busy), so the reference stays this slot and
@@ -198,10 +190,6 @@ void TweenManager::Update() {
     // Tweens created by callbacks during this pass sit beyond `count`: they wait for the next frame.
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // The records lie in creation order but their targets anywhere: the next ones are asked
-        // for while this one steps.
-        if (i + 2 < count) Prefetch(SlotAt(order_[i + 2]));
-        if (i + 1 < count) __builtin_prefetch(SlotAt(order_[i + 1]).transform);
         const uint32_t slot = order_[i];
         const Tween& t = SlotAt(slot);
         if (!t.alive || !t.playing || t.complete) continue;
