@@ -23,6 +23,7 @@ void UpgradeAnimation_Traffic::StartAnim() {
     targetMaterial->color = clear;
     Fade(kShownAlpha);
     isStarted = true;
+    SetReceivesUpdates(true);
 }
 
 void UpgradeAnimation_Traffic::Fade(float alpha) {
@@ -34,7 +35,11 @@ void UpgradeAnimation_Traffic::Fade(float alpha) {
 }
 
 void UpgradeAnimation_Traffic::Update() {
-    if (!isStarted || !targetMaterial) return;
+    // Nothing to do until an animation starts: every lane has one of these, and it sleeps.
+    if (!isStarted || !targetMaterial) {
+        SetReceivesUpdates(false);
+        return;
+    }
     if (world().time.time - animStartedTime < static_cast<double>(animTimeInSeconds)) {
         // The fixed step, not the frame time: the same scroll per drawn frame at any frame rate.
         offset += glm::vec2(0.0f, -5.0f * Time::fixedDeltaTime);
