@@ -202,14 +202,17 @@ void LaneCarManager::StepCars() {
     const std::size_t tailFrom = tailHolds ? standing_.from : count;
     StepRange(0, tailFrom, step, flatLane);
     // When the car before the tail stood too, each car of the tail would find what it found last
-    // time and wait again: the pass ends there.
+    // time and wait again: the pass ends there. When it moved, only the tail's first car looks
+    // again: a car that stood waiting takes no step in the pass that finds it room (it takes it in
+    // the next), so that car stays where it is, and every car behind it finds what it found last
+    // time.
     std::size_t stepped = tailFrom;
     if (tailFrom < count) {
         if (transforms[tailFrom - 1]->localVersion() == standing_.headVersion) {
             standing_.misses = 0;
         } else {
-            StepRange(tailFrom, count, step, flatLane);
-            stepped = count;
+            cars[tailFrom]->Advance(step, flatLane);
+            stepped = tailFrom + 1;
             ++standing_.misses;
         }
     }

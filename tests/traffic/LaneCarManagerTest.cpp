@@ -149,6 +149,33 @@ INSTANTIATE_TEST_SUITE_P(
                       QueueChange{"shrunk", [](Transform& t) { t.SetLocalScale(glm::vec3(0.3f)); }}),
     [](const ::testing::TestParamInfo<QueueChange>& info) { return info.index == 0 ? "SetBack" : "Shrunk"; });
 
+// A queue that stood is let on when the gate releases its toll car: the first car of the standing
+// run looks again once the car before it moves, and every car behind it once it moves, so the
+// whole queue closes up behind the next toll car.
+TEST_F(TrafficCarFlow, AStandingQueueLetOnClosesUpBehindTheNextTollCar) {
+    InitLane();
+    cars().SetCarSpeed(0.25f);
+    cars().SetCarSpawnRate(3.0f);  // 1 to 3 s apart: the cars never overlap at the spawn point
+    HoldGateWhenACarArrives();
+    ASSERT_TRUE(StepUntil([&] { return ActiveCount() == 7; }, 30.0f));
+    cars().SetCarSpawnRate(10000.0f);  // the one already on its way is the last
+    StepSeconds(20.0f);
+    const std::vector<Car*> queue = cars().ActiveCars();
+    ASSERT_EQ(queue.size(), 8u);
+    std::vector<float> stood;
+    for (const Car* car : queue) stood.push_back(NoseX(car));
+
+    gate().CurrentTween().Play();
+    ASSERT_TRUE(StepUntil([&] { return TollCar() == queue[1]; }, 10.0f));
+    HoldGateWhenACarArrives();  // the next toll car at the gate
+    StepSeconds(20.0f);
+    for (std::size_t i = 2; i < queue.size(); ++i) {
+        EXPECT_GT(NoseX(queue[i]), stood[i] + 2.0f) << "car " << i << " moved up";
+        EXPECT_LT(TailX(queue[i - 1]) - NoseX(queue[i]), 3.0f) << "car " << i << " closed up";
+        EXPECT_FALSE(queue[i]->ShouldMove()) << "car " << i << " stands again";
+    }
+}
+
 TEST_F(TrafficCarFlow, AReleasedCarSpeedsAwayAndTheCarBehindBecomesTheTollCar) {
     InitLane();
     cars().SetCarSpeed(0.5f);
