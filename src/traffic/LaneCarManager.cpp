@@ -23,8 +23,6 @@ constexpr float kParkDistance = 20.0f;     // to the exit point
 constexpr float kStopWindow = 2.0f;        // the toll car stops this close to the stop point
 constexpr int kRareModelRoll = 96;         // rolls of 96..99 out of 0..99 give one of the rare cars
 constexpr std::size_t kReservedCars = 32;  // above the most a lane can hold, so a frame never grows a list
-constexpr unsigned kTailMissesBeforePause = 64;  // standing tails in a row that did not hold
-constexpr unsigned kTailLookEvery = 16;          // passes, for a lane that has paused looking
 // How many cars ahead of the one it steps the pass asks for the next car's state and transform:
 // a step takes a fraction of the time of a fetch from memory.
 constexpr std::size_t kPrefetchLead = 8;
@@ -207,19 +205,13 @@ void LaneCarManager::StepCars() {
     // the next), so that car stays where it is, and every car behind it finds what it found last
     // time.
     std::size_t stepped = tailFrom;
-    if (tailFrom < count) {
-        if (transforms[tailFrom - 1]->localVersion() == standing_.headVersion) {
-            standing_.misses = 0;
-        } else {
-            cars[tailFrom]->Advance(step, flatLane);
-            stepped = tailFrom + 1;
-            ++standing_.misses;
-        }
+    if (tailFrom < count && transforms[tailFrom - 1]->localVersion() != standing_.headVersion) {
+        cars[tailFrom]->Advance(step, flatLane);
+        stepped = tailFrom + 1;
     }
-    // Finding the tail walks back over it. A lane whose queue creeps on behind a moving car, so
-    // that its tail never holds, looks only now and then.
-    ++standing_.passes;
-    if (!flatLane || (standing_.misses >= kTailMissesBeforePause && standing_.passes % kTailLookEvery != 0)) {
+    // Finding the tail walks back over the standing run at the back of the queue, which the next
+    // pass skips all but one car of: the walk pays for itself.
+    if (!flatLane) {
         standing_.valid = false;
         return;
     }

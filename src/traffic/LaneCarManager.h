@@ -86,8 +86,6 @@ class LaneCarManager : public Component {
         std::size_t count = 0;
         uint32_t headVersion = 0;  // the localVersion of the car before the tail
         uint32_t laneVersion = 0;  // the childrenVersion of the cars' parent
-        unsigned misses = 0;       // tails in a row that did not hold: the car before them moved
-        unsigned passes = 0;
     };
     StandingTail standing_;
 
