@@ -32,12 +32,20 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 void RoutineScheduler::Step(std::size_t index) {
     auto handle = entries_[index].handle;
     handle.promise().waitKind = WaitKind::None;
+    entries_[index].waitKind = WaitKind::None;
     entries_[index].running = true;
     handle.resume();
     // The step may have started routines (entries_ may have moved) or stopped this one.
     Entry& e = entries_[index];
     e.running = false;
-    if (e.stopRequested || handle.done()) Kill(e);
+    if (e.stopRequested || handle.done()) {
+        Kill(e);
+        return;
+    }
+    const auto& p = handle.promise();
+    e.waitKind = p.waitKind;
+    e.waitFrame = p.waitFrame;
+    e.waitUntil = p.waitUntil;
 }
 
 void RoutineScheduler::Kill(Entry& e) {
@@ -75,8 +83,8 @@ bool RoutineScheduler::IsRunning(uint64_t id) const {
 void RoutineScheduler::Wake(uint64_t id) {
     for (Entry& e : entries_) {
         if (e.id != id) continue;
-        if (e.handle && !e.stopRequested && e.handle.promise().waitKind == WaitKind::Wake)
-            e.handle.promise().waitKind = WaitKind::Frame;
+        if (e.handle && !e.stopRequested && e.waitKind == WaitKind::Wake)
+            e.waitKind = e.handle.promise().waitKind = WaitKind::Frame;
         return;
     }
 }
@@ -87,18 +95,17 @@ void RoutineScheduler::ResumeWaiting() {
     for (std::size_t i = 0; i < count; ++i) {
         const Entry& e = entries_[i];
         if (!e.handle || e.running || e.stopRequested) continue;
-        const auto& p = e.handle.promise();
-        if (p.waitFrame >= time_.frameCount) continue;
+        if (e.waitFrame >= time_.frameCount) continue;
         bool ready = false;
-        switch (p.waitKind) {
+        switch (e.waitKind) {
             case WaitKind::Frame:
                 ready = true;
                 break;
             case WaitKind::GameTime:
-                ready = time_.time >= p.waitUntil;
+                ready = time_.time >= e.waitUntil;
                 break;
             case WaitKind::RealTime:
-                ready = time_.unscaledTime >= p.waitUntil;
+                ready = time_.unscaledTime >= e.waitUntil;
                 break;
             default:
                 break;
@@ -115,7 +122,7 @@ void RoutineScheduler::ResumeEndOfFrame() {
     for (std::size_t i = 0; i < count; ++i) {
         const Entry& e = entries_[i];
         if (!e.handle || e.running || e.stopRequested) continue;
-        if (e.handle.promise().waitKind == WaitKind::EndOfFrame) Step(i);
+        if (e.waitKind == WaitKind::EndOfFrame) Step(i);
     }
     --depth_;
     if (depth_ == 0) Compact();

@@ -42,6 +42,11 @@ class RoutineScheduler {
         uint64_t id;
         bool running;        // inside its own step: destruction waits until the step returns
         bool stopRequested;  // stopped during its own step
+        // The wait its last step ended in, as the promise holds it: the phases look here, not
+        // into the coroutine frames, which lie anywhere on the heap.
+        WaitKind waitKind = WaitKind::None;
+        int64_t waitFrame = 0;
+        double waitUntil = 0;
     };
 
     void Step(std::size_t index);
