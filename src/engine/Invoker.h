@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace tk {
@@ -34,6 +35,9 @@ class Invoker {
     std::vector<Pending> pending_;
     std::vector<Pending> ready_;
     uint64_t nextOrder_ = 0;
+    // No pending call is due before this: until then a frame does not look through them. A
+    // cancelled call may leave it early, which costs one look.
+    double earliest_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace tk

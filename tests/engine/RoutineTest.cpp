@@ -194,6 +194,36 @@ TEST_F(RoutineTest, ScheduledCallsRunWhenDueAndCancelTogether) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
 }
 
+// The frames do not look through the pending calls before the first of them is due; a call
+// scheduled by a call, sooner than those still pending, and one scheduled after the earliest was
+// cancelled, run when they are due all the same.
+TEST_F(RoutineTest, ACallScheduledByACallOrAfterACancelRunsWhenDue) {
+    std::vector<std::string> calls;
+    GameObject* other = world.CreateObject("other");
+    Runner* late = other->AddComponent<Runner>();
+    late->Invoke([&] { calls.push_back("late"); }, 0.95f);
+    runner->Invoke(
+        [&] {
+            calls.push_back("first");
+            runner->Invoke([&] { calls.push_back("second"); }, 0.1f);
+        },
+        0.15f);
+    Steps(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    Steps(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"})) << "not held back to the late call";
+
+    runner->Invoke([&] { calls.push_back("cancelled"); }, 0.05f);
+    runner->CancelInvoke();
+    runner->Invoke([&] { calls.push_back("third"); }, 0.25f);
+    Steps(2);
+    EXPECT_EQ(calls.back(), "second");
+    Steps(1);
+    EXPECT_EQ(calls.back(), "third");
+    Steps(4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "third", "late"}));
+}
+
 TEST_F(RoutineTest, ScheduledCallsOutliveTheDeactivationOfTheirObject) {
     bool ran = false;
     runner->Invoke([&] { ran = true; }, 0.1f);
