@@ -119,15 +119,8 @@ void PrintTo(const QueueChange& c, std::ostream* os) {
 class TrafficStandingQueue : public TrafficLaneTest, public ::testing::WithParamInterface<QueueChange> {};
 
 TEST_P(TrafficStandingQueue, ACarThatSomethingElseChangesLooksAgain) {
-    InitLane();
-    cars().SetCarSpeed(0.25f);
-    cars().SetCarSpawnRate(3.0f);  // 1 to 3 s apart: the cars never overlap at the spawn point
-    HoldGateWhenACarArrives();
-    ASSERT_TRUE(StepUntil([&] { return ActiveCount() == 7; }, 30.0f));
-    cars().SetCarSpawnRate(10000.0f);  // the one already on its way is the last
-    StepSeconds(20.0f);
+    ASSERT_NO_FATAL_FAILURE(QueueEightBehindAHeldGate());
     const auto& list = cars().ActiveCars();
-    ASSERT_EQ(list.size(), 8u);
     for (std::size_t i = 1; i < list.size(); ++i)
         ASSERT_FALSE(list[i]->ShouldMove()) << "car " << i << " queues";
 
@@ -153,15 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 // run looks again once the car before it moves, and every car behind it once it moves, so the
 // whole queue closes up behind the next toll car.
 TEST_F(TrafficCarFlow, AStandingQueueLetOnClosesUpBehindTheNextTollCar) {
-    InitLane();
-    cars().SetCarSpeed(0.25f);
-    cars().SetCarSpawnRate(3.0f);  // 1 to 3 s apart: the cars never overlap at the spawn point
-    HoldGateWhenACarArrives();
-    ASSERT_TRUE(StepUntil([&] { return ActiveCount() == 7; }, 30.0f));
-    cars().SetCarSpawnRate(10000.0f);  // the one already on its way is the last
-    StepSeconds(20.0f);
+    ASSERT_NO_FATAL_FAILURE(QueueEightBehindAHeldGate());
     const std::vector<Car*> queue = cars().ActiveCars();
-    ASSERT_EQ(queue.size(), 8u);
     std::vector<float> stood;
     for (const Car* car : queue) stood.push_back(NoseX(car));
 

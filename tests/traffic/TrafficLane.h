@@ -134,6 +134,18 @@ class TrafficLaneTest : public ::testing::Test {
         gate().CurrentTween().Pause();
     }
 
+    // Eight cars standing nose to tail behind a toll car the gate holds, and no more coming.
+    void QueueEightBehindAHeldGate() {
+        InitLane();
+        cars().SetCarSpeed(0.25f);
+        cars().SetCarSpawnRate(3.0f);  // 1 to 3 s apart: the cars never overlap at the spawn point
+        HoldGateWhenACarArrives();
+        ASSERT_TRUE(StepUntil([&] { return ActiveCount() == 7; }, 30.0f));
+        cars().SetCarSpawnRate(10000.0f);  // the one already on its way is the last
+        StepSeconds(20.0f);
+        ASSERT_EQ(cars().ActiveCars().size(), 8u);
+    }
+
     LaneCarManager& cars() { return *lane.cars; }
     Toll& gate() { return *lane.gate; }
     Car* TollCar() { return lane.cars->CurrentTollCar(); }
