@@ -45,27 +45,25 @@ void Car::Awake() {
 }
 
 void Car::SetValues(Transform* carInFrontIn) {
-    carInFront = carInFrontIn;
-    step_.hasCarInFront = carInFront != nullptr;
-    step_.aheadTransform = nullptr;
-    step_.waitKnown = false;
-    if (!carInFront) return;
-    for (GameObject* o = &carInFront->gameObject(); o; o = o->parent()) {
+    const Transform* aheadCar = nullptr;
+    for (GameObject* o = carInFrontIn ? &carInFrontIn->gameObject() : nullptr; o; o = o->parent()) {
         if (Car* owner = o->GetComponent<Car>()) {
-            if (owner->Back() == carInFront) {
-                step_.aheadTransform = &owner->transform();
-                step_.aheadLinearFor = step_.aheadTransform->localLinearVersion() - 1;
-            }
+            if (owner->Back() == carInFrontIn) aheadCar = &owner->transform();
             break;
         }
     }
+    Link(carInFrontIn, aheadCar);
 }
 
 void Car::Follow(Car& ahead) {
-    carInFront = ahead.Back();
-    step_.hasCarInFront = true;
-    step_.aheadTransform = &ahead.transform();
-    step_.aheadLinearFor = step_.aheadTransform->localLinearVersion() - 1;
+    Link(ahead.Back(), &ahead.transform());
+}
+
+void Car::Link(Transform* marker, const Transform* aheadCar) {
+    carInFront = marker;
+    step_.hasCarInFront = marker != nullptr;
+    step_.aheadTransform = aheadCar;
+    if (aheadCar) step_.aheadLinearFor = aheadCar->localLinearVersion() - 1;
     step_.waitKnown = false;
 }
 
@@ -75,10 +73,7 @@ void Car::Tick(float carSpeed) {
 
 void Car::DropLink() {
     step_.shouldMove = true;
-    carInFront = nullptr;
-    step_.hasCarInFront = false;
-    step_.aheadTransform = nullptr;
-    step_.waitKnown = false;
+    Link(nullptr, nullptr);
 }
 
 void Car::AdvanceInWorld(float step) {
@@ -128,12 +123,9 @@ void Car::TollExit() {
 }
 
 void Car::Pooling() {
-    carInFront = nullptr;
-    step_.hasCarInFront = false;
-    step_.aheadTransform = nullptr;
+    Link(nullptr, nullptr);
     step_.isTollPassed = false;
     step_.atTheToll = false;
-    step_.waitKnown = false;
 }
 
 }  // namespace tk

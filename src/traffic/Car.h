@@ -105,6 +105,9 @@ class Car : public Component {
         return true;
     }
     void DropLink();
+    // Follows the tail `marker` (null: nobody); `aheadCar` is the transform of the car that marker
+    // is the Back of, when there is one, so that the two compare in their lane's space.
+    void Link(Transform* marker, const Transform* aheadCar);
     // Advance for a car whose parent is turned or scaled: it steps along its own axes and compares
     // world points. A car that stands writes nothing: its pose and those below it stay cached.
     void AdvanceInWorld(float step);

@@ -235,10 +235,7 @@ void LaneCarManager::CheckPos() {
     if (carListActive.empty() || !carDestroyer) return;
     // Only the oldest car can have reached the exit; at most one car leaves per frame.
     const float x = activeTransforms_.front()->PeekPosition().x;
-    if (std::abs(x - carDestroyer->position().x) < kParkDistance) {
-        _car = carListActive.front();
-        DeActivateCar(_car);
-    }
+    if (std::abs(x - carDestroyer->position().x) < kParkDistance) DeActivateCar(carListActive.front());
 }
 
 void LaneCarManager::DeActivateCar(Car* car) {

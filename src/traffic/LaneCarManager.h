@@ -68,7 +68,6 @@ class LaneCarManager : public Component {
     std::vector<Car*> carListNotActive;
     SceneData* sceneData = nullptr;
     float waitTime = 0;
-    Car* _car = nullptr;
     Car* _currentTollCar = nullptr;
     const Transform* tollNose_ = nullptr;  // its Front marker, kept here: the lane peeks at it every frame
     LaneManager* laneManager = nullptr;
