@@ -5,6 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/tween/TweenManager.h"
 
 namespace tk {
 
@@ -81,7 +83,20 @@ void Transform::MarkSubtreeStale() {
     for (GameObject* child : owner_->children()) child->transform.MarkStale();
 }
 
+void Transform::SettleDeferred(uint8_t values) const {
+    // Cleared first: a tween that owns only some axes reads the others back through the accessors.
+    const uint8_t settling = deferred_ & values;
+    deferred_ &= static_cast<uint8_t>(~settling);
+    owner_->world().tweens().WriteDeferred(*this, settling);
+}
+
+void Transform::DropDeferred() {
+    owner_->world().tweens().DropDeferred(*this);
+    deferred_ = 0;
+}
+
 void Transform::SetLocalRotation(const glm::quat& local) {
+    Settle(kDeferredRotation);
     localRotation_ = local;
     ++localLinearVersion_;
     CountLocalChange();
@@ -89,6 +104,7 @@ void Transform::SetLocalRotation(const glm::quat& local) {
 }
 
 void Transform::SetLocalScale(const glm::vec3& local) {
+    Settle(kDeferredScale);
     localScale_ = local;
     ++localLinearVersion_;
     CountLocalChange();
@@ -96,6 +112,8 @@ void Transform::SetLocalScale(const glm::vec3& local) {
 }
 
 void Transform::RefreshPose() const {
+    // A deferred value always leaves the pose stale, so every world read comes through here.
+    Settle(kAllDeferred);
     const bool rotationIdentity = IsIdentity(localRotation_);
     const bool scaleUnit = IsUnit(localScale_);
     const bool localLinearIdentity = rotationIdentity && scaleUnit;
@@ -143,6 +161,8 @@ bool Transform::ChainLinear(const Transform& parent, glm::mat3& linear) const {
 
 glm::vec3 Transform::PeekStalePosition() const {
     const Transform* p = parent();
+    // Values still to be written take the full read (a walker, a gate arm), which writes them.
+    if (deferred_ || (p && p->deferred_)) return position();
     if (!p) return localPosition_;
     if (!(p->stale_ & kPoseStale))
         return PlaceIn(p->worldPosition_, p->worldLinear_, p->worldLinearIdentity_, localPosition_);
@@ -166,6 +186,7 @@ const glm::mat3& Transform::LocalLinear() const {
 }
 
 void Transform::RefreshMatrix() const {
+    Settle(kAllDeferred);
     const Transform* p = parent();
     const glm::mat4 local = FastLocalMatrix(localPosition_, localRotation_, localScale_);
     worldMatrix_ = (p ? p->WorldMatrix() : glm::mat4(1.0f)) * local;
@@ -183,7 +204,7 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::localEulerAngles() const {
-    return EulerFromQuat(localRotation_);
+    return EulerFromQuat(localRotation());
 }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
@@ -191,6 +212,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::Translate(const glm::vec3& ownAxes) {
+    Settle(kDeferredPosition);
     const glm::vec3 worldDelta = rotation() * ownAxes;
     const Transform* p = parent();
     if (!p) {
@@ -204,6 +226,7 @@ void Transform::Translate(const glm::vec3& ownAxes) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
+    Settle(kAllDeferred);
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
     m *= glm::mat4_cast(localRotation_);
     return glm::scale(m, localScale_);
@@ -215,6 +238,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    Settle(kAllDeferred);
     const Transform* p = parent();
     const glm::vec3 inParent = p ? p->InverseTransformPoint(world) : world;
     glm::vec3 mine = inParent - localPosition_;

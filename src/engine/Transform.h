@@ -17,18 +17,30 @@ class GameObject;
 // the first one that already is, and a clean read is a flag test and a copy. The world matrix the
 // renderer draws with has its own stale flag: the simulator never pays for it. Each starts on a
 // cache line, so that what a step reads of it (the first members) is one line.
+//
+// A local value can also be deferred: its change is counted and marked at once, as its setter
+// would, but the value itself is worked out by its writer (a tween) only when something reads this
+// transform or its subtree, or writes the value another way. A walker's sway in a map nobody looks
+// at then costs a few instructions a frame. Every read and write below settles what it touches.
 class alignas(64) Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform() {
+        if (deferred_) DropDeferred();
+    }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
     Transform* parent() const { return parent_; }
 
-    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::vec3& localPosition() const {
+        Settle(kDeferredPosition);
+        return localPosition_;
+    }
     // Inline: the traffic moves hundreds of cars a frame, most of them with a subtree already stale.
     void SetLocalPosition(const glm::vec3& local) {
+        Settle(kDeferredPosition);
         localPosition_ = local;
         CountLocalChange();
         MarkStale();
@@ -37,14 +49,56 @@ class alignas(64) Transform {
     // itself: the move does not count in the parent's childrenVersion, which then tells it of
     // every change made by anyone else.
     void SetLocalPositionUncounted(const glm::vec3& local) {
+        Settle(kDeferredPosition);
         localPosition_ = local;
         ++localVersion_;
         MarkStale();
     }
-    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::quat& localRotation() const {
+        Settle(kDeferredRotation);
+        return localRotation_;
+    }
     void SetLocalRotation(const glm::quat& local);
-    const glm::vec3& localScale() const { return localScale_; }
+    const glm::vec3& localScale() const {
+        Settle(kDeferredScale);
+        return localScale_;
+    }
     void SetLocalScale(const glm::vec3& local);
+
+    // --- deferred values, for their writer (the world's tweens)
+    // Which local value a deferred change is of: one bit each.
+    static constexpr uint8_t kDeferredPosition = 1, kDeferredRotation = 2, kDeferredScale = 4,
+                             kAllDeferred = kDeferredPosition | kDeferredRotation | kDeferredScale;
+    // Counts and marks a change of the value as its setter would and leaves the value itself to
+    // the world's tweens, which write it with WriteSettled* when it is asked for. A value deferred
+    // by another tween is settled first: the later writer wins, as it would have.
+    void DeferChange(uint8_t value) {
+        if (deferred_ & value) SettleDeferred(value);
+        deferred_ |= value;
+        CountDeferredChange(value);
+    }
+    // Another change of a value still deferred by the same writer.
+    void CountDeferredChange(uint8_t value) {
+        if (value != kDeferredPosition) ++localLinearVersion_;
+        CountLocalChange();
+        MarkStale();
+    }
+    // The deferred value, already counted and marked when it was deferred.
+    void WriteSettledPosition(const glm::vec3& local) { localPosition_ = local; }
+    void WriteSettledRotation(const glm::quat& local) {
+        localRotation_ = local;
+        localLinearValid_ = false;
+    }
+    void WriteSettledScale(const glm::vec3& local) {
+        localScale_ = local;
+        localLinearValid_ = false;
+    }
+    // The writer wrote the deferred value itself, or overwrites it whole.
+    void MarkSettled(uint8_t value) { deferred_ &= static_cast<uint8_t>(~value); }
+    // Writes the deferred values among `values` now.
+    void Settle(uint8_t values) const {
+        if (deferred_ & values) SettleDeferred(values);
+    }
     // Counts the changes of the local rotation and scale: what is derived from them alone (a
     // marker's offset, say) is known to hold while this stays the same.
     uint32_t localLinearVersion() const { return localLinearVersion_; }
@@ -117,6 +171,9 @@ class alignas(64) Transform {
         if (stale_ != kAllStale) MarkSubtreeStale();
     }
     void MarkSubtreeStale();
+    // Out of line, rare: a deferred value is asked for.
+    void SettleDeferred(uint8_t values) const;
+    void DropDeferred();
     void RefreshPose() const;
     glm::vec3 PeekStalePosition() const;
     // This transform's world rotation and scale as one matrix, under a parent whose pose is up to
@@ -145,6 +202,7 @@ class alignas(64) Transform {
     mutable bool worldScaleUnit_ = true;
     mutable bool worldLinearIdentity_ = true;
     mutable bool localLinearValid_ = false;
+    mutable uint8_t deferred_ = 0;  // kDeferred* bits of the values a tween has yet to write
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 

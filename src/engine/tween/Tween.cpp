@@ -141,20 +141,51 @@ void Tween::PrepareArc() const {
 }
 
 void Tween::Apply() const {
+    ApplyAs(false);
+}
+
+void Tween::ApplyDeferred() const {
+    ApplyAs(true);
+}
+
+uint8_t Tween::DeferrableValue() const {
+    switch (kind) {
+        case TweenKind::LocalPosition:
+            return Transform::kDeferredPosition;
+        case TweenKind::LocalRotation:
+            return Transform::kDeferredRotation;
+        case TweenKind::LocalScale:
+            return Transform::kDeferredScale;
+        default:
+            // A world position depends on the parent's pose at the time of the step, and the
+            // others reach outside any transform: they are written as they are worked out.
+            return 0;
+    }
+}
+
+void Tween::WriteRotation(const glm::quat& value, bool settled) const {
+    if (settled) {
+        transform->WriteSettledRotation(value);
+    } else {
+        transform->SetLocalRotation(value);
+    }
+}
+
+[[gnu::always_inline]] inline void Tween::ApplyAs(bool settled) const {
     if (!started) return;
     const float e = EasedFraction();
     if (kind != TweenKind::LocalRotation) {
-        WriteVector(glm::mix(from_, end, e));
+        WriteVector(glm::mix(from_, end, e), settled);
         return;
     }
     if (e <= 0.0f) {
-        transform->SetLocalRotation(fromRotation);
+        WriteRotation(fromRotation, settled);
     } else if (e >= 1.0f) {
-        transform->SetLocalRotation(endRotation);
+        WriteRotation(endRotation, settled);
     } else if (rotateMode == RotateMode::FastBeyond360) {
-        transform->SetLocalRotation(EulerTurn(glm::mix(From(), end, e)));
+        WriteRotation(EulerTurn(glm::mix(From(), end, e)), settled);
     } else {
-        transform->SetLocalRotation(glm::normalize(Slerp(e)));
+        WriteRotation(glm::normalize(Slerp(e)), settled);
     }
 }
 
@@ -178,7 +209,7 @@ glm::vec3 Tween::ReadVector() const {
     return glm::vec3(0.0f);
 }
 
-void Tween::WriteVector(const glm::vec3& value) const {
+void Tween::WriteVector(const glm::vec3& value, bool settled) const {
     // The axes a tween does not own are read back live: something else may be moving them.
     glm::vec3 merged = value;
     if (axes != kAllAxes) {
@@ -192,10 +223,18 @@ void Tween::WriteVector(const glm::vec3& value) const {
             transform->SetPosition(merged);
             break;
         case TweenKind::LocalPosition:
-            transform->SetLocalPosition(merged);
+            if (settled) {
+                transform->WriteSettledPosition(merged);
+            } else {
+                transform->SetLocalPosition(merged);
+            }
             break;
         case TweenKind::LocalScale:
-            transform->SetLocalScale(merged);
+            if (settled) {
+                transform->WriteSettledScale(merged);
+            } else {
+                transform->SetLocalScale(merged);
+            }
             break;
         case TweenKind::Alpha:
             color->a = value.x;

@@ -54,8 +54,12 @@ struct alignas(64) Tween {
     bool relative = false;
     bool autoKill = true;
     bool hasOnUpdate = false;  // whether onUpdate holds a step: most tweens have none
-    uint32_t generation = 1;   // bumped at every kill, so handles to an earlier tween go stale
-    float duration = 0.0f;     // of one loop, in tween seconds
+    // The Transform::kDeferred* bit of the value a step may leave to be written when it is read
+    // (see Transform), or 0: a transform's local values, of a transform of the tween's own world.
+    uint8_t deferrable = 0;
+    bool deferred = false;    // its transform has yet to get the value of its last step
+    uint32_t generation = 1;  // bumped at every kill, so handles to an earlier tween go stale
+    float duration = 0.0f;    // of one loop, in tween seconds
     float timeScale = 1.0f;
     int loops = 1;               // -1: endless
     int64_t completedLoops = 0;  // for endless tweens only its parity is kept
@@ -123,6 +127,10 @@ struct alignas(64) Tween {
     void Rewind();
     // Writes the value for the current clock into the target.
     void Apply() const;
+    // The bit `deferrable` may hold for this kind of tween.
+    uint8_t DeferrableValue() const;
+    // Writes the value of a deferred step: as Apply, but its change was already counted.
+    void ApplyDeferred() const;
     float ElapsedPercentage(bool includeLoops) const;
 
   private:
@@ -147,13 +155,16 @@ struct alignas(64) Tween {
 
     float EasedFraction() const;
     glm::vec3 ReadVector() const;
-    void WriteVector(const glm::vec3& value) const;
+    void WriteVector(const glm::vec3& value, bool settled = false) const;
+    void WriteRotation(const glm::quat& value, bool settled) const;
+    void ApplyAs(bool settled) const;
 
   public:
     // --- what only callbacks, the controls and KillAll touch, last
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
     const void* target = nullptr;  // the key of KillAll
+    uint32_t deferredAt = 0;       // its place among the manager's deferred tweens, while deferred
     std::function<float()> get;
     std::function<void(float)> set;
 };

@@ -6,8 +6,10 @@
 #include <fmt/core.h>
 
 #include "engine/Color.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tk {
@@ -33,6 +35,7 @@ TweenManager::TweenManager(const Time& time) : time_(time) {
     order_.reserve(kReservedTweens);
     free_.reserve(kReservedTweens);
     released_.reserve(kReservedTweens);
+    deferred_.reserve(kReservedTweens);
     retired_.reserve(kReservedRetired);
     // The slots themselves too, handed out lowest first (which slot a tween gets changes nothing
     // but its handle).
@@ -41,7 +44,11 @@ TweenManager::TweenManager(const Time& time) : time_(time) {
     for (std::size_t i = kReservedTweens; i-- > 0;) free_.push_back(static_cast<uint32_t>(i));
 }
 
-TweenManager::~TweenManager() = default;
+// A world's objects go first; a tween still deferring for a transform that outlives the manager
+// (a test's) writes its value, as it would have when it stepped.
+TweenManager::~TweenManager() {
+    while (!deferred_.empty()) Settle(SlotAt(deferred_.back()));
+}
 
 uint32_t TweenManager::AddSlot() {
     if (slotCount_ == blocks_.size() * kBlockSize) blocks_.push_back(std::make_unique<Tween[]>(kBlockSize));
@@ -82,6 +89,8 @@ TweenRef TweenManager::CreateOn(Transform& transform, TweenKind kind, glm::vec3 
     Tween& t = SlotAt(ref.slot_);
     t.transform = &transform;
     t.axes = axes;
+    // A transform asks its own world's tweens for what they deferred.
+    if (&transform.gameObject().world().tweens() == this) t.deferrable = t.DeferrableValue();
     return ref;
 }
 
@@ -173,7 +182,7 @@ TweenRef TweenManager::Float(const void* target, std::function<float()> get, std
     // A frozen clock (time scale 0) neither moves the tween nor counts as an update of it.
     if (!(delta > 0.0) || !std::isfinite(delta)) return;
     if (t.Advance(delta)) t.completionPending = true;
-    t.Apply();
+    Write(slot, t);
     if (callsOut && !t.Is(generation)) return;
     // Most tweens have no update step and are not done: the checks come before the calls.
     if (t.hasOnUpdate) {
@@ -181,6 +190,73 @@ TweenRef TweenManager::Float(const void* target, std::function<float()> get, std
         if (!t.Is(generation)) return;
     }
     if (t.completionPending) DeliverCompletion(slot);
+}
+
+// Inlined into Step, its only caller.
+[[gnu::always_inline]] inline void TweenManager::Write(uint32_t slot, Tween& t) {
+    // The last step is written at once: what its completion step does may read anything.
+    const uint8_t value = t.completionPending ? 0 : t.deferrable;
+    if (value != 0) {
+        if (t.deferred) {
+            t.transform->CountDeferredChange(value);
+        } else {
+            t.transform->DeferChange(value);
+            List(slot, t);
+        }
+        return;
+    }
+    if (t.deferred) {  // the last step overwrites what the one before deferred
+        Unlist(t);
+        t.transform->MarkSettled(t.deferrable);
+    }
+    t.Apply();
+}
+
+void TweenManager::List(uint32_t slot, Tween& t) {
+    t.deferred = true;
+    t.deferredAt = static_cast<uint32_t>(deferred_.size());
+    deferred_.push_back(slot);
+}
+
+void TweenManager::Unlist(Tween& t) {
+    const uint32_t last = deferred_.back();
+    deferred_[t.deferredAt] = last;
+    SlotAt(last).deferredAt = t.deferredAt;
+    deferred_.pop_back();
+    t.deferred = false;
+}
+
+void TweenManager::WriteDeferred(const Transform& transform, uint8_t values) {
+    // A handful at most are deferred at a time (the walkers and gate arms of the shown map), and a
+    // transform asks only when it is read.
+    for (std::size_t i = 0; i < deferred_.size();) {
+        Tween& t = SlotAt(deferred_[i]);
+        if (t.transform != &transform || !(t.deferrable & values)) {
+            ++i;
+            continue;
+        }
+        Unlist(t);  // the last one takes place i
+        t.ApplyDeferred();
+    }
+}
+
+void TweenManager::DropDeferred(const Transform& transform) {
+    for (std::size_t i = 0; i < deferred_.size();) {
+        Tween& t = SlotAt(deferred_[i]);
+        if (t.transform == &transform) {
+            Unlist(t);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void TweenManager::Settle(Tween& t) {
+    if (!t.deferred) return;
+    Unlist(t);
+    // Cleared first: a tween that owns only some axes reads the others back.
+    t.transform->MarkSettled(t.deferrable);
+    t.ApplyDeferred();
 }
 
 void TweenManager::Update() {
@@ -243,6 +319,7 @@ void TweenManager::CompleteSlot(uint32_t slot) {
             t.Capture();
             if (!Same(slot, generation)) return;
         }
+        Settle(t);
         t.JumpToEnd();
         t.completionPending = true;
         t.Apply();
@@ -265,6 +342,7 @@ void TweenManager::KillSlot(uint32_t slot, bool complete) {
 
 void TweenManager::RestartSlot(uint32_t slot) {
     Tween& t = SlotAt(slot);
+    Settle(t);
     t.Rewind();
     t.playing = true;
     // Show the start at once; a tween that never played has no start values yet and reads them
@@ -289,6 +367,8 @@ void TweenManager::KillAll(const void* target, bool complete) {
 void TweenManager::Release(uint32_t slot) {
     Tween& t = SlotAt(slot);
     if (!t.alive) return;
+    // Its last step stays on the transform, as it would have had it been written at once.
+    Settle(t);
     t.alive = false;
     ++t.generation;
     t.completionPending = false;

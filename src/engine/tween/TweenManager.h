@@ -70,6 +70,11 @@ class TweenManager {
     // The tween phase of the frame.
     void Update();
 
+    // For Transform: the values among `values` (Transform::kDeferred* bits) that tweens left to
+    // be written when asked for are asked for now; or the transform goes away without them.
+    void WriteDeferred(const Transform& transform, uint8_t values);
+    void DropDeferred(const Transform& transform);
+
   private:
     friend class TweenRef;
 
@@ -114,6 +119,12 @@ class TweenManager {
     void SetCallback(Tween& t, TweenCallback which, std::function<void()> step);
 
     void Step(uint32_t slot, double delta);
+    // The value of the step just taken: written now, or left to its transform to ask for.
+    void Write(uint32_t slot, Tween& t);
+    // Writes the tween's deferred value now, before its clock or its curve changes.
+    void Settle(Tween& t);
+    void List(uint32_t slot, Tween& t);
+    void Unlist(Tween& t);
     void RunCallback(uint32_t slot, TweenCallback which);
     void DeliverCompletion(uint32_t slot);
     void CompleteSlot(uint32_t slot);
@@ -129,6 +140,7 @@ class TweenManager {
     std::vector<uint32_t> free_;                  // slots ready for reuse
     std::vector<uint32_t> released_;              // slots killed while busy, reusable once it is not
     std::vector<std::function<void()>> retired_;  // callbacks replaced while they ran
+    std::vector<uint32_t> deferred_;              // slots whose last value is not yet written
     std::size_t activeCount_ = 0;
     int depth_ = 0;
 };

@@ -15,7 +15,10 @@ Tween* TweenRef::Resolve() const {
 }
 
 TweenRef TweenRef::SetEase(Ease ease) const {
-    if (Tween* t = Resolve()) t->ease = ease;
+    if (Tween* t = Resolve()) {
+        manager_->Settle(*t);  // the curve changes what its last step wrote
+        t->ease = ease;
+    }
     return *this;
 }
 
@@ -28,6 +31,7 @@ TweenRef TweenRef::SetLoops(int loops, LoopType type) const {
         fmt::print(stderr, "tween: {} loops makes no sense; playing once\n", loops);
         loops = 1;
     }
+    manager_->Settle(*t);  // a yoyo's leg reads the loops
     t->loops = loops;
     t->loopType = type;
     return *this;
@@ -40,6 +44,7 @@ TweenRef TweenRef::SetAutoKill(bool autoKill) const {
 
 TweenRef TweenRef::SetRelative(bool relative) const {
     if (Tween* t = Resolve()) {
+        manager_->Settle(*t);
         t->relative = relative;
         if (t->started) t->ResolveEnd();
     }
