@@ -27,7 +27,8 @@ void BonusMoney::LateUpdate() {
 
 void BonusMoney::FollowShip() {
     const Camera* camera = world().mainCamera;
-    auto* rect = gameObject().GetComponent<RectTransform>();
+    if (!rect_) rect_ = gameObject().GetComponent<RectTransform>();  // objects never lose one
+    RectTransform* rect = rect_;
     if (!camera || !follow || !rect) return;
     const glm::vec3 screen = camera->WorldToScreenPoint(follow->position());
     // A ship beyond the edge of the view still shows its button at that edge, so that a docked

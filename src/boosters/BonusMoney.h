@@ -7,6 +7,7 @@
 namespace tk {
 
 class BonusMoneyManager;
+class RectTransform;
 class ShipMovement;
 class Text;
 class Transform;
@@ -37,6 +38,7 @@ class BonusMoney : public Component {
     void FollowShip();
 
     ShipMovement* shipManager = nullptr;
+    RectTransform* rect_ = nullptr;  // its own, found at the first placing
     double shownAmount_ = 0;
 };
 

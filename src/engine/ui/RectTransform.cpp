@@ -5,10 +5,15 @@
 namespace tk {
 
 glm::vec2 RectTransform::AnchorPointInParent() const {
-    GameObject* parent = gameObject().parent();
-    const RectTransform* parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
-    if (!parentRect) return {0.0f, 0.0f};
-    return (anchor - parentRect->pivot) * parentRect->size;
+    const GameObject* parent = gameObject().parent();
+    if (!parent) return {0.0f, 0.0f};
+    if (parent != rectOf_ || parent->components().size() != componentsOf_) {
+        rectOf_ = parent;
+        componentsOf_ = parent->components().size();
+        parentRect_ = parent->GetComponent<RectTransform>();
+    }
+    if (!parentRect_) return {0.0f, 0.0f};
+    return (anchor - parentRect_->pivot) * parentRect_->size;
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
@@ -27,6 +29,12 @@ class RectTransform : public Component {
 
   private:
     glm::vec2 AnchorPointInParent() const;
+
+    // The parent's RectTransform, looked up again only when the parent is another or has gained
+    // a component (objects never lose one): a moving label asks for it twice a frame.
+    mutable const GameObject* rectOf_ = nullptr;
+    mutable std::size_t componentsOf_ = 0;
+    mutable const RectTransform* parentRect_ = nullptr;
 };
 
 }  // namespace tk
