@@ -62,6 +62,7 @@ struct alignas(64) Tween {
     float duration = 0.0f;    // of one loop, in tween seconds
     float timeScale = 1.0f;
     int loops = 1;               // -1: endless
+    uint32_t deferredAt = 0;     // its place among the manager's deferred tweens, while deferred
     int64_t completedLoops = 0;  // for endless tweens only its parity is kept
     double position = 0.0;       // within the current loop, 0..duration
 
@@ -164,7 +165,6 @@ struct alignas(64) Tween {
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
     const void* target = nullptr;  // the key of KillAll
-    uint32_t deferredAt = 0;       // its place among the manager's deferred tweens, while deferred
     std::function<float()> get;
     std::function<void(float)> set;
 };
