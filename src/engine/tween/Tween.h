@@ -55,7 +55,7 @@ struct alignas(64) Tween {
     bool autoKill = true;
     bool hasOnUpdate = false;  // whether onUpdate holds a step: most tweens have none
     // The Transform::kDeferred* bit of the value a step may leave to be written when it is read
-    // (see Transform), or 0: a transform's local values, of a transform of the tween's own world.
+    // (see Transform), or 0. Only local values of a transform in the tween's own world defer.
     uint8_t deferrable = 0;
     bool deferred = false;    // its transform has yet to get the value of its last step
     uint32_t generation = 1;  // bumped at every kill, so handles to an earlier tween go stale
