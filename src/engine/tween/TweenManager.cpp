@@ -227,8 +227,9 @@ void TweenManager::Unlist(Tween& t) {
 }
 
 void TweenManager::WriteDeferred(const Transform& transform, uint8_t values) {
-    // A handful at most are deferred at a time (the walkers and gate arms of the shown map), and a
-    // transform asks only when it is read.
+    // A few dozen at most are deferred at a time (the walkers, gate arms and pulsing buttons of
+    // the shown map), and a transform asks only when it is read: in the simulator hardly ever, in
+    // the window once a frame each, when it is drawn.
     for (std::size_t i = 0; i < deferred_.size();) {
         Tween& t = SlotAt(deferred_[i]);
         if (t.transform != &transform || !(t.deferrable & values)) {
