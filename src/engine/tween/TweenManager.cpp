@@ -205,10 +205,7 @@ TweenRef TweenManager::Float(const void* target, std::function<float()> get, std
         }
         return;
     }
-    if (t.deferred) {  // the last step overwrites what the one before deferred
-        Unlist(t);
-        t.transform->MarkSettled(t.deferrable);
-    }
+    Undefer(t);  // the last step overwrites what the one before deferred
     t.Apply();
 }
 
@@ -252,11 +249,15 @@ void TweenManager::DropDeferred(const Transform& transform) {
     }
 }
 
-void TweenManager::Settle(Tween& t) {
+void TweenManager::Undefer(Tween& t) {
     if (!t.deferred) return;
     Unlist(t);
-    // Cleared first: a tween that owns only some axes reads the others back.
     t.transform->MarkSettled(t.deferrable);
+}
+
+void TweenManager::Settle(Tween& t) {
+    if (!t.deferred) return;
+    Undefer(t);  // first: a tween that owns only some axes reads the others back
     t.ApplyDeferred();
 }
 
@@ -320,7 +321,7 @@ void TweenManager::CompleteSlot(uint32_t slot) {
             t.Capture();
             if (!Same(slot, generation)) return;
         }
-        Settle(t);
+        Undefer(t);
         t.JumpToEnd();
         t.completionPending = true;
         t.Apply();
@@ -343,7 +344,7 @@ void TweenManager::KillSlot(uint32_t slot, bool complete) {
 
 void TweenManager::RestartSlot(uint32_t slot) {
     Tween& t = SlotAt(slot);
-    Settle(t);
+    Undefer(t);  // a deferred tween has started: the start is written below
     t.Rewind();
     t.playing = true;
     // Show the start at once; a tween that never played has no start values yet and reads them

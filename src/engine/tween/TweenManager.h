@@ -123,6 +123,9 @@ class TweenManager {
     void Write(uint32_t slot, Tween& t);
     // Writes the tween's deferred value now, before its clock or its curve changes.
     void Settle(Tween& t);
+    // Drops the tween's deferred value: its next write, right away, is the whole value (the other
+    // axes of a one-axis tween are read back live, as they were when it deferred).
+    void Undefer(Tween& t);
     void List(uint32_t slot, Tween& t);
     void Unlist(Tween& t);
     void RunCallback(uint32_t slot, TweenCallback which);
