@@ -25,7 +25,7 @@ void BonusMoneyPopUp::Init(double amountIn, BonusMoneyType typeIn) {
 }
 
 void BonusMoneyPopUp::ClickNormal() {
-    EventManager::AddBonusMoney(amount, false);
+    EventManager::AddBonusMoney(amount, false, PlainSource());
     if (popUp) popUp->SetActive(false);
     if (GameManager::PlayerData && GameManager::PlayerData->level >= kInterstitialFromLevel)
         EventManager::WatchInterstitial();
@@ -37,7 +37,15 @@ void BonusMoneyPopUp::ClickRewarded() {
 
 void BonusMoneyPopUp::GiveReward() {
     if (popUp) popUp->SetActive(false);
-    EventManager::AddBonusMoney(amount * kRewardFactor, false);
+    EventManager::AddBonusMoney(amount * kRewardFactor, false, RewardedSource());
+}
+
+MoneySource BonusMoneyPopUp::PlainSource() const {
+    return bonusMoneyType == BonusMoneyType::Ship ? MoneySource::Ship : MoneySource::LevelUp;
+}
+
+MoneySource BonusMoneyPopUp::RewardedSource() const {
+    return bonusMoneyType == BonusMoneyType::Ship ? MoneySource::ShipX10 : MoneySource::LevelUpX10;
 }
 
 bool BonusMoneyPopUp::IsOpen() const {

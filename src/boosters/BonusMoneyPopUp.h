@@ -2,6 +2,7 @@
 
 #include "boosters/RewardedAdType.h"
 #include "core/Subscription.h"
+#include "economy/MoneySource.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -33,6 +34,9 @@ class BonusMoneyPopUp : public Component {
     bool IsOpen() const;
 
   private:
+    MoneySource PlainSource() const;
+    MoneySource RewardedSource() const;
+
     double amount = 0;
     BonusMoneyType type = BonusMoneyType::Ship;
     Subscription showBonusMoneyPopUpSub_;

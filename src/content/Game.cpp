@@ -13,6 +13,7 @@
 #include "content/DebugOptionsBuilder.h"
 #include "content/GameScene.h"
 #include "content/GameStatics.h"
+#include "content/IncomeBuilder.h"
 #include "content/MapBuilder.h"
 #include "content/MapLayout.h"
 #include "content/MapSelectionBuilder.h"
@@ -121,6 +122,7 @@ Game::Game(const GameServices& services)
     BuildAnalytics(scene);
     BuildDebugOptions(scene);
     BuildBonusMoney(scene);
+    BuildIncome(scene);
     BuildAdverts(scene);  // last: the advert covers everything
     scene.popUps->SetAsLastSibling();
 

@@ -7,6 +7,7 @@
 #include "core/Event.h"
 #include "core/PlayerData.h"
 #include "core/SceneData.h"
+#include "economy/MoneySource.h"
 #include "economy/UpgradeType.h"
 #include "platform/DateTime.h"
 
@@ -23,7 +24,7 @@ class EventManager {
     using OnShowOfflineGainPopUp = Event<double, TimeSpan>;
     using OnShowBonusMoneyPopUp = Event<double, BonusMoneyType>;
     using OnClickBonusMoney = Event<BonusMoneyType>;
-    using OnAddBonusMoney = Event<double, bool>;
+    using OnAddBonusMoney = Event<double, bool, MoneySource>;
     using OnActivateBoost = Event<BoosterType, int>;
     using OnBoostStarted = Event<BoosterData&>;
     using OnBoostEnd = Event<BoosterType>;
@@ -65,7 +66,9 @@ class EventManager {
     }
     static void ShowBonusMoneyPopUp(double amount, BonusMoneyType t) { showBonusMoneyPopUp.Raise(amount, t); }
     static void ClickBonusMoney(BonusMoneyType t) { clickBonusMoney.Raise(t); }
-    static void AddBonusMoney(double amount, bool addExp) { addBonusMoney.Raise(amount, addExp); }
+    static void AddBonusMoney(double amount, bool addExp, MoneySource source) {
+        addBonusMoney.Raise(amount, addExp, source);
+    }
     static void ActivateBoost(BoosterType t, int seconds) { activateBoost.Raise(t, seconds); }
     static void BoostStarted(BoosterData& data) { boostStarted.Raise(data); }
     static void BoostEnd(BoosterType t) { boostEnd.Raise(t); }

@@ -34,7 +34,7 @@ bool OfflineGains::Init(SceneData& sceneData, LocalDateTime now) {
 }
 
 void OfflineGains::GiveMoney() const {
-    EventManager::AddBonusMoney(amountEarned, true);
+    EventManager::AddBonusMoney(amountEarned, true, MoneySource::Offline);
 }
 
 void OfflineGains::ShowPopUp() const {

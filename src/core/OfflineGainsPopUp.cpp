@@ -23,7 +23,7 @@ void OfflineGainsPopUp::Init(double amountIn, TimeSpan time) {
 }
 
 void OfflineGainsPopUp::Close() {
-    EventManager::AddBonusMoney(amount, true);
+    EventManager::AddBonusMoney(amount, true, MoneySource::Offline);
     if (popUp) popUp->SetActive(false);
 }
 
@@ -33,7 +33,7 @@ void OfflineGainsPopUp::Rewarded() {
 
 void OfflineGainsPopUp::GiveReward() {
     if (popUp) popUp->SetActive(false);
-    EventManager::AddBonusMoney(amount * kRewardFactor, true);
+    EventManager::AddBonusMoney(amount * kRewardFactor, true, MoneySource::OfflineX5);
 }
 
 }  // namespace tk

@@ -104,13 +104,13 @@ void Scene_Manager::PayPausedTime() {
 
 void Scene_Manager::AddCurrency() {
     const double money = UpgradeManager::GetMoneyValue(*sceneData);
-    currencyManager->IncreaseCurrency(money);
+    currencyManager->IncreaseCurrency(money, MoneySource::Tolls);
     const double experience = sceneIndex == 0 ? money : money * static_cast<double>(sceneIndex * 100 + 100);
     playerLevelManager->AddXP(experience);
 }
 
-void Scene_Manager::AddBonusCurrency(double amount, bool increaseExp) {
-    currencyManager->IncreaseCurrency(amount);
+void Scene_Manager::AddBonusCurrency(double amount, bool increaseExp, MoneySource source) {
+    currencyManager->IncreaseCurrency(amount, source);
     if (increaseExp) playerLevelManager->AddXP(amount);
 }
 

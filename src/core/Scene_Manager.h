@@ -7,6 +7,7 @@
 
 #include "core/SceneData.h"
 #include "core/Subscription.h"
+#include "economy/MoneySource.h"
 #include "economy/UpgradeType.h"
 #include "engine/Component.h"
 
@@ -42,7 +43,7 @@ class Scene_Manager : public Component {
     void AddCurrency();
     void UpgradeBoughtCompleted(UpgradeType upgradeType);
     void UnlockLane();
-    void AddBonusCurrency(double amount, bool increaseExp);
+    void AddBonusCurrency(double amount, bool increaseExp, MoneySource source);
     void SaveSceneData();
     // Back from a pause while shown: the paused time is paid at once, as on coming back to a map
     // from another one, and the map counts afresh, so the next pause stamps it anew.

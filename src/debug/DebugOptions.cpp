@@ -8,6 +8,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "economy/BonusMultipliers.h"
+#include "economy/CurrencyManager.h"
 #include "economy/PlayerLevelRules.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -116,7 +117,12 @@ SceneData* DebugOptions::ShownSceneData(const char* option) const {
 }
 
 void DebugOptions::AddMoney() {
-    if (SceneData* data = ShownSceneData("AddMoney")) data->money = kFullMoney;
+    SceneData* data = ShownSceneData("AddMoney");
+    if (!data) return;
+    const double before = data->money;
+    data->money = kFullMoney;
+    if (manager && manager->currencyManager)
+        manager->currencyManager->RecordCredit(kFullMoney - before, MoneySource::Debug);
 }
 
 void DebugOptions::MaximizeMapUpgrades() {

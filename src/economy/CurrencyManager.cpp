@@ -1,6 +1,7 @@
 #include "economy/CurrencyManager.h"
 
 #include "economy/Currency.h"
+#include "economy/IncomeBySource.h"
 
 namespace tk {
 
@@ -13,8 +14,15 @@ void CurrencyManager::SceneChange(Currency* shownCurrency) {
     currency = shownCurrency;
 }
 
-void CurrencyManager::IncreaseCurrency(double money) {
-    if (currency) currency->IncreaseCurrencyFromToll(money);
+void CurrencyManager::IncreaseCurrency(double money, MoneySource source) {
+    if (!currency) return;
+    currency->IncreaseCurrencyFromToll(money);
+    RecordCredit(money, source);
+}
+
+void CurrencyManager::RecordCredit(double money, MoneySource source) {
+    if (!incomeBySource || !currency || !currency->GetSceneData()) return;
+    incomeBySource->Credit(money, source, currency->GetSceneData()->sceneNumber);
 }
 
 void CurrencyManager::UpgradeBought(double money) {

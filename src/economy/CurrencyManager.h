@@ -1,10 +1,12 @@
 #pragma once
 
+#include "economy/MoneySource.h"
 #include "engine/Component.h"
 
 namespace tk {
 
 class Currency;
+class IncomeBySource;
 class UpgradeShop;
 
 // The one ledger of the game: every credit and every purchase goes through here, so that all money
@@ -12,11 +14,17 @@ class UpgradeShop;
 // credits and charges do nothing and nothing is affordable.
 class CurrencyManager : public Component {
   public:
+    // Set by the scene: hears of every credit and where it came from.
+    IncomeBySource* incomeBySource = nullptr;
+
     // Called at every map initialisation: from now on money moves go to this map.
     void Init(UpgradeShop* upgradeShop, Currency* currency);
     void SceneChange(Currency* currency);
 
-    void IncreaseCurrency(double money);
+    void IncreaseCurrency(double money, MoneySource source);
+    // Money that reached the shown map past the ledger (the debug panel sets the balance itself):
+    // only counted under its source.
+    void RecordCredit(double money, MoneySource source);
     // Charges only when the balance covers the amount; otherwise nothing changes and nobody is told.
     void UpgradeBought(double money);
     bool IsEnoughMoney(double price) const;

@@ -63,7 +63,7 @@ TEST_F(ProgramTest, TheSameRunGivesTheSameDumpByteForByte) {
     for (const auto& [key, value] : dump.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"time", "frame", "shownScene", "scenes", "playerData",
                                               "multipliers", "tutorial", "camera", "mapSelection", "boosters",
-                                              "city", "ambientTraffic", "interface"}));
+                                              "city", "ambientTraffic", "income", "interface"}));
     EXPECT_EQ(dump["time"], 90.0);
     EXPECT_EQ(dump["frame"], 5400);
     EXPECT_EQ(dump["shownScene"], 0);

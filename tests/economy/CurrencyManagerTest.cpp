@@ -30,7 +30,7 @@ TEST_F(CurrencyManagerTest, AfterASwitchCreditsLandOnlyOnTheNewMap) {
     map.money = 5;
     map1.money = 7;
     Show(map1);
-    currencyManager->IncreaseCurrency(10);
+    currencyManager->IncreaseCurrency(10, MoneySource::Tolls);
     EXPECT_EQ(map.money, 5.0);
     EXPECT_EQ(map1.money, 17.0);
     EXPECT_EQ(currency->currencyIncrease, 10.0);
@@ -39,13 +39,13 @@ TEST_F(CurrencyManagerTest, AfterASwitchCreditsLandOnlyOnTheNewMap) {
 TEST(CurrencyManagerUnboundTest, BeforeTheFirstMapNothingMovesAndNothingIsAffordable) {
     World world;
     auto* ledger = world.CreateObject("Managers")->AddComponent<CurrencyManager>();
-    ledger->IncreaseCurrency(10);
+    ledger->IncreaseCurrency(10, MoneySource::Tolls);
     ledger->UpgradeBought(10);
     EXPECT_FALSE(ledger->IsEnoughMoney(0));
 
     Currency unbound;  // an accessor not yet tied to a record is just as harmless
     ledger->SceneChange(&unbound);
-    ledger->IncreaseCurrency(10);
+    ledger->IncreaseCurrency(10, MoneySource::Tolls);
     EXPECT_FALSE(ledger->IsEnoughMoney(0));
 }
 

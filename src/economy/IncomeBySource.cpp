@@ -1,0 +1,135 @@
+#include "economy/IncomeBySource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "economy/BonusMultipliers.h"
+#include "engine/World.h"
+#include "platform/AppLifecycle.h"
+#include "platform/EventLog.h"
+
+namespace tk {
+
+namespace {
+
+// A factor counts only when it raises the pay: a factor at or below 1 (or a broken one) adds nothing
+// to split.
+double LogOfRaise(float factor) {
+    const double f = static_cast<double>(factor);
+    return std::isfinite(f) && f > 1.0 ? std::log(f) : 0.0;
+}
+
+bool IsTollShare(MoneySource source) {
+    return source == MoneySource::Tolls || source == MoneySource::Taps || source == MoneySource::Boosters;
+}
+
+nlohmann::ordered_json SumsObject(const IncomeBySource::Sums& sums) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < kMoneySourceCount; ++i) out[std::string(kMoneySourceNames[i])] = sums[i];
+    return out;
+}
+
+}  // namespace
+
+// The lifecycle belongs to the same game as this component and falls silent with it.
+void IncomeBySource::Awake() {
+    if (AppLifecycle* lifecycle = world().GetService<AppLifecycle>()) {
+        lifecycle->OnPause([this](bool paused) {
+            if (paused) WritePending();
+        });
+        lifecycle->OnQuit([this] { WritePending(); });
+    }
+}
+
+void IncomeBySource::Update() {
+    sinceLine_ += static_cast<double>(world().time.unscaledDeltaTime);
+    if (sinceLine_ >= kTollLineSeconds) WritePending();
+}
+
+const BonusMultipliers* IncomeBySource::Multipliers() {
+    if (!multipliersSought_) {
+        multipliersSought_ = true;
+        multipliers_ = world().FindObjectOfType<BonusMultipliers>(true);
+    }
+    return multipliers_;
+}
+
+void IncomeBySource::Credit(double amount, MoneySource source, int map) {
+    if (map < 0 || !std::isfinite(amount)) return;
+    if (source != MoneySource::Tolls) {
+        Add(amount, source, map);
+        return;
+    }
+    const BonusMultipliers* factors = Multipliers();
+    const double taps = factors ? LogOfRaise(factors->ClickMultiplier()) : 0.0;
+    const double boosters =
+        factors ? LogOfRaise(factors->SpeedAdMultiplier()) + LogOfRaise(factors->RewardedMoneyMultiplier())
+                : 0.0;
+    if (taps + boosters <= 0.0) {
+        Add(amount, MoneySource::Tolls, map);
+        return;
+    }
+    const double plain = amount / std::exp(taps + boosters);
+    const double uplift = amount - plain;
+    const double tapShare = uplift * taps / (taps + boosters);
+    Add(plain, MoneySource::Tolls, map);
+    Add(tapShare, MoneySource::Taps, map);
+    Add(uplift - tapShare, MoneySource::Boosters, map);
+}
+
+void IncomeBySource::Add(double amount, MoneySource source, int map) {
+    const auto index = static_cast<std::size_t>(map);
+    if (byMap_.size() <= index) {
+        byMap_.resize(index + 1);
+        pending_.resize(index + 1);
+    }
+    const auto kind = static_cast<std::size_t>(source);
+    byMap_[index][kind] += amount;
+    if (IsTollShare(source)) {
+        pending_[index].amounts[kind] += amount;
+        ++pending_[index].credits[kind];
+        return;
+    }
+    if (EventLog* log = world().GetService<EventLog>()) {
+        log->Add("money", {{"source", MoneySourceName(source)}, {"map", map}, {"amount", amount}});
+    }
+}
+
+void IncomeBySource::WritePending() {
+    sinceLine_ = 0;
+    EventLog* log = world().GetService<EventLog>();
+    for (std::size_t map = 0; map < pending_.size(); ++map) {
+        Pending& pending = pending_[map];
+        for (std::size_t kind = 0; kind < kMoneySourceCount; ++kind) {
+            if (pending.credits[kind] == 0) continue;
+            if (log) {
+                log->Add("money", {{"source", kMoneySourceNames[kind]},
+                                   {"map", static_cast<int>(map)},
+                                   {"amount", pending.amounts[kind]},
+                                   {"credits", pending.credits[kind]}});
+            }
+            pending.amounts[kind] = 0;
+            pending.credits[kind] = 0;
+        }
+    }
+}
+
+IncomeBySource::Sums IncomeBySource::Total() const {
+    Sums total{};
+    for (const Sums& sums : byMap_)
+        for (std::size_t i = 0; i < kMoneySourceCount; ++i) total[i] += sums[i];
+    return total;
+}
+
+nlohmann::ordered_json IncomeBySource::DumpState() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    out["total"] = SumsObject(Total());
+    nlohmann::ordered_json maps = nlohmann::ordered_json::array();
+    const std::size_t count = std::max(byMap_.size(), static_cast<std::size_t>(std::max(mapCount, 0)));
+    for (std::size_t map = 0; map < count; ++map)
+        maps.push_back(SumsObject(map < byMap_.size() ? byMap_[map] : Sums{}));
+    out["byMap"] = std::move(maps);
+    return out;
+}
+
+}  // namespace tk
