@@ -182,6 +182,7 @@ LaneManager* BuildLane(World& world, GameObject* mapRoot, int mapIndex, int lane
     auto* animator = incomeText->gameObject().AddComponent<Animator>();
     animator->clip = "rise";
     manager->profitUI = incomeText->gameObject().AddComponent<ProfitUI>();
+    incomeText->gameObject().SetActive(false);  // shown only while an amount rises
 
     Slider* slider =
         ui.Bar(laneLabels, label + " Slider", {0, 0}, {0, 0}, {50, 14}, palette::kXpFill);  // one gate wide

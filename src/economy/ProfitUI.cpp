@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RiseClip.h"
 #include "engine/ui/Text.h"
 
 namespace tk {
@@ -16,22 +17,69 @@ void ProfitUI::Awake() {
     offset = {20.0f, 10.0f, 0.0f};
 }
 
+bool ProfitUI::IsRising() const {
+    if (!gameObject().activeSelf() || !anim) return false;
+    const float t = anim->clipTime();
+    return t >= 0.0f && t <= RiseClip::kShownSeconds;
+}
+
 void ProfitUI::Init(GameObject* caller, double amount, float animSpeed) {
+    if (!IsRising()) {
+        StartRise(caller, amount, animSpeed);
+        return;
+    }
+    if (anim->clipTime() < kMergeSeconds) {
+        ShowAmount(shownAmount_ + amount);
+        return;
+    }
+    waitingAmount_ = waiting_ ? waitingAmount_ + amount : amount;
+    waiting_ = true;
+    waitingCaller_ = caller;
+    waitingSpeed_ = animSpeed;
+}
+
+// The animator advances before this (it was added to the object first), so the rise is over in
+// the very frame the renderer stops drawing it.
+void ProfitUI::Update() {
+    if (IsRising()) return;
+    if (waiting_) {
+        waiting_ = false;
+        StartRise(waitingCaller_, waitingAmount_, waitingSpeed_);
+        return;
+    }
+    gameObject().SetActive(false);
+}
+
+void ProfitUI::Clear() {
+    waiting_ = false;
+    waitingAmount_ = 0;
+    waitingCaller_ = nullptr;
+    shownAmount_ = 0;
+    gameObject().SetActive(false);
+}
+
+void ProfitUI::StartRise(GameObject* caller, double amount, float animSpeed) {
+    // Shown first: a label that has never been shown finds its widgets as it wakes.
+    gameObject().SetActive(true);
     // Without a caller or a camera there is no point to place the label at; it keeps its old place.
     if (caller && world().mainCamera) {
         v3 = world().mainCamera->WorldToScreenPoint(caller->transform.position());
         v3 += offset;
         MoveParentTo(v3);
     }
-    if (text) {
-        // Appended rather than "+" + ...: GCC 12's optimiser warns (-Wrestrict) about the insert.
-        text->text.assign(1, '+');
-        text->text += CurrencyStringConverter::ConvertCurrencyToString(amount);
-    }
+    ShowAmount(amount);
     if (anim) {
         anim->speed = animSpeed;
         anim->SetTrigger("Play");
     }
+}
+
+void ProfitUI::ShowAmount(double amount) {
+    shownAmount_ = amount;
+    if (!text) return;
+    // Appended rather than "+" + ...: GCC 12's optimiser warns (-Wrestrict) about the insert.
+    text->text.assign(1, '+');
+    text->text += CurrencyStringConverter::ConvertCurrencyToString(amount);
 }
 
 // The label animates inside its parent, so the parent is what is placed on the screen.

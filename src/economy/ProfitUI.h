@@ -11,22 +11,45 @@ class GameObject;
 class RectTransform;
 class Text;
 
-// The floating "+amount" over a lane's gate. Each lane re-uses its own label for every payment:
-// a new payment moves it and restarts its rise animation.
+// The floating "+amount" over a lane's gate: one label per lane, shown only while it rises.
+//
+// A busy lane pays faster than a label can rise, and a label that restarted at every payment
+// would never get off the gate. So a payment that comes early in a rise is added into the amount
+// on show (the number counts up while it is still low and clear), and one that comes later waits
+// for the rise to end and then rises on its own, together with any others that came meanwhile.
+// Every amount is shown once, whole, and each lane has one label on screen at a time.
 class ProfitUI : public Component {
   public:
+    // Clip time of the rise within which a payment is added into the amount on show.
+    static constexpr float kMergeSeconds = 0.5f;
+
     glm::vec3 v3{0.0f};                    // the label's last screen position
     glm::vec3 offset{20.0f, 10.0f, 0.0f};  // from the gate's screen point: right and up
     Animator* anim = nullptr;              // on this object
     Text* text = nullptr;                  // on this object
 
     void Awake() override;
+    void Update() override;
 
     // caller: the object over which the amount appears (the lane's "Toll").
     void Init(GameObject* caller, double amount, float animSpeed);
+    // Hides the label at once and forgets what waited: its map is no longer shown.
+    void Clear();
+
+    bool IsRising() const;
+    double ShownAmount() const { return shownAmount_; }
+    double WaitingAmount() const { return waiting_ ? waitingAmount_ : 0.0; }
 
   private:
+    void StartRise(GameObject* caller, double amount, float animSpeed);
+    void ShowAmount(double amount);
     void MoveParentTo(const glm::vec3& screenPoint);
+
+    double shownAmount_ = 0;
+    bool waiting_ = false;
+    double waitingAmount_ = 0;
+    GameObject* waitingCaller_ = nullptr;
+    float waitingSpeed_ = 1.0f;
 
     // The parent's RectTransform, looked up again only when the parent is another: every payment
     // places the label, and objects never lose a component.

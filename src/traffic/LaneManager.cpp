@@ -34,9 +34,11 @@ void LaneManager::OnEnable() {
     laneBoughtSub_ = EventManager::laneBought.Connect<&LaneManager::SetLanePosition>(this);
 }
 
+// The lane goes with its map: the amount it last showed is no news on the map shown next.
 void LaneManager::OnDisable() {
     upgradeBoughtSub_.Reset();
     laneBoughtSub_.Reset();
+    if (profitUI) profitUI->Clear();
 }
 
 void LaneManager::Init(CurrencyManager* currencyManagerIn, SceneData& sceneDataIn,

@@ -159,6 +159,10 @@ TEST_F(TrafficLaneManager, EachReleasedCarIsPaidOnceWithItsLabelOverTheGate) {
     std::set<const Car*> through;  // cars past the gate on their current trip
     for (const Car* c : cars().ActiveCars())
         if (c->IsTollPassed()) through.insert(c);
+    // The label shows each payment once: in a rise of its own or added into one.
+    double shownBefore = 0;
+    double lastShown = profit->ShownAmount();
+    int lastRise = anim->triggerCount();
     for (int frame = 0; frame < 60 * 20; ++frame) {
         Step();
         for (const Car* c : cars().ActiveCars()) {
@@ -167,10 +171,14 @@ TEST_F(TrafficLaneManager, EachReleasedCarIsPaidOnceWithItsLabelOverTheGate) {
             else if (through.insert(c).second)
                 ++released;
         }
+        if (anim->triggerCount() != lastRise) shownBefore += lastShown;
+        lastRise = anim->triggerCount();
+        lastShown = profit->ShownAmount();
     }
     EXPECT_GT(released, 10);
     EXPECT_DOUBLE_EQ(sceneData.money, 10.0 * released);
-    EXPECT_EQ(anim->triggerCount(), released);
+    EXPECT_DOUBLE_EQ(shownBefore + profit->ShownAmount() + profit->WaitingAmount(), 10.0 * released);
+    EXPECT_GT(anim->triggerCount(), 1);
 }
 
 TEST_F(TrafficLaneManager, WithoutAMapControllerTheLaneRunsAndBillsNobody) {

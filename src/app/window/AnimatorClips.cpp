@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "engine/ui/Animator.h"
+#include "engine/ui/RiseClip.h"
 
 namespace tk {
 
 namespace {
-constexpr float kRiseHeight = 60.0f;
-constexpr float kRiseFade = 1.0f;
-constexpr float kRiseShown = 1.2f;
+constexpr float kRiseHeight = RiseClip::kHeight;
+constexpr float kRiseFade = RiseClip::kFadeSeconds;
+constexpr float kRiseShown = RiseClip::kShownSeconds;
 constexpr float kPulseSeconds = 0.4f;
 constexpr float kPulseScale = 1.15f;
 }  // namespace
