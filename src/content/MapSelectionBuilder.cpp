@@ -63,12 +63,13 @@ void BuildMapSelection(GameScene& scene) {
                  TextAlign::Left, true);
         ui.Label(&o, "Place", {0, 0.5f}, {190, -30}, {340, 44}, card.place, 28, palette::kText,
                  TextAlign::Left);
-        ui.Icon(&o, "Icon", {1, 0.5f}, {-70, 0}, {90, 90}, i == 2 ? "ship" : "city", palette::kText);
+        ui.Icon(&o, "Icon", {1, 0.5f}, {-70, 0}, {90, 90}, "city", palette::kText);
         GameObject* selected = ui.Panel(&o, "SelectedFrame", kBottom, {0, 8}, {500, 12}, palette::kGold);
         selected->SetActive(false);
+        // The lock stands over the skyline, beside the card's name, which still tells what it locks.
         GameObject* lock = ui.Panel(&o, "LockImage", kCentre, {0, 0}, {520, 180}, palette::kDimmer);
-        ui.Icon(lock, "Icon", kCentre, {0, 14}, {70, 70}, "lock", palette::kText);
-        ui.Label(lock, "Level", kBottom, {0, 24}, {300, 36},
+        ui.Icon(lock, "Icon", {1, 0.5f}, {-80, 16}, {70, 70}, "lock", palette::kText);
+        ui.Label(lock, "Level", {1, 0.5f}, {-80, -44}, {150, 36},
                  "LEVEL " + std::to_string(static_cast<int>(i) * SceneButtonsManager::requiredLevelToUnlock),
                  28, palette::kText, TextAlign::Center, true);
         lock->SetActive(false);

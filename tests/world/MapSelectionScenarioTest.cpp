@@ -1,6 +1,8 @@
 #include "scenario/GameFixture.h"
 
 #include "core/SaveManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/Log.h"
 #include "world/SceneButtonsManager.h"
 
@@ -42,6 +44,34 @@ TEST_F(MapSelectionScenarioTest, MapOneOpensAtLevelFifteenWithTheWarningIcon) {
     EXPECT_FALSE(Shown("sceneButton1/SelectedFrame"));
     EXPECT_TRUE(Locked(2));
     EXPECT_TRUE(Shown("mapWarningIcon"));
+}
+
+// Every card shows its city's skyline, and a locked card's lock and level stand beside its name
+// and place, never over them.
+TEST_F(MapSelectionScenarioTest, EachCardShowsASkylineAndALockedCardKeepsItsNameClear) {
+    StartAtLevel(1);
+    ASSERT_TRUE(Press("mapSelectionButton"));
+    const auto rectOf = [](const GameObject* o) { return o->GetComponent<RectTransform>()->ScreenRect(); };
+    const auto overlap = [](const glm::vec4& a, const glm::vec4& b) {
+        return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+    };
+    for (int map = 0; map < 3; ++map) {
+        const std::string card = "sceneButton" + std::to_string(map);
+        const GameObject* icon = Ui(card).FindChild("Icon");
+        ASSERT_NE(icon, nullptr) << card;
+        EXPECT_EQ(icon->GetComponent<Image>()->icon, "city") << card;
+        if (map == 0) continue;
+        ASSERT_TRUE(Locked(map)) << card;
+        GameObject& lock = Ui(card + "/LockImage");
+        for (const char* over : {"Icon", "Level"})
+            for (const char* under : {"Title", "Place"}) {
+                const GameObject* top = lock.FindChild(over);
+                const GameObject* label = Ui(card).FindChild(under);
+                ASSERT_TRUE(top && label) << card << " " << over << " " << under;
+                EXPECT_FALSE(overlap(rectOf(top), rectOf(label)))
+                    << card << ": the lock's " << over << " covers the " << under;
+            }
+    }
 }
 
 TEST_F(MapSelectionScenarioTest, PickingMapOneShowsItWithItsOfflinePopUpAndRemembersIt) {
