@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
+#include "platform/Log.h"
 
 namespace tk {
 
@@ -51,8 +52,11 @@ struct HeadlessRunSummary {
 // wall clock advances by the frame. At the end (time up, a `quit` line, or the game asking to quit)
 // the game is told to quit exactly once, which saves it.
 //
+// A `pause` works as minimising the window does: the game steps no frames and takes no presses
+// until `resume`, while game time and the wall clock go on.
+//
 // A template over the game only so that the loop can be tested with a stand-in; the program uses
-// HeadlessRunner. G offers Step(float), Pause(bool), Quit(), QuitRequested(), canvas() and
+// HeadlessRunner. G offers Step(float), Pause(bool), Paused(), Quit(), QuitRequested(), canvas() and
 // FindInterfaceObject(name).
 template <class G>
 class BasicHeadlessRunner {
@@ -162,10 +166,10 @@ class BasicHeadlessRunner {
     bool Execute(const ScriptAction& action, HeadlessRunSummary& summary) {
         switch (action.kind) {
             case ScriptActionKind::Press:
-                Press(action.name);
+                Press(action, action.name);
                 break;
             case ScriptActionKind::Tap:
-                Press(kTapButtonName);
+                Press(action, kTapButtonName);
                 break;
             case ScriptActionKind::Pause:
                 game_.Pause(true);
@@ -193,7 +197,13 @@ class BasicHeadlessRunner {
     }
 
     // As a tap on the screen: a hidden or unusable button ignores it.
-    void Press(std::string_view name) {
+    void Press(const ScriptAction& action, std::string_view name) {
+        if (game_.Paused()) {
+            // Nobody taps a minimised window.
+            Log::Write("script line " + std::to_string(action.line) +
+                       ": the game is paused; nothing takes the press");
+            return;
+        }
         if (GameObject* object = game_.FindInterfaceObject(name)) {
             if (Button* button = object->GetComponent<Button>()) button->Press();
         }

@@ -136,9 +136,16 @@ Game::Game(const GameServices& services)
 Game::~Game() = default;
 
 void Game::Step(float unscaledSeconds) {
+    if (paused_) return;
     // The adverts run on the game's own frame time, so a simulated run plays them the same every time.
     adverts_->Advance(unscaledSeconds);
     world_.Step(unscaledSeconds);
+}
+
+void Game::Pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    lifecycle_.RaisePause(paused);
 }
 
 GameObject* Game::FindInterfaceObject(std::string_view nameOrPath) const {

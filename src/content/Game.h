@@ -45,11 +45,14 @@ class Game {
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // One frame of `unscaledSeconds`.
+    // One frame of `unscaledSeconds`; nothing while paused.
     void Step(float unscaledSeconds);
 
-    // App lifecycle notifications into the game.
-    void Pause(bool paused) { lifecycle_.RaisePause(paused); }
+    // App lifecycle notifications into the game. A paused game steps no frames, whoever hosts it:
+    // a minimised app runs nothing, and the resume pays its time away once. Only changes pass on,
+    // so a host that reports the same state twice saves once.
+    void Pause(bool paused);
+    bool Paused() const { return paused_; }
     void Quit() { lifecycle_.RaiseQuit(); }
     bool QuitRequested() const { return lifecycle_.QuitRequested(); }
 
@@ -76,6 +79,7 @@ class Game {
     GameObject* canvas_ = nullptr;
     GameManager* gameManager_ = nullptr;
     std::vector<DumpSection> dumpSections_;
+    bool paused_ = false;
 };
 
 }  // namespace tk

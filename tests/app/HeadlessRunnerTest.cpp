@@ -20,6 +20,7 @@ class FakeGame {
     int quits = 0;
     int steps = 0;
     bool quitRequested = false;
+    bool paused = false;
     int requestQuitAfterSteps = -1;
 
     FakeGame() { canvas_ = world.CreateObject("Canvas"); }
@@ -36,7 +37,11 @@ class FakeGame {
         world.Step(seconds);
         if (steps == requestQuitAfterSteps) quitRequested = true;
     }
-    void Pause(bool paused) { journal.push_back(paused ? "pause" : "resume"); }
+    void Pause(bool paused) {
+        this->paused = paused;
+        journal.push_back(paused ? "pause" : "resume");
+    }
+    bool Paused() const { return paused; }
     void Quit() {
         ++quits;
         journal.push_back("quit");

@@ -83,7 +83,7 @@ TEST_F(ResumeAndAutosaveTest, PausedTimeIsNoPlayTime) {
     Run(20);
     game->Pause(true);
     store.DeleteAll();
-    Run(60);  // the simulator keeps stepping while the app is paused
+    Run(60);  // a paused game steps none of these frames
     EXPECT_TRUE(store.Entries().empty());
     game->Pause(false);
     Run(29.5);
