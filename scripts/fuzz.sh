@@ -2,18 +2,31 @@
 # (The harnesses are .cc files so that the test suite, which gathers every tests/**/*.cpp, leaves them out.)
 # Builds the libFuzzer harnesses of tests/fuzz (clang, address and undefined-behaviour sanitizers) and
 # runs each of them on its seed corpus:
-#   scripts/fuzz.sh SECONDS     each harness for SECONDS seconds (a long hunt)
-#   scripts/fuzz.sh --runs N    each harness for N executions (the quick pass of ./test)
+#   scripts/fuzz.sh SECONDS [HARNESS...]           each harness (or the ones named) for SECONDS seconds
+#   scripts/fuzz.sh --runs N [HARNESS...]           each for N executions (the quick pass of ./test)
+#   scripts/fuzz.sh --fork JOBS SECONDS [HARNESS...]  a long hunt in JOBS processes at once; a crash
+#                                                   is kept and the hunt goes on
+# Harnesses: record_json save_import settings script store_blob font.
 # New inputs go to build/fuzz/corpus, crashes to build/fuzz/artifacts; the seeds are not touched.
 # Exit status 0 only when no harness found a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+fork=()
+if [ "${1:-}" = "--fork" ]; then
+  fork=(-fork="${2:?--fork needs a number of jobs}" -ignore_crashes=1)
+  shift 2
+fi
 if [ "${1:-}" = "--runs" ]; then
+  [ ${#fork[@]} -eq 0 ] || { echo "fuzz.sh: --fork hunts for a time, not a number of runs" >&2; exit 2; }
   limit=(-runs="${2:?--runs needs a number}")
+  shift 2
 else
   limit=(-max_total_time="${1:-60}")
+  shift $(($# > 0 ? 1 : 0))
 fi
+names=("$@")
+[ ${#names[@]} -gt 0 ] || names=(record_json save_import settings script store_blob font)
 
 cxx=${TK_FUZZ_CXX:-clang++-14}
 launcher=()
@@ -66,7 +79,8 @@ object_of() {
 }
 
 status=0
-for name in record_json save_import settings script store_blob font; do
+for name in "${names[@]}"; do
+  [ -n "${harness[$name]:-}" ] || { echo "fuzz.sh: no harness called '$name'" >&2; exit 2; }
   objects=()
   for source in ${sources[$name]} ${harness[$name]}; do objects+=("$(object_of "$source")"); done
   "$cxx" "${common[@]}" -fsanitize=fuzzer "${objects[@]}" -lfmt -o "$out/fuzz_$name"
@@ -75,9 +89,20 @@ for name in record_json save_import settings script store_blob font; do
   seeds=()
   [ -d "tests/fuzz/corpus/$name" ] && seeds=("tests/fuzz/corpus/$name")
   log="$out/$name.log"
-  if "$out/fuzz_$name" "${limit[@]}" -max_len=65536 -print_final_stats=1 \
-      -artifact_prefix="$out/artifacts/$name-" "$out/corpus/$name" "${seeds[@]}" >"$log" 2>&1; then
+  ran=0
+  "$out/fuzz_$name" "${fork[@]}" "${limit[@]}" -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$out/artifacts/$name-" "$out/corpus/$name" "${seeds[@]}" >"$log" 2>&1 || ran=$?
+  if [ ${#fork[@]} -gt 0 ]; then
+    # The jobs' faults are counted on the parent's last status line ("oom/timeout/crash: 0/0/0"),
+    # its executions at the head of that line.
+    last=$(grep -E '^#[0-9]+: .*oom/timeout/crash' "$log" | tail -n 1)
+    runs=$(echo "$last" | sed -E 's/^#([0-9]+):.*/\1/')
+    faults=$(echo "$last" | sed -E 's|.*oom/timeout/crash: ([0-9]+)/([0-9]+)/([0-9]+).*|\1 \2 \3|')
+    [ -n "$last" ] && [ "$faults" = "0 0 0" ] || ran=1
+  else
     runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+  fi
+  if [ $ran -eq 0 ]; then
     echo "fuzz $name: $runs executions, no fault"
   else
     echo "fuzz $name: FAULT FOUND (see $log and $out/artifacts)" >&2
