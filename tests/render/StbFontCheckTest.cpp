@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "app/window/StbTextRasterizer.h"
 #include "platform/Log.h"
+#include "render/TinyFont.h"
 
 namespace tk {
 namespace {
@@ -178,6 +180,140 @@ TEST(StbTextRasterizerFonts, BadFontBytesAreRefusedAndTheFontBeforeStays) {
         EXPECT_FALSE(loaded.LoadFont(Face::Regular, bad.make(good)));
         EXPECT_TRUE(loaded.Rasterize("Hello", 20, false, bitmap));
     }
+}
+
+// A sound tiny font: the missing-glyph box, a square and a composite of it.
+TinyFont SoundTinyFont() {
+    TinyFont font;
+    font.glyphs = {TinyFont::Square(50, 0, 450, 700), TinyFont::Square(100, 0, 900, 800),
+                   TinyFont::Composite({{1, 0, 0}, {1, 300, 100}})};
+    return font;
+}
+
+struct BadTinyFont {
+    const char* name;
+    std::vector<uint8_t> (*make)();
+    const char* reason;
+};
+
+// Each puts one field where stb_truetype, unchecked, reads past the buffer, converts a point that
+// no 16-bit coordinate holds, or builds an outline of millions of points.
+const BadTinyFont kBadTinyFonts[] = {
+    {"a byte character map longer than its table",
+     [] {
+         TinyFont font = SoundTinyFont();
+         font.characterMap = {0, 0, 0xFF, 0xFF, 0, 0};  // format 0, 65,535 bytes long
+         font.characterMap.resize(6 + 256, 1);
+         return font.Bytes();
+     },
+     "character map is cut short"},
+    {"a part moved past 16 bits",
+     [] {
+         TinyFont font = SoundTinyFont();
+         font.glyphs[2] = TinyFont::Composite({{1, 32000, 0}});
+         return font.Bytes();
+     },
+     "moves a part too far"},
+    {"a part scaled past 16 bits",
+     [] {
+         TinyFont font = SoundTinyFont();
+         font.glyphs[1] = TinyFont::Square(0, 0, 20000, 20000);
+         font.glyphs[2] = TinyFont::Composite({{1, 0, 0, 0x7FFF}});  // nearly twice its size
+         return font.Bytes();
+     },
+     "moves a part too far"},
+    {"a part moved past 16 bits two levels down",
+     [] {
+         TinyFont font = SoundTinyFont();
+         font.glyphs[2] = TinyFont::Composite({{1, 20000, 0}});
+         font.glyphs.push_back(TinyFont::Composite({{2, 20000, 0}}));
+         return font.Bytes();
+     },
+     "moves a part too far"},
+    {"composites that multiply their parts",
+     [] {
+         TinyFont font = SoundTinyFont();
+         // 200 squares, and 200 of those: 40,000 squares for one character.
+         font.glyphs[2] = TinyFont::Composite(std::vector<TinyFont::Part>(200, {1, 0, 0}));
+         font.glyphs.push_back(TinyFont::Composite(std::vector<TinyFont::Part>(200, {2, 0, 0})));
+         return font.Bytes();
+     },
+     "too large to draw"},
+    {"a glyph count over the table directory",
+     [] {
+         // stb_truetype takes maxp at 0 for none and believes in 65,535 glyphs; read from there,
+         // the count is that of the tables, seven, which this font's glyph index fits.
+         TinyFont font = SoundTinyFont();
+         while (font.glyphs.size() < 7) font.glyphs.push_back(TinyFont::Square(0, 0, 500, 500));
+         std::vector<uint8_t> bytes = font.Bytes();
+         TinyFont::Put32(bytes, TinyFont::Record(bytes, "maxp") + 8, 0);
+         return bytes;
+     },
+     "over the table directory"},
+    {"outlines over the table directory",
+     [] {
+         std::vector<uint8_t> bytes = SoundTinyFont().Bytes();
+         TinyFont::Put32(bytes, TinyFont::Record(bytes, "glyf") + 8, 0);
+         return bytes;
+     },
+     "over the table directory"},
+};
+
+TEST(StbTextRasterizerFonts, DamagedFieldsStbTrustsAreRefused) {
+    {
+        StbTextRasterizer sound;
+        ASSERT_TRUE(sound.LoadFont(Face::Regular, SoundTinyFont().Bytes()));
+        TextBitmap bitmap;
+        EXPECT_TRUE(sound.Rasterize("ABC", 24, false, bitmap));
+    }
+    for (const BadTinyFont& bad : kBadTinyFonts) {
+        SCOPED_TRACE(bad.name);
+        StbTextRasterizer text;
+        LogCapture log;
+        EXPECT_FALSE(text.LoadFont(Face::Regular, bad.make()));
+        EXPECT_TRUE(log.Contains(bad.reason)) << (log.Lines().empty() ? "" : log.Lines().back());
+        TextBitmap bitmap;
+        EXPECT_FALSE(text.Rasterize("ABCD", 24, false, bitmap));
+    }
+}
+
+TEST(StbTextRasterizerFonts, AGlyphClaimingAHugeBoxIsNotDrawnAndAsksForNoMemory) {
+    // 16 units to the em at 24 pixels: a box of 65,535 units would be a picture of 98,302 pixels
+    // a side, nine gigabytes, asked for before the line's size is compared with anything.
+    TinyFont font;
+    font.unitsPerEm = 16;
+    font.glyphs = {TinyFont::Square(0, 0, 8, 12), TinyFont::Square(0, 0, 8, 12)};
+    font.glyphs[1] = TinyFont::Header(1, -32768, -32768, 32767, 32767);
+    const std::vector<uint8_t> square = TinyFont::Square(0, 0, 8, 12);
+    font.glyphs[1].insert(font.glyphs[1].end(), square.begin() + 10, square.end());
+    StbTextRasterizer text;
+    ASSERT_TRUE(text.LoadFont(Face::Regular, font.Bytes()));
+    LogCapture log;
+    TextBitmap bitmap;
+    EXPECT_FALSE(text.Rasterize("A", 24, false, bitmap));
+    EXPECT_TRUE(log.Contains("too large a picture"));
+}
+
+// What the font fuzzing found: every "crash-" input of the harness's seeds is refused, with a
+// reason; the others load or not, and draw without reading outside them (under the sanitizers).
+TEST(StbTextRasterizerFonts, TheFuzzingFindingsAreRefused) {
+    const std::filesystem::path seeds = std::filesystem::path(TK_SOURCE_DIR) / "tests/fuzz/corpus/font";
+    int findings = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        StbTextRasterizer text;
+        LogCapture log;
+        const bool loaded = text.LoadFont(Face::Regular, ReadBytes(entry.path().string()));
+        if (name.rfind("crash-", 0) == 0) {
+            ++findings;
+            EXPECT_FALSE(loaded);
+            EXPECT_TRUE(log.Contains("regular font is refused"));
+        }
+        TextBitmap bitmap;
+        if (loaded) text.Rasterize("AV To $1.5K \xC3\x97 \xE2\x80\xA6 gjq", 24, false, bitmap);
+    }
+    EXPECT_GE(findings, 2);
 }
 
 }  // namespace

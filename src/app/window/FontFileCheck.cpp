@@ -37,9 +37,12 @@ bool CheckCharacterMap(const FontBytes& font, const FontTable& cmap, std::string
     const auto format = font.U16(at);
     if (!format || room < 4) return FontCheckFails(why, "its character map points outside it");
     switch (*format) {
-        case 0:
-            if (room < 262) return FontCheckFails(why, "its character map is cut short");
+        case 0: {
+            // stb_truetype reads as many characters as the subtable's own length says.
+            const auto length = font.U16(at + 2);
+            if (!length || *length > room) return FontCheckFails(why, "its character map is cut short");
             return true;
+        }
         case 6: {
             const auto entries = font.U16(at + 8);
             if (!entries || room < 10 + 2 * static_cast<uint64_t>(*entries))
@@ -113,8 +116,17 @@ bool CheckTrueTypeFont(std::span<const uint8_t> bytes, std::string& why) {
     const auto loca = FindTable(font, tableCount, "loca");
     const auto glyf = FindTable(font, tableCount, "glyf");
     const auto cmap = FindTable(font, tableCount, "cmap");
+    const auto gpos = FindTable(font, tableCount, "GPOS");
+    const auto kern = FindTable(font, tableCount, "kern");
     if (!head || !hhea || !hmtx || !maxp || !loca || !glyf || !cmap)
         return FontCheckFails(why, "it lacks a table every TrueType font has");
+    // stb_truetype takes a table at offset 0 for a missing one: without glyf it reads the font as
+    // the other kind of outlines, without maxp it believes in 65,535 glyphs. No sound font puts a
+    // table over its own directory.
+    const uint64_t directoryEnd = 12 + 16 * static_cast<uint64_t>(tableCount);
+    for (const auto& table : {head, hhea, hmtx, maxp, loca, glyf, cmap, gpos, kern})
+        if (table && table->offset < directoryEnd)
+            return FontCheckFails(why, "a table lies over the table directory");
     if (head->length < 54 || hhea->length < 36 || maxp->length < 6 || cmap->length < 4)
         return FontCheckFails(why, "a table is too short");
 
@@ -147,8 +159,7 @@ bool CheckTrueTypeFont(std::span<const uint8_t> bytes, std::string& why) {
     }
 
     if (!CheckGlyphOutlines(font, *glyf, *loca, longOffsets != 0, glyphCount, why)) return false;
-    if (!CheckKerning(font, FindTable(font, tableCount, "GPOS"), FindTable(font, tableCount, "kern"), why))
-        return false;
+    if (!CheckKerning(font, gpos, kern, why)) return false;
     return CheckCharacterMap(font, *cmap, why);
 }
 

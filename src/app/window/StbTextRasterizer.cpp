@@ -144,7 +144,13 @@ StbTextRasterizer::GlyphImage StbTextRasterizer::GlyphImageOf(int face, int pixe
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBoxSubpixel(info, glyph, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
     GlyphImage image;
-    if (x1 > x0 && y1 > y0) {
+    // A glyph's box is its own claim, in design units up to 32,767 each way: a damaged one would
+    // ask for gigabytes before a line's size is ever compared with the limits.
+    const int64_t boxWidth = static_cast<int64_t>(x1) - x0, boxHeight = static_cast<int64_t>(y1) - y0;
+    if (boxWidth > kMaxSide || boxHeight > kMaxSide ||
+        (boxWidth > 0 && boxHeight > 0 && static_cast<uint64_t>(boxWidth * boxHeight) > kMaxPixels)) {
+        image.tooLarge = true;
+    } else if (x1 > x0 && y1 > y0) {
         image.x0 = x0;
         image.y0 = y0;
         image.width = x1 - x0;
@@ -188,6 +194,7 @@ bool StbTextRasterizer::Rasterize(std::string_view utf8, int pixelSize, bool bol
     float pen = 0;
     int previous = -1;
     int inkLeft = 0, inkRight = 0, inkTop = 0, inkBottom = lineHeight;
+    bool tooLarge = false;
     for (const char32_t codepoint : codepoints_) {
         int glyph = stbtt_FindGlyphIndex(info, static_cast<int>(codepoint));
         if (glyph < 0 || glyph >= info->numGlyphs) glyph = 0;  // the font's own missing-glyph box
@@ -199,6 +206,10 @@ bool StbTextRasterizer::Rasterize(std::string_view utf8, int pixelSize, bool bol
         placed.x = static_cast<int>(quarters >= 0 ? quarters / 4 : (quarters - 3) / 4);
         placed.image = GlyphImageOf(ownBoldFace ? 1 : 0, pixelSize, scale, glyph,
                                     static_cast<int>(quarters - 4L * placed.x));
+        if (placed.image.tooLarge) {
+            tooLarge = true;
+            break;
+        }
         int advance = 0, leftBearing = 0;
         stbtt_GetGlyphHMetrics(info, glyph, &advance, &leftBearing);
         pen += scale * static_cast<float>(advance) + static_cast<float>(thicken);
@@ -215,8 +226,9 @@ bool StbTextRasterizer::Rasterize(std::string_view utf8, int pixelSize, bool bol
     const int right = std::max(inkRight, static_cast<int>(std::floor(pen)));
     const int64_t width = static_cast<int64_t>(right) - inkLeft;
     const int64_t height = static_cast<int64_t>(inkBottom) - inkTop;
-    if (width <= 0 || height <= 0) return false;
-    if (width > kMaxSide || height > kMaxSide || static_cast<std::size_t>(width * height) > kMaxPixels) {
+    if (!tooLarge && (width <= 0 || height <= 0)) return false;
+    if (tooLarge || width > kMaxSide || height > kMaxSide ||
+        static_cast<std::size_t>(width * height) > kMaxPixels) {
         Log::Write("text: a line of " + std::to_string(codepoints_.size()) + " characters at size " +
                    std::to_string(pixelSize) + " would be too large a picture; it is not drawn");
         return false;

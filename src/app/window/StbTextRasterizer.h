@@ -46,6 +46,7 @@ class StbTextRasterizer : public TextRasterizer {
     struct GlyphImage {
         int x0 = 0, y0 = 0, width = 0, height = 0;
         std::size_t offset = 0;
+        bool tooLarge = false;  // a box no line could hold: not drawn, and its line is refused
     };
     struct Placed {
         int x = 0;  // the whole pixel of the pen position, from the line's start
