@@ -140,6 +140,7 @@ void UpgradeUI::ShipUpgradeAction() {
 }
 
 void UpgradeUI::MainButtonAction(UpgradeType upgradeType) {
+    if (RefusedAsTooSoon(upgradeType)) return;
     if (isRewardedUpgradeActive && activeRewardedUpgradeType == upgradeType) {
         // The reward arrives through rewardedWatchComplete, not through a callback.
         EventManager::WatchRewarded(RewardedAdType::UpgradeButton, {});
@@ -192,6 +193,7 @@ void UpgradeUI::RewardedWatched(RewardedAdType rewardedAdType) {
     BuyUpgrade(offered, true);
     SetAllRewardedInactive();
     activeRewardedUpgradeType = UpgradeType::empty;
+    MarkChanged(offered);
 }
 
 void UpgradeUI::SetUpgradeTexts() {
@@ -290,6 +292,22 @@ void UpgradeUI::MakeOffer(UpgradeType upgradeType) {
     if (Text* price = PriceLabelOf(upgradeType)) Show(&price->gameObject(), false);
     Show(BadgeOf(upgradeType), true);
     isRewardedUpgradeActive = true;
+    MarkChanged(upgradeType);
+}
+
+void UpgradeUI::MarkChanged(UpgradeType upgradeType) {
+    const auto i = static_cast<std::size_t>(upgradeType);
+    if (i < refuseUntil_.size()) refuseUntil_[i] = world().time.unscaledTime + kChangedButtonSeconds;
+}
+
+// The finger sees a refusal (the button shakes) rather than nothing, and has to stop tapping for
+// a moment before the button does its new thing.
+bool UpgradeUI::RefusedAsTooSoon(UpgradeType upgradeType) {
+    const auto i = static_cast<std::size_t>(upgradeType);
+    if (i >= refuseUntil_.size() || world().time.unscaledTime >= refuseUntil_[i]) return false;
+    MarkChanged(upgradeType);
+    if (Button* button = ButtonOf(upgradeType)) button->Refuse();
+    return true;
 }
 
 void UpgradeUI::SetAllRewardedInactive() {

@@ -69,6 +69,10 @@ class UpgradeUI : public Component {
     static constexpr int kMaxShipLevel = 3;       // the button stays usable below this
     static constexpr int kShipPriceMaxLevel = 2;  // the price reads "Max" from here on
     static constexpr int kPaidPurchasesBeforeOffer = 10;
+    // A main button that has just changed what it does (a purchase turned into its free offer, or
+    // back) refuses presses for this long, and for this long again after each refused press: the
+    // taps of a burst were aimed at what the button did before.
+    static constexpr double kChangedButtonSeconds = 0.5;
     void OnEnable() override;
 
     // Runs at every map switch: binds the panel to that map and refreshes it at once.
@@ -107,6 +111,9 @@ class UpgradeUI : public Component {
     void SetRewardedUpgrade();
     void SetAllRewardedInactive();
     void MakeOffer(UpgradeType upgradeType);
+    void MarkChanged(UpgradeType upgradeType);
+    // True when the press was refused as coming too soon after the button changed.
+    bool RefusedAsTooSoon(UpgradeType upgradeType);
 
     bool Bound() const;
     bool AllLanesOpen(const SceneData& sceneData) const;
@@ -121,6 +128,9 @@ class UpgradeUI : public Component {
     Subscription rewardedWatchCompleteSub_;  // for the whole run, from the first Init
     RoutineHandle refreshRoutine_;
     std::array<Listener, 8> listeners_{};
+    // Per main upgrade (by UpgradeType, CarSpeed to Lane): unscaled time until which its button
+    // takes no press.
+    std::array<double, 5> refuseUntil_{};
 };
 
 }  // namespace tk

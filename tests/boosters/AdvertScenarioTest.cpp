@@ -3,6 +3,7 @@
 #include "boosters/AdManager.h"
 #include "economy/BonusMultipliers.h"
 #include "economy/UpgradeShop.h"
+#include "engine/ui/Button.h"
 #include "platform/Log.h"
 
 namespace tk::testing {
@@ -98,6 +99,7 @@ TEST_F(AdvertScenarioTest, AFreeUpgradeIsGrantedAfterAWatchedAdvert) {
     for (int i = 0; i < 11; ++i) ASSERT_TRUE(Press("carUpgradeButton")) << i;
     ASSERT_TRUE(Shown("moneyUpgradeRewardedImg"));
     const double money = Map(0).money;
+    Run(0.55);  // a new offer takes no tap in its first half second
     Press("moneyUpgradeButton");
     ASSERT_TRUE(Adverts().Showing());
     Run(5.1);
@@ -140,9 +142,35 @@ TEST_F(AdvertScenarioTest, WithAdvertsOffAFreeUpgradeIsGrantedAtTheTap) {
     for (int i = 0; i < 11; ++i) ASSERT_TRUE(Press("carUpgradeButton")) << i;
     ASSERT_TRUE(Shown("moneyUpgradeRewardedImg"));
     const double money = Map(0).money;
+    Run(0.55);
     Press("moneyUpgradeButton");
     EXPECT_EQ(Map(0).moneyLevel, 1);
     EXPECT_DOUBLE_EQ(Map(0).money, money);
+}
+
+// Tapping away at money per car: the eleventh purchase turns that very button into the free
+// offer, and the rest of the burst must not start an advert the player never aimed at.
+TEST_F(AdvertScenarioTest, ABurstOfTapsOnAnUpgradeNeverLandsInTheAdvertItTurnedInto) {
+    StartListening();
+    Map(0).money = 1e6;
+    Run(1.05);
+    for (int tap = 0; tap < 30; ++tap) {
+        Press("moneyUpgradeButton");
+        ASSERT_FALSE(Adverts().Showing()) << "tap " << tap;
+        Run(0.1);
+    }
+    EXPECT_EQ(Map(0).moneyLevel, 11);
+    EXPECT_TRUE(Shown("moneyUpgradeRewardedImg")) << "the offer itself stands";
+    const Button& button = *Ui("moneyUpgradeButton").GetComponent<Button>();
+    Press("moneyUpgradeButton");
+    EXPECT_GT(button.RefusalStrength(), 0.0f) << "a refused tap shakes the button";
+    EXPECT_FALSE(Adverts().Showing());
+
+    // Half a second without a tap, and the next one is meant for the offer.
+    Run(0.5);
+    Press("moneyUpgradeButton");
+    EXPECT_TRUE(Adverts().Showing());
+    EXPECT_EQ(Map(0).moneyLevel, 11);
 }
 
 TEST_F(AdvertScenarioTest, TheAdvertCoversTheScreenUntilItsCloseButton) {

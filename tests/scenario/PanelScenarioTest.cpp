@@ -72,8 +72,10 @@ TEST_F(PanelScenarioTest, MoreThanTenPurchasesTurnAButtonIntoAFreeOffer) {
     EXPECT_FALSE(Shown("moneyUpgradePriceTxt"));
     EXPECT_TRUE(Usable("moneyUpgradeButton"));
     EXPECT_FALSE(Shown("carUpgradeRewardedImg"));
-    // Tapping it asks for an advert; none is there yet, so nothing is granted.
+    // Tapping it, once it has stood for half a second, asks for an advert; none is there yet, so
+    // nothing is granted.
     const double money = Map(0).money;
+    Run(0.55);
     Press("moneyUpgradeButton");
     EXPECT_EQ(Map(0).moneyLevel, 0);
     EXPECT_DOUBLE_EQ(Map(0).money, money);
