@@ -19,7 +19,9 @@ constexpr const char* kDescription =
 constexpr const char* kFooter =
     "Script lines: TIME ACTION [ARGS], TIME in seconds of game time, in order; '#' starts a comment line.\n"
     "  press NAME | tap | pause | resume | quit | clock +SECONDS | clock -SECONDS\n"
-    "  advert finish|skip|fail | debug OPTION [VALUE] | screenshot FILE\n"
+    "  advert finish|skip|fail | debug OPTION [VALUE] | screenshot FILE | dump FILE\n"
+    "--control -: one command a line on standard input (step SECONDS, state, quit, or a script action\n"
+    "  without its time), each answered by one JSON line on standard output.\n"
     "--import-save, --export-save and --reset act on the saved game and exit (import before export;\n"
     "export before reset). Exit status: 0 done, 1 the saved game or an output could not be used,\n"
     "2 a bad command line, script or input file.";
@@ -28,7 +30,7 @@ constexpr const char* kFooter =
 // so every value is read here, with a message that names its flag.
 struct RawOptions {
     std::string dataDir, seconds, seed, clock, script, dumpState, exportSave, importSave, screenshot,
-        adGameId, events, adverts;
+        adGameId, events, adverts, control;
 };
 
 class Checker {
@@ -173,6 +175,10 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
                    "How every advert ends after its 5 s countdown unless a script line ends it first: "
                    "finish (default), skip, fail, or never (no advert is ever ready)")
         ->type_name("HOW");
+    app.add_option("--control", raw.control,
+                   "Play headless, driven from standard input: one command a line, one JSON answer a line "
+                   "on standard output (see below)")
+        ->type_name("-");
     app.add_flag("--verbose", options.verbose,
                  "Diagnostic lines on standard error as well as in tollkeeper.log");
 }
@@ -223,6 +229,17 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         options.eventsTarget =
             raw.events == "off" ? raw.events : check.OutputTarget("--events", raw.events, true);
     if (check.Given("--adverts")) options.adverts = check.Adverts(raw.adverts);
+    if (check.Given("--control")) {
+        options.control = true;
+        options.headless = true;
+        // The answers own standard output, and the run lasts until the other end says quit.
+        if (raw.control != kStandardOutput)
+            check.Fail(fmt::format("--control reads standard input: give it -, not '{}'", raw.control));
+        else if (options.seconds)
+            check.Fail("--control runs until its quit command: leave out --seconds");
+        else if (options.dumpStateTarget == kStandardOutput || options.eventsTarget == kStandardOutput)
+            check.Fail("--control answers on standard output: send --dump-state and --events to files");
+    }
     if (options.reset && options.importSaveFile) {
         // Either order would throw one of the two away: surely not what was meant.
         check.Fail("--reset cannot be combined with --import-save");

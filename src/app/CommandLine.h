@@ -38,6 +38,7 @@ struct ProgramOptions {
     std::optional<AdvertsOption>
         adverts;           // absent: finished after the countdown headless, the player's close in the window
     bool verbose = false;  // diagnostic lines on standard error too, not only in the log file
+    bool control = false;  // --control -: commands from standard input, answers on standard output
 
     // --import-save, --export-save and --reset act on the store and end the program.
     bool HasSaveCommand() const { return importSaveFile || exportSaveTarget || reset; }

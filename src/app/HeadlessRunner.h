@@ -1,15 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
 #include "app/Script.h"
+#include "app/StateDump.h"
+#include "app/TextOutput.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "platform/BoundedInput.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
@@ -47,6 +56,13 @@ struct HeadlessRunSummary {
         failures;  // actions that ran but could not do their work (a screenshot not written)
 };
 
+// What one action did, for whoever asked for it now rather than at a time (the --control protocol).
+struct ActionOutcome {
+    bool quit = false;     // the action was `quit`: the run ends
+    bool pressed = false;  // press and tap: the named button took the press
+    std::string failure;   // it ran but could not do its work (a picture or dump not written)
+};
+
 // Runs a game without a window in fixed 1/60 s frames, as fast as the machine allows. Before frame k
 // is stepped, every script action due by then runs, in file order; after each frame the simulated
 // wall clock advances by the frame. At the end (time up, a `quit` line, or the game asking to quit)
@@ -54,6 +70,9 @@ struct HeadlessRunSummary {
 //
 // A `pause` works as minimising the window does: the game steps no frames and takes no presses
 // until `resume`, while game time and the wall clock go on.
+//
+// Run() plays a whole script; Load(), AdvanceTo(), Perform() and Finish() are its parts, for a run
+// that someone else drives step by step.
 //
 // A template over the game only so that the loop can be tested with a stand-in; the program uses
 // HeadlessRunner. G offers Step(float), Pause(bool), Paused(), Quit(), QuitRequested(), canvas() and
@@ -63,10 +82,13 @@ class BasicHeadlessRunner {
   public:
     // Pictures need a renderer, which only the window build has; it sets this hook.
     using ScreenshotHook = std::function<bool(G& game, const std::string& file)>;
+    // The state dump is the program's; `dump FILE` lines write what this hook makes.
+    using StateHook = std::function<nlohmann::ordered_json(G& game, double time, int64_t frame)>;
     // Adverts and debug options are played by whoever provides them.
     using ActionHandler = std::function<void(G& game, const ScriptAction& action)>;
 
     ScreenshotHook screenshotHook;
+    StateHook stateHook;
     ActionHandler advertHandler;
     ActionHandler debugHandler;
     // Why a `debug` line cannot run in this game, asked before the first frame; unset: any line goes.
@@ -82,7 +104,7 @@ class BasicHeadlessRunner {
                                      const std::optional<std::string>& finalScreenshot) const {
         TimeSpan clockOffset{};
         for (const ScriptAction& action : script.actions) {
-            if (auto why = ActionProblem(action)) return ScriptLineError(script, action, *why);
+            if (auto why = Problem(action)) return ScriptLineError(script, action, *why);
             if (action.kind != ScriptActionKind::Clock) continue;
             // A save written past either end of the calendar could never be read back.
             clockOffset = clockOffset + TimeSpan::FromSeconds(action.clockSeconds);
@@ -96,46 +118,8 @@ class BasicHeadlessRunner {
         return std::nullopt;
     }
 
-    // Call Check first: actions that cannot run are skipped here.
-    HeadlessRunSummary Run(const Script& script, double seconds,
-                           const std::optional<std::string>& finalScreenshot) {
-        HeadlessRunSummary summary;
-        const int64_t frames = FrameCountFor(seconds);
-        std::size_t next = 0;
-        for (int64_t frame = 0; frame < frames; ++frame) {
-            while (next < script.actions.size() && IsDueBefore(script.actions[next], frame)) {
-                if (!Execute(script.actions[next++], summary)) {
-                    summary.quitByScript = true;
-                    break;
-                }
-                // After a wipe nothing more may touch the game: a purchase would save again.
-                if (game_.QuitRequested()) break;
-            }
-            if (summary.quitByScript) break;
-            if (game_.QuitRequested()) break;
-            game_.Step(kFrameSeconds);
-            ++frames_;
-            UpdateClock();
-            if (game_.QuitRequested()) break;
-        }
-        summary.quitByGame = game_.QuitRequested();
-        if (finalScreenshot) TakeScreenshot(*finalScreenshot, summary);
-        if (!quitSent_) {
-            quitSent_ = true;
-            game_.Quit();
-        }
-        summary.frames = frames_;
-        summary.time = time();
-        return summary;
-    }
-
-    int64_t frame() const { return frames_; }
-    double time() const { return FrameStartTime(frames_); }
-
-  private:
-    static constexpr std::string_view kNoScreenshots = "screenshots need the window build";
-
-    std::optional<std::string> ActionProblem(const ScriptAction& action) const {
+    // Why `action` cannot be carried out in this build and this game; nothing when it can.
+    std::optional<std::string> Problem(const ScriptAction& action) const {
         switch (action.kind) {
             case ScriptActionKind::Press:
                 return PressTargetProblem(game_.canvas(), action.name,
@@ -152,7 +136,10 @@ class BasicHeadlessRunner {
                 break;
             case ScriptActionKind::Screenshot:
                 if (!screenshotHook) return std::string(kNoScreenshots);
-                break;
+                return OutputFolderProblem(action.name);
+            case ScriptActionKind::Dump:
+                if (!stateHook) return std::string("state dumps are not available here");
+                return OutputFolderProblem(action.name);
             case ScriptActionKind::Pause:
             case ScriptActionKind::Resume:
             case ScriptActionKind::Quit:
@@ -162,14 +149,95 @@ class BasicHeadlessRunner {
         return std::nullopt;
     }
 
-    // False for `quit`: the loop ends there.
-    bool Execute(const ScriptAction& action, HeadlessRunSummary& summary) {
+    // Call Check first: actions that cannot run are skipped here.
+    HeadlessRunSummary Run(const Script& script, double seconds,
+                           const std::optional<std::string>& finalScreenshot) {
+        Load(script);
+        AdvanceTo(FrameCountFor(seconds));
+        return Finish(finalScreenshot);
+    }
+
+    // The script whose lines run as AdvanceTo passes their times. It must outlive the run.
+    void Load(const Script& script) {
+        script_ = &script;
+        next_ = 0;
+    }
+
+    // Steps until `frame` frames have run (or the run is over), running each script line that falls
+    // due on the way. False once the run is over: a `quit`, or the game asking to quit.
+    bool AdvanceTo(int64_t frame) {
+        while (!over_ && frames_ < frame) {
+            while (script_ && next_ < script_->actions.size() &&
+                   IsDueBefore(script_->actions[next_], frames_)) {
+                Note(Execute(script_->actions[next_++]));
+                // After a wipe nothing more may touch the game: a purchase would save again.
+                if (over_ || game_.QuitRequested()) break;
+            }
+            if (over_ || game_.QuitRequested()) break;
+            game_.Step(kFrameSeconds);
+            ++frames_;
+            UpdateClock();
+            if (game_.QuitRequested()) break;
+        }
+        if (game_.QuitRequested()) over_ = true;
+        return !over_;
+    }
+
+    // One action now, as a script line due at this moment runs. Ask Problem() first.
+    ActionOutcome Perform(const ScriptAction& action) {
+        ActionOutcome outcome = Execute(action);
+        Note(outcome);
+        if (game_.QuitRequested()) over_ = true;
+        return outcome;
+    }
+
+    // Ends the run, once: the picture asked for at the end, then the quit, which saves.
+    HeadlessRunSummary Finish(const std::optional<std::string>& finalScreenshot) {
+        summary_.quitByGame = game_.QuitRequested();
+        if (finalScreenshot) TakeScreenshot(*finalScreenshot, summary_.failures);
+        if (!quitSent_) {
+            quitSent_ = true;
+            game_.Quit();
+        }
+        over_ = true;
+        summary_.frames = frames_;
+        summary_.time = time();
+        return summary_;
+    }
+
+    bool over() const { return over_; }
+    int64_t frame() const { return frames_; }
+    double time() const { return FrameStartTime(frames_); }
+
+  private:
+    static constexpr std::string_view kNoScreenshots = "screenshots need the window build";
+
+    // Found out before a long run rather than at its end.
+    static std::optional<std::string> OutputFolderProblem(const std::string& file) {
+        if (file == "-") return std::nullopt;  // standard output
+        const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+            return fmt::format("folder '{}' does not exist", ShortQuote(folder.string()));
+        return std::nullopt;
+    }
+
+    void Note(const ActionOutcome& outcome) {
+        if (outcome.quit) {
+            summary_.quitByScript = true;
+            over_ = true;
+        }
+        if (!outcome.failure.empty()) summary_.failures.push_back(outcome.failure);
+    }
+
+    ActionOutcome Execute(const ScriptAction& action) {
+        ActionOutcome outcome;
         switch (action.kind) {
             case ScriptActionKind::Press:
-                Press(action, action.name);
+                outcome.pressed = Press(action, action.name);
                 break;
             case ScriptActionKind::Tap:
-                Press(action, kTapButtonName);
+                outcome.pressed = Press(action, kTapButtonName);
                 break;
             case ScriptActionKind::Pause:
                 game_.Pause(true);
@@ -178,7 +246,8 @@ class BasicHeadlessRunner {
                 game_.Pause(false);
                 break;
             case ScriptActionKind::Quit:
-                return false;
+                outcome.quit = true;
+                break;
             case ScriptActionKind::Clock:
                 clockOffset_ = clockOffset_ + TimeSpan::FromSeconds(action.clockSeconds);
                 UpdateClock();
@@ -189,32 +258,48 @@ class BasicHeadlessRunner {
             case ScriptActionKind::Debug:
                 if (debugHandler) debugHandler(game_, action);
                 break;
-            case ScriptActionKind::Screenshot:
-                TakeScreenshot(action.name, summary);
+            case ScriptActionKind::Screenshot: {
+                std::vector<std::string> failures;
+                TakeScreenshot(action.name, failures);
+                if (!failures.empty()) outcome.failure = failures.front();
+                break;
+            }
+            case ScriptActionKind::Dump:
+                outcome.failure = WriteDump(action.name);
                 break;
         }
-        return true;
+        return outcome;
     }
 
-    // As a tap on the screen: a hidden or unusable button ignores it.
-    void Press(const ScriptAction& action, std::string_view name) {
+    // As a tap on the screen: a hidden or unusable button ignores it. True when the button took it.
+    bool Press(const ScriptAction& action, std::string_view name) {
         if (game_.Paused()) {
             // Nobody taps a minimised window.
             Log::Write("script line " + std::to_string(action.line) +
                        ": the game is paused; nothing takes the press");
-            return;
+            return false;
         }
         if (GameObject* object = game_.FindInterfaceObject(name)) {
-            if (Button* button = object->GetComponent<Button>()) button->Press();
+            if (Button* button = object->GetComponent<Button>()) return button->Press();
+        }
+        return false;
+    }
+
+    void TakeScreenshot(const std::string& file, std::vector<std::string>& failures) {
+        if (!screenshotHook) {
+            failures.push_back(std::string(kNoScreenshots));
+        } else if (!screenshotHook(game_, file)) {
+            failures.push_back("could not write the screenshot '" + file + "'");
         }
     }
 
-    void TakeScreenshot(const std::string& file, HeadlessRunSummary& summary) {
-        if (!screenshotHook) {
-            summary.failures.push_back(std::string(kNoScreenshots));
-        } else if (!screenshotHook(game_, file)) {
-            summary.failures.push_back("could not write the screenshot '" + file + "'");
-        }
+    // The failure, or nothing when the dump was written whole.
+    std::string WriteDump(const std::string& file) {
+        if (!stateHook) return "state dumps are not available here";
+        std::string error;
+        if (!WriteTextOutput(file, StateDumpText(stateHook(game_, time(), frames_)), std::cout, error))
+            return "could not write the dump '" + file + "': " + error;
+        return {};
     }
 
     // From the start each time rather than step by step: 1/60 s is no whole number of microseconds,
@@ -225,8 +310,12 @@ class BasicHeadlessRunner {
     ManualClock& clock_;
     LocalDateTime clockStart_;
     TimeSpan clockOffset_{};
+    const Script* script_ = nullptr;
+    std::size_t next_ = 0;
     int64_t frames_ = 0;
+    bool over_ = false;
     bool quitSent_ = false;
+    HeadlessRunSummary summary_;
 };
 
 using HeadlessRunner = BasicHeadlessRunner<Game>;

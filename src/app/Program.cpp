@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ControlSession.h"
 #include "app/DebugActions.h"
 #include "app/EventOutput.h"
 #include "app/HeadlessRunner.h"
@@ -113,6 +114,9 @@ void EndAdvert(Game& game, const ScriptAction& action) {
 // refused before it starts.
 void ConnectRunnerHooks([[maybe_unused]] HeadlessRunner& runner) {
     InstallDebugActions(runner);
+    runner.stateHook = [](Game& game, double time, int64_t frame) {
+        return BuildStateDump(StateDumpSourceOf(game, time, frame));
+    };
 #if TK_HAS_WINDOW
     InstallScreenshotHook(runner);
 #endif
@@ -159,7 +163,14 @@ int RunHeadless(const ProgramOptions& options, const Script& script, const Setti
         return kUsageExitStatus;
     }
 
-    const HeadlessRunSummary summary = runner.Run(script, seconds, screenshot);
+    HeadlessRunSummary summary;
+    if (options.control) {
+        runner.Load(script);
+        RunControlSession(runner, game, std::cin, std::cout);
+        summary = runner.Finish(screenshot);
+    } else {
+        summary = runner.Run(script, seconds, screenshot);
+    }
     int status = 0;
     if (const std::string problem = store.WriteProblem(); !problem.empty()) {
         // The quit has just saved: what the player did in this run is not kept.

@@ -71,12 +71,17 @@ class LineReader {
         const auto time = ReadDecimal(timeText);
         if (!time) return Fail(why, fmt::format("time must be a number, not '{}'", ShortQuote(timeText)));
         action_.time = *time;
+        return ReadAction(why);
+    }
 
+    // What follows the time.
+    std::optional<ScriptAction> ReadAction(std::string& why) {
         const std::string_view verb = NextWord(rest_);
         if (verb.empty()) return Fail(why, "a time needs an action after it");
         if (verb == "press") return Named(why, ScriptActionKind::Press, "press needs a button name");
         if (verb == "screenshot")
             return Named(why, ScriptActionKind::Screenshot, "screenshot needs a file name");
+        if (verb == "dump") return Named(why, ScriptActionKind::Dump, "dump needs a file name");
         if (verb == "tap") return Bare(why, ScriptActionKind::Tap, verb);
         if (verb == "pause") return Bare(why, ScriptActionKind::Pause, verb);
         if (verb == "resume") return Bare(why, ScriptActionKind::Resume, verb);
@@ -156,6 +161,10 @@ class LineReader {
 };
 
 }  // namespace
+
+std::optional<ScriptAction> ParseAction(std::string_view text, int line, std::string& why) {
+    return LineReader(line, text).ReadAction(why);
+}
 
 std::string ScriptLineError(const Script& script, const ScriptAction& action, std::string_view why) {
     return fmt::format("{}:{}: {}", script.source, action.line, why);

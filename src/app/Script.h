@@ -7,7 +7,7 @@
 
 namespace tk {
 
-enum class ScriptActionKind { Press, Tap, Pause, Resume, Quit, Clock, Advert, Debug, Screenshot };
+enum class ScriptActionKind { Press, Tap, Pause, Resume, Quit, Clock, Advert, Debug, Screenshot, Dump };
 
 // How the advert now playing ends.
 enum class AdvertOutcome { Finish, Skip, Fail };
@@ -17,7 +17,8 @@ struct ScriptAction {
     int line = 0;  // 1-based, for messages that point back at the file
     double time = 0;
     ScriptActionKind kind = ScriptActionKind::Tap;
-    std::string name;  // Press: object name or Parent/child path; Debug: the option; Screenshot: the file
+    // Press: object name or Parent/child path; Debug: the option; Screenshot and Dump: the file.
+    std::string name;
     std::optional<std::string> value;  // Debug: the value, when one was given
     double clockSeconds = 0;           // Clock: how far the wall clock moves (negative: back)
     AdvertOutcome advert = AdvertOutcome::Finish;
@@ -38,6 +39,10 @@ struct ScriptParseResult {
 // Reads a whole script. Blank lines and lines starting with '#' are skipped; the first line that
 // cannot be read makes the whole script unusable, since running half a script proves nothing.
 ScriptParseResult ParseScript(std::string_view text, std::string source);
+
+// One action without its time, as the --control protocol takes them ("press carUpgradeButton"):
+// the action (its time 0, its line `line`), or nothing with the reason in `why`.
+std::optional<ScriptAction> ParseAction(std::string_view text, int line, std::string& why);
 
 // "FILE:LINE: why", the one shape of every message about a script line.
 std::string ScriptLineError(const Script& script, const ScriptAction& action, std::string_view why);

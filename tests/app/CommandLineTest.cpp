@@ -60,6 +60,13 @@ TEST_F(CommandLineTest, ReadsEveryOption) {
     EXPECT_TRUE(o.HasSaveCommand());
 }
 
+TEST_F(CommandLineTest, ControlPlaysHeadless) {
+    const CommandLineResult result = ParseCommandLine({"--control", "-", "--script", existing});
+    ASSERT_TRUE(result.options) << result.error;
+    EXPECT_TRUE(result.options->control);
+    EXPECT_TRUE(result.options->headless);
+}
+
 TEST_F(CommandLineTest, ImportThenExportIsAllowed) {
     const CommandLineResult result = ParseCommandLine({"--import-save", existing, "--export-save", "-"});
     ASSERT_TRUE(result.options) << result.error;
@@ -114,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--screenshot", "-"}, "--screenshot"},
         BadCommandLine{{"--data-dir", "EXISTS"}, "--data-dir"},
         BadCommandLine{{"--ad-game-id", "123"}, "--ad-game-id"},
-        BadCommandLine{{"--reset", "--import-save", "EXISTS"}, "--reset"}));
+        BadCommandLine{{"--reset", "--import-save", "EXISTS"}, "--reset"},
+        BadCommandLine{{"--control", "commands.txt"}, "--control"},
+        BadCommandLine{{"--control", "-", "--seconds", "60"}, "--control"},
+        BadCommandLine{{"--control", "-", "--dump-state", "-"}, "--control"},
+        BadCommandLine{{"--control", "-", "--events", "-"}, "--control"}));
 
 // The same refusals seen from outside: the status and the one line on standard error.
 struct BadRun {

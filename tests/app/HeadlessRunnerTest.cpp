@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -203,10 +205,55 @@ INSTANTIATE_TEST_SUITE_P(
                   "script.txt:3: adverts are not available in this build"},
         CheckCase{"\n\n4 debug AddMoney", "script.txt:4: debug options are not available in this build"},
         CheckCase{"1 screenshot a.png", "script.txt:2: screenshots need the window build"},
+        CheckCase{"1 dump a.json", "script.txt:2: state dumps are not available here"},
         // Six moves of about 317 years reach year 125; the seventh would pass year 1.
         CheckCase{"1 clock -10000000000\n1 clock -10000000000\n1 clock -10000000000\n1 clock -10000000000\n"
                   "1 clock -10000000000\n1 clock -10000000000\n1 clock -10000000000\n",
                   "script.txt:8: the clock would leave the calendar (years 1 to 9999)"}));
+
+TEST_F(HeadlessRunnerTest, StepsAndActionsFromOutsideTakeTheirPlaceAmongTheScriptsLines) {
+    game.AddButton("clickerButton");
+    const Script script = Read("0.02 pause\n");
+    runner.Load(script);
+    EXPECT_TRUE(runner.AdvanceTo(1));
+    ScriptAction tap;
+    tap.kind = ScriptActionKind::Tap;
+    EXPECT_TRUE(runner.Perform(tap).pressed);
+    EXPECT_TRUE(runner.AdvanceTo(3));
+    EXPECT_FALSE(runner.Perform(tap).pressed) << "paused";
+    ScriptAction quit;
+    quit.kind = ScriptActionKind::Quit;
+    EXPECT_TRUE(runner.Perform(quit).quit);
+    EXPECT_TRUE(runner.over());
+    EXPECT_FALSE(runner.AdvanceTo(10));
+    const HeadlessRunSummary summary = runner.Finish(std::nullopt);
+    EXPECT_EQ(game.journal, (std::vector<std::string>{"step 0", "press clickerButton", "step 1", "pause",
+                                                      "step 2", "quit"}));
+    EXPECT_TRUE(summary.quitByScript);
+    EXPECT_EQ(summary.frames, 3);
+    EXPECT_EQ(game.quits, 1);
+}
+
+TEST_F(HeadlessRunnerTest, DumpLinesWriteWhatTheStateHookMakesAtTheirMoment) {
+    runner.stateHook = [](FakeGame& g, double time, int64_t frame) {
+        nlohmann::ordered_json state;
+        state["steps"] = g.steps;
+        state["time"] = time;
+        state["frame"] = frame;
+        return state;
+    };
+    EXPECT_EQ(runner.Check(Read("1 dump /no/such/folder/a.json"), std::nullopt),
+              "script.txt:1: folder '/no/such/folder' does not exist");
+    const std::string file = ::testing::TempDir() + "/runner-dump.json";
+    std::filesystem::remove(file);
+    const HeadlessRunSummary summary = Run("0.5 dump " + file + "\n", 1);
+    EXPECT_TRUE(summary.failures.empty());
+    std::ifstream in(file);
+    const nlohmann::json written = nlohmann::json::parse(in);
+    EXPECT_EQ(written["steps"], 30);
+    EXPECT_EQ(written["time"], 0.5);
+    EXPECT_EQ(written["frame"], 30);
+}
 
 TEST_F(HeadlessRunnerTest, TapNeedsTheTapButton) {
     EXPECT_EQ(runner.Check(Read("# no tap button here\n3 tap"), std::nullopt),

@@ -65,15 +65,19 @@ inline std::string ShellQuote(const std::string& text) {
     return out + "'";
 }
 
-// Runs the built tollkeeper with `args`, its output caught in files of `scratch`.
-inline ProgramRun RunTollkeeper(const TempFolder& scratch, const std::vector<std::string>& args) {
+// Runs the built tollkeeper with `args`, its output caught in files of `scratch`; `input` is its
+// standard input.
+inline ProgramRun RunTollkeeper(const TempFolder& scratch, const std::vector<std::string>& args,
+                                const std::string& input = "") {
     static int runs = 0;
     const std::string stem = "run" + std::to_string(++runs);
+    const std::string inFile = scratch / (stem + ".in");
     const std::string outFile = scratch / (stem + ".out");
     const std::string errFile = scratch / (stem + ".err");
+    WriteFile(inFile, input);
     std::string command = ShellQuote(TK_BINARY);
     for (const std::string& arg : args) command += " " + ShellQuote(arg);
-    command += " </dev/null >" + ShellQuote(outFile) + " 2>" + ShellQuote(errFile);
+    command += " <" + ShellQuote(inFile) + " >" + ShellQuote(outFile) + " 2>" + ShellQuote(errFile);
     const int raw = std::system(command.c_str());
     ProgramRun run;
     run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

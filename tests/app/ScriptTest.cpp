@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"3 advert fail", Advert(AdvertOutcome::Fail)},
         GoodLine{"4 debug AddMoney", Debug("AddMoney", std::nullopt)},
         GoodLine{"4 debug Level 20", Debug("Level", "20")},
-        GoodLine{"7 screenshot out/shot 1.png",
-                 Named(1, 7, ScriptActionKind::Screenshot, "out/shot 1.png")}));
+        GoodLine{"7 screenshot out/shot 1.png", Named(1, 7, ScriptActionKind::Screenshot, "out/shot 1.png")},
+        GoodLine{"8 dump out/at 8 s.json", Named(1, 8, ScriptActionKind::Dump, "out/at 8 s.json")}));
 
 struct BadScript {
     std::string text;
@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"# header\n\n1 press", "script.txt:3: press needs a button name"},
         BadScript{"1 press   ", "script.txt:1: press needs a button name"},
         BadScript{"1 screenshot", "script.txt:1: screenshot needs a file name"},
+        BadScript{"1 dump ", "script.txt:1: dump needs a file name"},
         BadScript{"1 tap twice", "script.txt:1: tap takes nothing after it, found 'twice'"},
         BadScript{"1 quit now", "script.txt:1: quit takes nothing after it, found 'now'"},
         BadScript{"2 tap\n1 tap", "script.txt:2: times must not go backwards"},
