@@ -53,18 +53,26 @@ Kind* Offer(UiBuilder& ui, GameObject* parent, const std::string& name, Rewarded
     return offer;
 }
 
-GameObject* RewardGroup(UiBuilder& ui, GameObject* window, const std::string& name, const char* icon,
-                        Color color, const std::string& text) {
+struct RewardWidgets {
+    GameObject* group;
+    Image* icon;
+    Text* text;
+};
+
+RewardWidgets RewardGroup(UiBuilder& ui, GameObject* window, const std::string& name, const char* icon,
+                          Color color, const std::string& text) {
     GameObject* group = ui.Node(window, name, kCentre, {0, 30}, {560, 300});
-    ui.Icon(group, "Icon", kCentre, {0, 60}, {140, 140}, icon, color);
-    ui.Label(group, "Text", kCentre, {0, -70}, {540, 60}, text, 36, palette::kText, TextAlign::Center, true);
+    Image* image = ui.Icon(group, "Icon", kCentre, {0, 60}, {140, 140}, icon, color);
+    Text* label = ui.Label(group, "Text", kCentre, {0, -70}, {540, 60}, text, 36, palette::kText,
+                           TextAlign::Center, true);
     group->SetActive(false);
-    return group;
+    return {group, image, label};
 }
 
-BoosterPopUpManager* BuildRewardPopUp(UiBuilder& ui, GameObject* layer) {
+BoosterPopUpManager* BuildRewardPopUp(UiBuilder& ui, GameObject* layer, UpgradeUI* upgrades) {
     GameObject* holder = ui.Node(layer, "BoosterPopUp", kCentre, {0, 0}, {720, 1280});
     auto* manager = holder->AddComponent<BoosterPopUpManager>();
+    manager->upgradeUI = upgrades;
     GameObject* popUp = ui.Node(holder, "boosterPopUp", kCentre, {0, 0}, {720, 1280});
     ui.Panel(popUp, "Dimmer", kCentre, {0, 0}, {720, 1280}, palette::kDimmer, ImageShape::Rect)
         ->GetComponent<Image>()
@@ -72,14 +80,25 @@ BoosterPopUpManager* BuildRewardPopUp(UiBuilder& ui, GameObject* layer) {
     GameObject* window = ui.Panel(popUp, "Window", kCentre, {0, 40}, {600, 560}, palette::kPanelLight);
     ui.Label(window, "Title", kTop, {0, -56}, {560, 60}, "You got", 46, palette::kGold, TextAlign::Center,
              true);
-    manager->SpeedX2 = RewardGroup(ui, window, "SpeedX2", "car", palette::kButtonBlue, "Speed x2 for 1:00");
-    manager->GoldX2 = RewardGroup(ui, window, "GoldX2", "money", palette::kGold, "Money x2 for 8:20");
-    manager->Car = RewardGroup(ui, window, "Car", "traffic", palette::kButtonGreen, "50 quick cars");
-    manager->MoneyBonusX3 = RewardGroup(ui, window, "MoneyBonusX3", "coin", palette::kGold, "Bonus money");
-    manager->Toll = RewardGroup(ui, window, "Toll", "gate", palette::kButton, "Open gates for 1:00");
-    manager->FreeUpgrade =
+    manager->SpeedX2 =
+        RewardGroup(ui, window, "SpeedX2", "car", palette::kButtonBlue, "Speed x2 for 1:00").group;
+    manager->GoldX2 = RewardGroup(ui, window, "GoldX2", "money", palette::kGold, "Money x2 for 8:20").group;
+    manager->Car = RewardGroup(ui, window, "Car", "traffic", palette::kButtonGreen, "50 quick cars").group;
+    const RewardWidgets bonus =
+        RewardGroup(ui, window, "MoneyBonusX3", "coin", palette::kGold, "Bonus money");
+    manager->MoneyBonusX3 = bonus.group;
+    manager->moneyBonusText = bonus.text;
+    manager->Toll = RewardGroup(ui, window, "Toll", "gate", palette::kButton, "Open gates for 1:00").group;
+    // The icon and the text follow the upgrade given; the names and icons are the upgrade panel's.
+    const RewardWidgets free =
         RewardGroup(ui, window, "FreeUpgrade", "lane", palette::kButtonPurple, "A free upgrade");
-    manager->ExpX2 = RewardGroup(ui, window, "ExpX2", "tap", palette::kXpFill, "Experience x2 for 5:00");
+    manager->FreeUpgrade = free.group;
+    manager->freeUpgradeText = free.text;
+    manager->freeUpgradeIcon = free.icon;
+    manager->upgradeNames = {"Car speed", "Traffic", "Toll speed", "Money per car", "Lane"};
+    manager->upgradeIcons = {"car", "traffic", "gate", "money", "lane"};
+    manager->ExpX2 =
+        RewardGroup(ui, window, "ExpX2", "tap", palette::kXpFill, "Experience x2 for 5:00").group;
     Button* next = ui.ButtonObject(window, "boosterPopUpContinueButton", kBottom, {0, 70}, {300, 96},
                                    palette::kButtonGreen);
     ui.Label(&next->gameObject(), "Text", kCentre, {0, 0}, {290, 80}, "CONTINUE", 34, palette::kText,
@@ -156,7 +175,7 @@ void BuildBoosters(GameScene& scene) {
     };
 
     Booster* doubleMoney = BuildDoubleMoneyButton(ui, canvas, multipliers);
-    BoosterPopUpManager* popUp = BuildRewardPopUp(ui, scene.popUps);
+    BoosterPopUpManager* popUp = BuildRewardPopUp(ui, scene.popUps, manager->upgradeUI);
 
     manager->boosterTimer = timer;
     manager->boosterManager = boosterManager;

@@ -191,9 +191,44 @@ void UpgradeUI::RewardedWatched(RewardedAdType rewardedAdType) {
     const UpgradeType offered = activeRewardedUpgradeType;
     isRewardedUpgradeActive = false;
     BuyUpgrade(offered, true);
+    lastFreeUpgrade_ = {offered, LevelOf(offered)};
     SetAllRewardedInactive();
     activeRewardedUpgradeType = UpgradeType::empty;
     MarkChanged(offered);
+}
+
+// The grant raises the level by exactly one (a lane: one more open), so the level an offer is
+// about to reach is known before it is granted.
+UpgradeUI::FreeUpgrade UpgradeUI::FreeUpgradeOfAdvert() const {
+    if (isRewardedUpgradeActive && activeRewardedUpgradeType != UpgradeType::empty)
+        return {activeRewardedUpgradeType, LevelOf(activeRewardedUpgradeType) + 1};
+    return lastFreeUpgrade_;
+}
+
+int64_t UpgradeUI::LevelOf(UpgradeType upgradeType) const {
+    if (!Bound()) return 0;
+    const SceneData& s = sceneManager->GetSceneData();
+    switch (upgradeType) {
+        case UpgradeType::CarSpeed:
+            return s.carSpeedLevel;
+        case UpgradeType::CarSpawn:
+            return s.carSpawnRateLevel;
+        case UpgradeType::TollSpeed:
+            return s.tollSpeedLevel;
+        case UpgradeType::Money:
+            return s.moneyLevel;
+        case UpgradeType::Lane:
+            return s.unlockedLaneCount;
+        case UpgradeType::Growth:
+            return s.cityGrowthLevel;
+        case UpgradeType::Buildings:
+            return s.cityBuildingsLevel;
+        case UpgradeType::Ship:
+            return s.shipLevel;
+        case UpgradeType::empty:
+            break;
+    }
+    return 0;
 }
 
 void UpgradeUI::SetUpgradeTexts() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "boosters/RewardedAdType.h"
 #include "core/Subscription.h"
@@ -88,6 +89,15 @@ class UpgradeUI : public Component {
     void BuyCityBuildingsUpgradeAction();
     void ShipUpgradeAction();
 
+    // What a watched advert for the free offer gives: the upgrade on offer and the level it is
+    // about to reach, until it is granted; from then on the upgrade granted last and the level it
+    // reached. empty before any offer. Whoever hears of the advert first asks the same.
+    struct FreeUpgrade {
+        UpgradeType type = UpgradeType::empty;
+        int64_t level = 0;
+    };
+    FreeUpgrade FreeUpgradeOfAdvert() const;
+
     bool IsRewardedUpgradeActive() const { return isRewardedUpgradeActive; }
     UpgradeType ActiveRewardedUpgradeType() const { return activeRewardedUpgradeType; }
     Scene_Manager* SceneManager() const { return sceneManager; }
@@ -115,6 +125,7 @@ class UpgradeUI : public Component {
     // True when the press was refused as coming too soon after the button changed.
     bool RefusedAsTooSoon(UpgradeType upgradeType);
 
+    int64_t LevelOf(UpgradeType upgradeType) const;
     bool Bound() const;
     bool AllLanesOpen(const SceneData& sceneData) const;
     Button* ButtonOf(UpgradeType upgradeType) const;
@@ -124,6 +135,7 @@ class UpgradeUI : public Component {
     Scene_Manager* sceneManager = nullptr;
     bool isRewardedUpgradeActive = false;
     UpgradeType activeRewardedUpgradeType = UpgradeType::empty;
+    FreeUpgrade lastFreeUpgrade_;
 
     Subscription rewardedWatchCompleteSub_;  // for the whole run, from the first Init
     RoutineHandle refreshRoutine_;

@@ -1,9 +1,13 @@
 #include "boosters/BoosterFixture.h"
 
 #include "boosters/AdManager.h"
+#include "boosters/BonusMoneyPopUp.h"
+#include "core/OfflineGainsPopUp.h"
 #include "economy/BonusMultipliers.h"
+#include "economy/CurrencyStringConverter.h"
 #include "economy/UpgradeShop.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "platform/Log.h"
 
 namespace tk::testing {
@@ -91,6 +95,85 @@ TEST_F(AdvertScenarioTest, TheOfflinePopUpsFiveTimesIsPaidAfterAWatchedAdvert) {
     EXPECT_GE(Map(0).money, 9000.0);
     EXPECT_TRUE(Shown("boosterPopUp/Window/MoneyBonusX3"));
 }
+
+// The reward pop-up says how much bonus money an advert paid, in the money format, beside a coin.
+// With adverts switched off the reward is granted at the tap and said the same way.
+TEST_F(AdvertScenarioTest, TheRewardPopUpSaysTheBonusMoneyAnAdvertPaid) {
+    for (const bool noAds : {false, true}) {
+        SCOPED_TRACE(noAds ? "adverts off" : "adverts on");
+        store.DeleteAll();
+        settings.isNoAdsActive = noAds;
+        store.SetString("scene_0", "{\"money\":0,\"lastOnline\":\"05/01/2026 11:00:00\"}");
+        StartListening();
+        Run(1.05);
+        ASSERT_TRUE(Shown("popUp"));
+        const double offline = Ui("OfflineGainsPopUp").GetComponent<OfflineGainsPopUp>()->Amount();
+        ASSERT_TRUE(Press("offlineRewardedButton"));
+        Run(5.1);
+        ASSERT_TRUE(Shown("boosterPopUp/Window/MoneyBonusX3"));
+        EXPECT_EQ(TextOf("MoneyBonusX3/Text"),
+                  CurrencyStringConverter::ConvertCurrencyToString(offline * 5) + " bonus money");
+        EXPECT_EQ(Ui("MoneyBonusX3/Icon").GetComponent<Image>()->icon, "coin");
+        ASSERT_TRUE(Press("boosterPopUpContinueButton"));
+
+        // A plain collect in between is no advert's reward and changes nothing said.
+        EventManager::ClickBonusMoney(BonusMoneyType::LevelUp);
+        ASSERT_TRUE(Press("levelUpBonusCollectButton"));
+        EventManager::ClickBonusMoney(BonusMoneyType::Ship);
+        const double ship = Ui("shipBonusMoneyPopUp").GetComponent<BonusMoneyPopUp>()->Amount();
+        ASSERT_GT(ship, 0.0);
+        ASSERT_TRUE(Press("shipBonusRewardedButton"));
+        Run(5.1);
+        ASSERT_TRUE(Shown("boosterPopUp/Window/MoneyBonusX3"));
+        EXPECT_EQ(TextOf("MoneyBonusX3/Text"),
+                  CurrencyStringConverter::ConvertCurrencyToString(ship * 10) + " bonus money");
+    }
+}
+
+// A free upgrade says which upgrade it raised and to what level, with that upgrade's icon.
+struct FreeUpgradeCase {
+    const char* name;
+    const char* map;  // the record of map 0: what it can afford decides the offer
+    const char* button;
+    const char* badge;
+    const char* said;
+    const char* icon;
+};
+void PrintTo(const FreeUpgradeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FreeUpgradeSaidTest : public AdvertScenarioTest,
+                            public ::testing::WithParamInterface<FreeUpgradeCase> {};
+
+TEST_P(FreeUpgradeSaidTest, TheRewardPopUpNamesTheUpgradeAndItsNewLevel) {
+    store.SetString("scene_0", GetParam().map);
+    StartListening();
+    game->world().FindObjectOfType<UpgradeShop>(true)->upgradesBoughtCount = 11;
+    Run(1.05);
+    ASSERT_TRUE(Shown(GetParam().badge));
+    Run(0.55);
+    ASSERT_TRUE(Press(GetParam().button));
+    Run(5.1);
+    ASSERT_TRUE(Shown("boosterPopUp/Window/FreeUpgrade"));
+    EXPECT_EQ(TextOf("FreeUpgrade/Text"), GetParam().said);
+    EXPECT_EQ(Ui("FreeUpgrade/Icon").GetComponent<Image>()->icon, GetParam().icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Upgrades, FreeUpgradeSaidTest,
+    ::testing::Values(
+        FreeUpgradeCase{"MoneyPerCar", "{\"money\":1000,\"moneyLevel\":4}", "moneyUpgradeButton",
+                        "moneyUpgradeRewardedImg", "Money per car to Lvl 5", "money"},
+        FreeUpgradeCase{"Traffic", "{\"money\":1000,\"moneyLevel\":30,\"carSpawnRateLevel\":2}",
+                        "carSpawnUpgradeButton", "carSpawnUpgradeRewardedImg", "Traffic to Lvl 3", "traffic"},
+        FreeUpgradeCase{"OneMoreLane",
+                        "{\"money\":150,\"moneyLevel\":30,\"carSpawnRateLevel\":30,"
+                        "\"tollSpeedLevel\":30,\"unlockedLaneCount\":1}",
+                        "laneUpgradeButton", "laneUpgradeRewardedImg", "Lane to Lvl 2", "lane"},
+        FreeUpgradeCase{"CarSpeedWhenNothingIsAffordable", "{\"money\":0,\"carSpeedLevel\":7}",
+                        "carUpgradeButton", "carUpgradeRewardedImg", "Car speed to Lvl 8", "car"}),
+    [](const ::testing::TestParamInfo<FreeUpgradeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AdvertScenarioTest, AFreeUpgradeIsGrantedAfterAWatchedAdvert) {
     StartListening();

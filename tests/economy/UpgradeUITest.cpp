@@ -364,6 +364,30 @@ TEST_F(UpgradeUITest, TheWatchedAdvertGrantsTheOfferFreeAndTheCountStartsAgain) 
     EXPECT_EQ(ui->moneyUpgradePriceTxt->text, "17");
 }
 
+// The reward pop-up may hear of the advert before the panel grants the upgrade or after: either
+// way it is told the same upgrade and level.
+TEST_F(UpgradeUITest, TheFreeUpgradeOfAnAdvertIsTheSameBeforeAndAfterItIsGranted) {
+    EXPECT_EQ(ui->FreeUpgradeOfAdvert().type, UpgradeType::empty);
+    shop->upgradesBoughtCount = 11;
+    map.money = 10;
+    map.moneyLevel = 6;
+    map.carSpawnRateLevel = 6;
+    map.tollSpeedLevel = 6;
+    map.carSpeedLevel = 3;
+    map.unlockedLaneCount = 2;
+    ShowMap0();
+    ASSERT_EQ(ui->ActiveRewardedUpgradeType(), UpgradeType::CarSpeed);
+    const UpgradeUI::FreeUpgrade before = ui->FreeUpgradeOfAdvert();
+    EXPECT_EQ(before.type, UpgradeType::CarSpeed);
+    EXPECT_EQ(before.level, 4);
+
+    EventManager::RewardedWatchComplete(RewardedAdType::UpgradeButton);
+    ASSERT_EQ(map.carSpeedLevel, 4);
+    const UpgradeUI::FreeUpgrade after = ui->FreeUpgradeOfAdvert();
+    EXPECT_EQ(after.type, UpgradeType::CarSpeed);
+    EXPECT_EQ(after.level, 4);
+}
+
 // Every map switch runs Init; one watched advert must still grant exactly one upgrade.
 TEST_F(UpgradeUITest, AfterManyMapSwitchesOneAdvertGrantsOneUpgrade) {
     map1 = MakeMap("Scene 1", 5);
