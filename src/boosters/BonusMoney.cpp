@@ -15,14 +15,24 @@ namespace tk {
 void BonusMoney::OnEnable() {
     // The scene builds the button before the manager; it is found the first time it is needed.
     if (!bonusMoneyManager) bonusMoneyManager = world().FindObjectOfType<BonusMoneyManager>(true);
-    // Worked out when the button appears; the pop-up works it out again at the tap.
-    shownAmount_ = bonusMoneyManager ? bonusMoneyManager->GetRewardAmount(BonusMoneyType::Ship) : 0.0;
-    if (amount) amount->text = CurrencyStringConverter::ConvertCurrencyToString(shownAmount_);
+    ShowAmount();
     FollowShip();
 }
 
+// Worked out when the button appears, again as soon as another map is shown and once a second,
+// so that it shows what the pop-up, which works it out at the tap, would offer.
 void BonusMoney::LateUpdate() {
+    sinceShown_ += world().time.deltaTime;
+    const SceneData* shown = bonusMoneyManager ? bonusMoneyManager->GetSceneData() : nullptr;
+    if (shown != shownFor_ || sinceShown_ >= kRefreshSeconds) ShowAmount();
     FollowShip();
+}
+
+void BonusMoney::ShowAmount() {
+    shownFor_ = bonusMoneyManager ? bonusMoneyManager->GetSceneData() : nullptr;
+    sinceShown_ = 0;
+    shownAmount_ = bonusMoneyManager ? bonusMoneyManager->GetRewardAmount(BonusMoneyType::Ship) : 0.0;
+    if (amount) amount->text = CurrencyStringConverter::ConvertCurrencyToString(shownAmount_);
 }
 
 void BonusMoney::FollowShip() {

@@ -7,6 +7,7 @@
 namespace tk {
 
 class BonusMoneyManager;
+class SceneData;
 class RectTransform;
 class ShipMovement;
 class Text;
@@ -15,6 +16,10 @@ class Transform;
 // The bonus money button the ship carries into the dock. It stands over the ship on screen.
 class BonusMoney : public Component {
   public:
+    // How often the amount is worked out again while the button is shown: money per car, lanes and
+    // traffic change with purchases and boosters, and the button promises what a tap pays now.
+    static constexpr float kRefreshSeconds = 1.0f;
+
     // Where the button may stand on the 720 x 1280 screen: clear of the top bar and the upgrade panel.
     static constexpr glm::vec2 kScreenMin{110.0f, 300.0f};
     static constexpr glm::vec2 kScreenMax{610.0f, 1120.0f};
@@ -36,10 +41,13 @@ class BonusMoney : public Component {
 
   private:
     void FollowShip();
+    void ShowAmount();
 
     ShipMovement* shipManager = nullptr;
     RectTransform* rect_ = nullptr;  // its own, found at the first placing
     double shownAmount_ = 0;
+    const SceneData* shownFor_ = nullptr;  // the map whose amount is on show
+    float sinceShown_ = 0;
 };
 
 }  // namespace tk

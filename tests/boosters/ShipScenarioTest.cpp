@@ -1,6 +1,8 @@
 #include "boosters/BoosterFixture.h"
 
 #include "boosters/BonusMoney.h"
+#include "boosters/BonusMoneyManager.h"
+#include "economy/CurrencyStringConverter.h"
 #include "economy/UpgradeUI.h"
 #include "world/ShipManager.h"
 #include "world/ShipMovement.h"
@@ -108,16 +110,40 @@ TEST_F(ShipScenarioTest, TheModelFollowsTheShipLevelAndTheThirdMapFliesASaucer) 
     EXPECT_EQ(Model(), "Ship 0");
 }
 
-TEST_F(ShipScenarioTest, SwitchingMapsWhileDockedKeepsTheShipAndItsAmount) {
+// The button promises what a tap would pay now, on the map shown now: map 1 has one lane open,
+// so 30 x 10 x 1 / 8 = 37.5 there.
+TEST_F(ShipScenarioTest, SwitchingMapsWhileDockedKeepsTheShipAndShowsTheNewMapsAmount) {
     StartListening();
     TwoLanes();
     Run(40.1);
     ASSERT_EQ(Ship().GetState(), ShipMovement::State::Docked);
+    ASSERT_EQ(TextOf("shipBonusMoneyButton/amount"), "75");
     game->gameManager().SwitchScene(1);
-    Run(1);
+    Run(1.0 / 60);
     EXPECT_EQ(Ship().GetState(), ShipMovement::State::Docked);
     EXPECT_TRUE(Shown("shipBonusMoneyButton"));
+    EXPECT_EQ(TextOf("shipBonusMoneyButton/amount"), "38") << "at the switch, not a second later";
+    game->gameManager().SwitchScene(0);
+    Run(1.0 / 60);
     EXPECT_EQ(TextOf("shipBonusMoneyButton/amount"), "75");
+}
+
+TEST_F(ShipScenarioTest, TheButtonsAmountFollowsTheMapOnceASecondAndIsWhatATapPays) {
+    StartListening();
+    TwoLanes();
+    Run(40.1);
+    ASSERT_EQ(TextOf("shipBonusMoneyButton/amount"), "75");
+    Map(0).unlockedLaneCount = 3;  // as a lane purchase does
+    const double now =
+        game->world().FindObjectOfType<BonusMoneyManager>(true)->GetRewardAmount(BonusMoneyType::Ship);
+    ASSERT_NE(CurrencyStringConverter::ConvertCurrencyToString(now), "75");
+    Run(0.5);
+    EXPECT_EQ(TextOf("shipBonusMoneyButton/amount"), "75") << "worked out once a second";
+    Run(0.55);
+    EXPECT_EQ(TextOf("shipBonusMoneyButton/amount"), CurrencyStringConverter::ConvertCurrencyToString(now));
+    EXPECT_DOUBLE_EQ(Ui("shipBonusMoneyButton").GetComponent<BonusMoney>()->ShownAmount(), now);
+    ASSERT_TRUE(Press("shipBonusMoneyButton"));
+    EXPECT_EQ(TextOf("shipBonusAmountText"), CurrencyStringConverter::ConvertCurrencyToString(now));
 }
 
 }  // namespace
