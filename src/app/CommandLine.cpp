@@ -198,6 +198,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     RawOptions raw;
     ProgramOptions options;
     DeclareOptions(app, raw, options);
+    RawPlayOptions rawPlay;
+    DeclarePlayOptions(app, rawPlay);
 
     try {
         std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
@@ -245,6 +247,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         check.Fail("--reset cannot be combined with --import-save");
     }
     if (check.Failed()) return Stop(kUsageExitStatus, check.Error());
+    const bool advertsWatched =
+        options.noAds || (options.adverts && *options.adverts != AdvertsOption::Never);
+    const PlayContext context{options.headless, options.seconds.has_value(), advertsWatched,
+                              options.noAds || options.adverts.has_value(), options.control};
+    std::string playError;
+    std::optional<PlayOptions> play = CheckPlayOptions(app, rawPlay, context, playError);
+    if (!play) return Stop(kUsageExitStatus, playError);
+    options.play = std::move(*play);
 
     CommandLineResult result;
     result.options = std::move(options);

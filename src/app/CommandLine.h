@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayOptions.h"
 #include "platform/DateTime.h"
 
 namespace tk {
@@ -39,6 +40,7 @@ struct ProgramOptions {
         adverts;           // absent: finished after the countdown headless, the player's close in the window
     bool verbose = false;  // diagnostic lines on standard error too, not only in the log file
     bool control = false;  // --control -: commands from standard input, answers on standard output
+    PlayOptions play;      // the built-in player, its sessions and the timeline
 
     // --import-save, --export-save and --reset act on the store and end the program.
     bool HasSaveCommand() const { return importSaveFile || exportSaveTarget || reset; }

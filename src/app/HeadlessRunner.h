@@ -94,6 +94,11 @@ class BasicHeadlessRunner {
     // Why a `debug` line cannot run in this game, asked before the first frame; unset: any line goes.
     using ActionCheck = std::function<std::optional<std::string>(G& game, const ScriptAction& action)>;
     ActionCheck debugCheck;
+    // Called before each frame is stepped, once the script's actions due by then have run, and after
+    // it, with the number of the frame (the first is 0).
+    using FrameHook = std::function<void(G& game, int64_t frame)>;
+    FrameHook beforeFrame;
+    FrameHook afterFrame;
 
     // `clock` is the one the game reads; it moves only through this runner from now on.
     BasicHeadlessRunner(G& game, ManualClock& clock) : game_(game), clock_(clock), clockStart_(clock.Now()) {}
@@ -174,9 +179,11 @@ class BasicHeadlessRunner {
                 if (over_ || game_.QuitRequested()) break;
             }
             if (over_ || game_.QuitRequested()) break;
+            if (beforeFrame) beforeFrame(game_, frames_);
             game_.Step(kFrameSeconds);
             ++frames_;
             UpdateClock();
+            if (afterFrame) afterFrame(game_, frames_ - 1);
             if (game_.QuitRequested()) break;
         }
         if (game_.QuitRequested()) over_ = true;

@@ -16,6 +16,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/SaveCommands.h"
 #include "app/Script.h"
+#include "app/SessionRunner.h"
 #include "app/StateDump.h"
 #include "app/TextOutput.h"
 #include "content/Game.h"
@@ -147,8 +148,61 @@ int RunInWindow(const ProgramOptions& options, const Settings& settings, Prefere
 }
 #endif
 
+// What every headless run ends with: the last save's fate, what could not be done, and the dump.
+int FinishHeadlessRun(const ProgramOptions& options, PreferenceStore& store, Game& game,
+                      const HeadlessRunSummary& summary) {
+    int status = 0;
+    if (const std::string problem = store.WriteProblem(); !problem.empty()) {
+        // The quit has just saved: what the player did in this run is not kept.
+        Complain("the last save failed (" + problem +
+                 "); what was played since the last save that worked is lost");
+        status = 1;
+    }
+    for (const std::string& failure : summary.failures) {
+        Complain(failure);
+        status = 1;
+    }
+    if (options.dumpStateTarget) {
+        const std::string text =
+            StateDumpText(BuildStateDump(StateDumpSourceOf(game, summary.time, summary.frames)));
+        std::string error;
+        if (!WriteTextOutput(*options.dumpStateTarget, text, std::cout, error)) {
+            Complain("--dump-state: " + error);
+            status = 1;
+        }
+    }
+    return status;
+}
+
+// With the built-in player, sessions or a timeline: the run may take several games in turn.
+int RunPlayedHeadless(const ProgramOptions& options, const Script& script, const Settings& settings,
+                      PreferenceStore& store, const std::filesystem::path& dataDir, double seconds) {
+    ManualClock clock(SimulatedClockStart(options.clock));
+    const EventOutput events = OpenEventOutput(options.eventsTarget, dataDir, clock);
+    SessionHost host;
+    host.makeGame = [&] {
+        return std::make_unique<Game>(ServicesFor(options, settings, store, clock, events));
+    };
+    host.connect = [](HeadlessRunner& runner) {
+        ConnectRunnerHooks(runner);
+        runner.advertHandler = EndAdvert;
+    };
+    std::optional<std::string> screenshot;
+    if (options.screenshotFile) screenshot = options.screenshotFile->string();
+    SessionRunResult result = RunSessions(options.play, script, seconds, clock, screenshot, host);
+    if (result.problem) {
+        Complain(*result.problem);
+        return kUsageExitStatus;
+    }
+    result.summary.failures.insert(result.summary.failures.end(), result.failures.begin(),
+                                   result.failures.end());
+    return FinishHeadlessRun(options, store, *result.game, result.summary);
+}
+
 int RunHeadless(const ProgramOptions& options, const Script& script, const Settings& settings,
                 PreferenceStore& store, const std::filesystem::path& dataDir, double seconds) {
+    if (options.play.autoplay || options.play.sessions || options.play.timelineFile)
+        return RunPlayedHeadless(options, script, settings, store, dataDir, seconds);
     ManualClock clock(SimulatedClockStart(options.clock));
     const EventOutput events = OpenEventOutput(options.eventsTarget, dataDir, clock);
     Game game(ServicesFor(options, settings, store, clock, events));
@@ -171,27 +225,7 @@ int RunHeadless(const ProgramOptions& options, const Script& script, const Setti
     } else {
         summary = runner.Run(script, seconds, screenshot);
     }
-    int status = 0;
-    if (const std::string problem = store.WriteProblem(); !problem.empty()) {
-        // The quit has just saved: what the player did in this run is not kept.
-        Complain("the last save failed (" + problem +
-                 "); what was played since the last save that worked is lost");
-        status = 1;
-    }
-    for (const std::string& failure : summary.failures) {
-        Complain(failure);
-        status = 1;
-    }
-    if (options.dumpStateTarget) {
-        const std::string text =
-            StateDumpText(BuildStateDump(StateDumpSourceOf(game, summary.time, summary.frames)));
-        std::string error;
-        if (!WriteTextOutput(*options.dumpStateTarget, text, std::cout, error)) {
-            Complain("--dump-state: " + error);
-            status = 1;
-        }
-    }
-    return status;
+    return FinishHeadlessRun(options, store, game, summary);
 }
 
 int Run(const ProgramOptions& options) {

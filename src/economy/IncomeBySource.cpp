@@ -61,20 +61,23 @@ void IncomeBySource::Credit(double amount, MoneySource source, int map) {
         return;
     }
     const BonusMultipliers* factors = Multipliers();
-    const double taps = factors ? LogOfRaise(factors->ClickMultiplier()) : 0.0;
-    const double boosters =
-        factors ? LogOfRaise(factors->SpeedAdMultiplier()) + LogOfRaise(factors->RewardedMoneyMultiplier())
-                : 0.0;
+    const float tap = factors ? factors->ClickMultiplier() : 1.0f;
+    const float speed = factors ? factors->SpeedAdMultiplier() : 1.0f;
+    const float money = factors ? factors->RewardedMoneyMultiplier() : 1.0f;
+    const double taps = LogOfRaise(tap);
+    const double boosters = LogOfRaise(speed) + LogOfRaise(money);
     if (taps + boosters <= 0.0) {
         Add(amount, MoneySource::Tolls, map);
         return;
     }
-    const double plain = amount / std::exp(taps + boosters);
+    // The product of the factors that raise the pay, each counted once.
+    const auto raise = [](float f) { return LogOfRaise(f) > 0.0 ? static_cast<double>(f) : 1.0; };
+    const double plain = amount / (raise(tap) * raise(speed) * raise(money));
     const double uplift = amount - plain;
-    const double tapShare = uplift * taps / (taps + boosters);
+    const double tapShare = boosters == 0.0 ? uplift : taps == 0.0 ? 0.0 : uplift * taps / (taps + boosters);
     Add(plain, MoneySource::Tolls, map);
-    Add(tapShare, MoneySource::Taps, map);
-    Add(uplift - tapShare, MoneySource::Boosters, map);
+    if (tapShare != 0.0) Add(tapShare, MoneySource::Taps, map);
+    if (uplift != tapShare) Add(uplift - tapShare, MoneySource::Boosters, map);
 }
 
 void IncomeBySource::Add(double amount, MoneySource source, int map) {
