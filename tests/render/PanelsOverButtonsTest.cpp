@@ -1,5 +1,5 @@
-#include "app/window/PressTargets.h"
 #include "core/SaveManager.h"
+#include "engine/ui/PressTargets.h"
 #include "engine/ui/RectTransform.h"
 #include "scenario/GameFixture.h"
 

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "app/window/Pointer.h"
-#include "app/window/PressTargets.h"
+#include "engine/ui/PressTargets.h"
 
 union SDL_Event;
 

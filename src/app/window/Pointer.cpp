@@ -1,9 +1,9 @@
 #include "app/window/Pointer.h"
 
 #include "app/window/Letterbox.h"
-#include "app/window/PressTargets.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PressTargets.h"
 
 namespace tk {
 

@@ -1,4 +1,4 @@
-#include "app/window/PressTargets.h"
+#include "engine/ui/PressTargets.h"
 
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
