@@ -18,6 +18,7 @@
 #include "app/TextOutput.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PressTargets.h"
 #include "platform/BoundedInput.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -278,7 +279,8 @@ class BasicHeadlessRunner {
         return outcome;
     }
 
-    // As a tap on the screen: a hidden or unusable button ignores it. True when the button took it.
+    // A finger's tap at the button's centre, through the window's hit-testing: whatever lies in front
+    // takes it, an unusable button refuses it, a hidden one is not tapped. True when the button took it.
     bool Press(const ScriptAction& action, std::string_view name) {
         if (game_.Paused()) {
             // Nobody taps a minimised window.
@@ -286,10 +288,20 @@ class BasicHeadlessRunner {
                        ": the game is paused; nothing takes the press");
             return false;
         }
-        if (GameObject* object = game_.FindInterfaceObject(name)) {
-            if (Button* button = object->GetComponent<Button>()) return button->Press();
+        GameObject* object = game_.FindInterfaceObject(name);
+        const Button* button = object ? object->GetComponent<Button>() : nullptr;
+        if (!button) return false;
+        if (const std::optional<glm::vec2> aim = AimPoint(game_.canvas(), *object)) {
+            const PressLanding landing = WherePressLands(game_.canvas(), *aim);
+            if (landing.target != object) {
+                const GameObject* front = landing.closesPanel ? landing.closesPanel : landing.target;
+                Log::Write(fmt::format("script line {}: '{}' is covered; the press lands on '{}'",
+                                       action.line, ShortQuote(name),
+                                       front ? ShortQuote(front->name) : "nothing"));
+            }
         }
-        return false;
+        const PressDown down = TapOn(game_.canvas(), *object);
+        return down.pressed && down.held == button;
     }
 
     void TakeScreenshot(const std::string& file, std::vector<std::string>& failures) {

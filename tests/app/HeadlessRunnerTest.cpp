@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/StateDump.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace tk {
@@ -25,10 +27,22 @@ class FakeGame {
     bool paused = false;
     int requestQuitAfterSteps = -1;
 
-    FakeGame() { canvas_ = world.CreateObject("Canvas"); }
+    FakeGame() {
+        canvas_ = world.CreateObject("Canvas");
+        auto* screen = canvas_->AddComponent<RectTransform>();
+        screen->size = {720, 1280};
+        screen->pivot = screen->anchor = {0, 0};
+    }
 
-    Button* AddButton(const std::string& name, GameObject* parent = nullptr) {
-        auto* button = world.CreateObject(name, parent ? parent : canvas_)->AddComponent<Button>();
+    // Each button on a spot of its own along the bottom of the screen, unless placed at `spot`.
+    Button* AddButton(const std::string& name, GameObject* parent = nullptr,
+                      std::optional<glm::vec2> spot = {}) {
+        GameObject* object = world.CreateObject(name, parent ? parent : canvas_);
+        auto* rect = object->AddComponent<RectTransform>();
+        rect->size = {50, 50};
+        rect->anchor = {0, 0};
+        rect->SetScreenPosition(spot.value_or(glm::vec2(40.0f + 60.0f * static_cast<float>(buttons_++), 40)));
+        auto* button = object->AddComponent<Button>();
         button->AddListener([this, name] { journal.push_back("press " + name); });
         return button;
     }
@@ -58,6 +72,7 @@ class FakeGame {
 
   private:
     GameObject* canvas_;
+    int buttons_ = 0;
 };
 
 class HeadlessRunnerTest : public ::testing::Test {
@@ -149,9 +164,21 @@ TEST_F(HeadlessRunnerTest, ZeroSecondsRunsNoFrameButStillQuits) {
 
 TEST_F(HeadlessRunnerTest, HiddenAndUnusableButtonsIgnoreThePress) {
     game.AddButton("hiddenButton")->gameObject().SetActive(false);
-    game.AddButton("lockedButton")->interactable = false;
+    Button* locked = game.AddButton("lockedButton");
+    locked->interactable = false;
     Run("0 press hiddenButton\n0 press lockedButton\n", 1.0 / 60);
     EXPECT_EQ(game.journal, (std::vector<std::string>{"step 0", "quit"}));
+    EXPECT_GT(locked->RefusalStrength(), 0) << "refused as a finger's tap is, with a shake";
+}
+
+TEST_F(HeadlessRunnerTest, APressGoesToWhatLiesInFrontOfTheNamedButton) {
+    game.AddButton("behind", nullptr, glm::vec2(300, 300));
+    game.AddButton("inFront", nullptr, glm::vec2(310, 300));
+    game.AddButton("offScreen", nullptr, glm::vec2(900, 300));
+    LogCapture log;
+    Run("0 press behind\n0 press inFront\n0 press offScreen\n", 1.0 / 60);
+    EXPECT_EQ(game.journal, (std::vector<std::string>{"press inFront", "press inFront", "step 0", "quit"}));
+    EXPECT_TRUE(log.Contains("script line 1: 'behind' is covered; the press lands on 'inFront'"));
 }
 
 TEST_F(HeadlessRunnerTest, TheWallClockFollowsGameTimeAndClockLines) {

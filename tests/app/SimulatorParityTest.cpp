@@ -1,8 +1,10 @@
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
+#include "economy/BonusMultipliers.h"
 #include "scenario/GameFixture.h"
 
 // The simulator plays the window's game: what a script does headless is what the same moves do to
@@ -28,6 +30,30 @@ class SimulatorParityTest : public GameFixture {
         HeadlessRunner runner(*game, clock);
         if (auto problem = runner.Check(*parsed.script, std::nullopt)) throw std::runtime_error(*problem);
         return runner.Run(*parsed.script, seconds, std::nullopt);
+    }
+
+    // Stepwise, as the --control protocol drives the runner: Begin(), then At() and Do() in turn.
+    std::unique_ptr<HeadlessRunner> runner;
+    void Begin() {
+        store.DeleteAll();
+        clock.Set(start);
+        Start();
+        runner = std::make_unique<HeadlessRunner>(*game, clock);
+    }
+    void At(double seconds) { runner->AdvanceTo(FrameCountFor(seconds)); }
+    ActionOutcome Do(const std::string& command) {
+        std::string why;
+        const std::optional<ScriptAction> action = ParseAction(command, 1, why);
+        if (!action) throw std::runtime_error(why);
+        if (auto problem = runner->Problem(*action)) throw std::runtime_error(*problem);
+        return runner->Perform(*action);
+    }
+    // The offer on show, once the first has come (a little after 10 s).
+    std::string OfferShown() {
+        for (const char* name :
+             {"speedBoosterOffer", "gateSpeedBoosterOffer", "expBoosterOffer", "carAdOffer"})
+            if (Shown(name)) return name;
+        return "";
     }
 
     struct Progress {
@@ -84,6 +110,48 @@ TEST_F(SimulatorParityTest, APausedGameTakesNoPress) {
     EXPECT_FALSE(Shown("CityPanel"));
     PlayFresh("1 press cityPanelButton\n", 2);
     EXPECT_TRUE(Shown("CityPanel")) << "the same press while the game runs";
+}
+
+TEST_F(SimulatorParityTest, TheAdvertCardTakesEveryPressWhileItPlays) {
+    adverts.autoEnd = std::nullopt;  // as in the window: the player closes it
+    Begin();
+    At(12);
+    const std::string offer = OfferShown();
+    ASSERT_FALSE(offer.empty());
+    EXPECT_TRUE(Do("press " + offer).pressed);
+    At(12.1);
+    ASSERT_TRUE(Shown("advertCard"));
+    for (const char* name : {"mapSelectionButton", "cityPanelButton", "cameraButton", "clickerButton"})
+        EXPECT_FALSE(Do(std::string("press ") + name).pressed) << name;
+    EXPECT_FALSE(Shown("mapSelectionPanel"));
+    EXPECT_FALSE(Shown("CityPanel"));
+    EXPECT_EQ(BonusMultipliers::finalMultiplier, 1.0f) << "the tap button beneath was not tapped";
+
+    // Its own close button is in front: after the countdown it finishes the advert.
+    At(18);
+    EXPECT_TRUE(Do("press advertCloseButton").pressed);
+    EXPECT_FALSE(Shown("advertCard"));
+    ASSERT_TRUE(Shown("boosterPopUp")) << "the reward";
+    Map(0).money = 1e6;
+    At(19.5);  // the panel has seen the money
+    ASSERT_TRUE(Usable("carUpgradeButton"));
+    EXPECT_FALSE(Do("press carUpgradeButton").pressed) << "the reward pop-up's dimmer is in front";
+    EXPECT_EQ(Map(0).carSpeedLevel, 0);
+    EXPECT_TRUE(Do("press boosterPopUpContinueButton").pressed);
+    EXPECT_TRUE(Do("press carUpgradeButton").pressed);
+    EXPECT_EQ(Map(0).carSpeedLevel, 1);
+}
+
+TEST_F(SimulatorParityTest, APressOutsideTheOpenCityPanelOnlyClosesIt) {
+    Begin();
+    Map(0).money = 1e6;
+    At(1.5);
+    EXPECT_TRUE(Do("press cityPanelButton").pressed);
+    ASSERT_TRUE(Shown("CityPanel"));
+    EXPECT_FALSE(Do("press carUpgradeButton").pressed);
+    EXPECT_FALSE(Shown("CityPanel"));
+    EXPECT_EQ(Map(0).carSpeedLevel, 0);
+    EXPECT_TRUE(Do("press carUpgradeButton").pressed) << "the next press reaches it";
 }
 
 }  // namespace

@@ -35,17 +35,28 @@ GameObject* TopClosingPanel(GameObject& object) {
 
 }  // namespace
 
-PressDown PressDownAt(GameObject& canvas, glm::vec2 referencePoint) {
-    PressDown result;
-    if (!canvas.activeInHierarchy()) return result;
+PressLanding WherePressLands(GameObject& canvas, glm::vec2 referencePoint) {
+    PressLanding landing;
+    if (!canvas.activeInHierarchy()) return landing;
     if (GameObject* panel = TopClosingPanel(canvas)) {
         if (!panel->GetComponent<RectTransform>()->Contains(referencePoint)) {
-            panel->SetActive(false);
-            result.closedPanel = panel;
-            return result;
+            landing.closesPanel = panel;
+            return landing;
         }
     }
-    GameObject* target = FindPressTarget(canvas, referencePoint);
+    landing.target = HitTest(canvas, referencePoint);
+    return landing;
+}
+
+PressDown PressDownAt(GameObject& canvas, glm::vec2 referencePoint) {
+    PressDown result;
+    const PressLanding landing = WherePressLands(canvas, referencePoint);
+    if (landing.closesPanel) {
+        landing.closesPanel->SetActive(false);
+        result.closedPanel = landing.closesPanel;
+        return result;
+    }
+    GameObject* target = landing.target;
     Button* button = target ? target->GetComponent<Button>() : nullptr;
     if (!button) return result;
     if (!button->CanPress()) {
@@ -70,6 +81,30 @@ bool PressAt(GameObject& canvas, glm::vec2 referencePoint) {
     if (!target) return false;
     Button* button = target->GetComponent<Button>();
     return button && button->CanPress() && button->Press();
+}
+
+std::optional<glm::vec2> AimPoint(const GameObject& canvas, const GameObject& button) {
+    if (!button.activeInHierarchy()) return std::nullopt;
+    const auto* rect = button.GetComponent<RectTransform>();
+    if (!rect) return std::nullopt;
+    const glm::vec4 r = rect->ScreenRect();
+    const glm::vec2 centre{r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+    const auto* screen = canvas.GetComponent<RectTransform>();
+    if (screen && !screen->Contains(centre)) return std::nullopt;
+    return centre;
+}
+
+bool PressReaches(GameObject& canvas, const GameObject& button) {
+    const std::optional<glm::vec2> aim = AimPoint(canvas, button);
+    return aim && WherePressLands(canvas, *aim).target == &button;
+}
+
+PressDown TapOn(GameObject& canvas, const GameObject& button) {
+    const std::optional<glm::vec2> aim = AimPoint(canvas, button);
+    if (!aim) return {};
+    const PressDown down = PressDownAt(canvas, *aim);
+    if (down.held) down.held->Hold(false);
+    return down;
 }
 
 }  // namespace tk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 namespace tk {
@@ -28,5 +30,26 @@ struct PressDown {
     GameObject* closedPanel = nullptr;
 };
 PressDown PressDownAt(GameObject& canvas, glm::vec2 referencePoint);
+
+// Where a press at a point goes, found without pressing: the panel it would close (and nothing
+// else), or else the object it lands on (as FindPressTarget).
+struct PressLanding {
+    GameObject* closesPanel = nullptr;
+    GameObject* target = nullptr;
+};
+PressLanding WherePressLands(GameObject& canvas, glm::vec2 referencePoint);
+
+// Where a finger aims at a button: the centre of its rectangle. Nothing when the button is hidden,
+// has no rectangle, or its centre lies outside the canvas, where no finger reaches.
+std::optional<glm::vec2> AimPoint(const GameObject& canvas, const GameObject& button);
+
+// Whether a finger aiming at `button` lands on it: shown, on the canvas, and nothing in front of
+// its centre takes the press (a dimmer, a pop-up, the advert card, a panel that closes first).
+bool PressReaches(GameObject& canvas, const GameObject& button);
+
+// A tap on `button` as a finger gives it, for whoever names buttons instead of pointing (the
+// simulator's scripts): down at its aim point through PressDownAt, then up again. Whatever lies in
+// front there takes it; a hidden button is not tapped at all.
+PressDown TapOn(GameObject& canvas, const GameObject& button);
 
 }  // namespace tk
