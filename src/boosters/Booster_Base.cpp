@@ -38,6 +38,7 @@ void Booster_Base::HideBooster() {
 }
 
 void Booster_Base::PopOnAnimation() {
+    if (button) button->interactable = true;
     TweenManager& tweens = world().tweens();
     Transform& t = transform();
     tweens.KillAll(&t);
@@ -53,6 +54,9 @@ void Booster_Base::PopOnAnimation() {
 }
 
 void Booster_Base::PopOffAnimation() {
+    // On its way out it takes no tap: a taken offer would play a second advert for a second reward,
+    // and one timed out would be caught as it vanishes.
+    if (button) button->interactable = false;
     TweenManager& tweens = world().tweens();
     Transform& t = transform();
     tweens.KillAll(&t);

@@ -26,6 +26,26 @@ TEST_F(OfferScenarioTest, AnOfferComesALittleAfterTenSecondsThenEveryTwentyAndGo
     EXPECT_EQ(OffersShown().size(), 1u);
 }
 
+TEST_F(OfferScenarioTest, AnOfferOnItsWayOutTakesNoTap) {
+    StartListening();
+    Run(2);
+    Offer("speedBoosterOffer").ShowBooster();
+    Run(1);
+    ASSERT_TRUE(Press("speedBoosterOffer"));
+    ASSERT_TRUE(Adverts().End(AdvertResult::Finished));
+    ASSERT_TRUE(Shown("speedBoosterOffer")) << "shrinking away after its reward";
+    EXPECT_FALSE(Usable("speedBoosterOffer"));
+    EXPECT_FALSE(Press("speedBoosterOffer"));
+    EXPECT_EQ(events.watched.size(), 1u) << "no second advert, no second reward";
+
+    Run(1);
+    Offer("speedBoosterOffer").ShowBooster();
+    EXPECT_TRUE(Usable("speedBoosterOffer")) << "shown again, it takes taps again";
+    Run(10.1);
+    ASSERT_TRUE(Shown("speedBoosterOffer")) << "timed out, shrinking away";
+    EXPECT_FALSE(Usable("speedBoosterOffer"));
+}
+
 TEST_F(OfferScenarioTest, NoAdvertEverReadyMeansNoOfferEver) {
     adverts.neverReady = true;
     StartListening();
