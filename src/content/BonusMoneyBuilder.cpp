@@ -4,11 +4,13 @@
 
 #include "boosters/BonusMoneyManager.h"
 #include "boosters/BonusMoneyPopUp.h"
+#include "boosters/RewardedAdButton.h"
 #include "content/GameScene.h"
 #include "content/Palette.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tk {
 
@@ -41,6 +43,9 @@ BonusMoneyPopUp* BuildPopUp(UiBuilder& ui, GameObject* layer, const std::string&
     ui.Icon(&rewarded->gameObject(), "Ad", {0, 0.5f}, {48, 0}, {50, 50}, "ad", palette::kText);
     ui.Label(&rewarded->gameObject(), "Text", kCentre, {28, 0}, {160, 80}, "x10", 40, palette::kText,
              TextAlign::Center, true);
+    auto* advertOnly = popUp->AddComponent<RewardedAdButton>();
+    advertOnly->advertButton = &rewarded->gameObject();
+    advertOnly->plainButton = collect->gameObject().GetComponent<RectTransform>();
     popUpComponent->popUp = popUp;
     collect->AddListener([popUpComponent] { popUpComponent->ClickNormal(); });
     rewarded->AddListener([popUpComponent] { popUpComponent->ClickRewarded(); });

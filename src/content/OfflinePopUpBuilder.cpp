@@ -1,10 +1,12 @@
 #include "content/OfflinePopUpBuilder.h"
 
+#include "boosters/RewardedAdButton.h"
 #include "content/GameScene.h"
 #include "content/Palette.h"
 #include "core/OfflineGainsPopUp.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace tk {
 
@@ -37,6 +39,9 @@ void BuildOfflinePopUp(GameScene& scene) {
     ui.Icon(&rewarded->gameObject(), "Ad", {0, 0.5f}, {48, 0}, {50, 50}, "ad", palette::kText);
     ui.Label(&rewarded->gameObject(), "Text", kCentre, {28, 0}, {160, 80}, "x5", 40, palette::kText,
              TextAlign::Center, true);
+    auto* advertOnly = popUp->AddComponent<RewardedAdButton>();
+    advertOnly->advertButton = &rewarded->gameObject();
+    advertOnly->plainButton = collect->gameObject().GetComponent<RectTransform>();
     popUpComponent->popUp = popUp;
     collect->AddListener([popUpComponent] { popUpComponent->Close(); });
     rewarded->AddListener([popUpComponent] { popUpComponent->Rewarded(); });

@@ -8,6 +8,7 @@
 #include "economy/UpgradeShop.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/Log.h"
 
 namespace tk::testing {
@@ -215,6 +216,79 @@ TEST_F(AdvertScenarioTest, WhereNoAdvertCanPlayNoFreeUpgradeIsOfferedAndPurchase
         EXPECT_TRUE(Press("moneyUpgradeButton"));
         EXPECT_EQ(Map(0).moneyLevel, 1) << "bought the ordinary way";
     }
+}
+
+// Where no advert can play, the pop-ups' advert buttons are hidden, as the free-upgrade badge is,
+// and the plain collect stands alone in the middle. With adverts switched off they stay: there
+// they pay at once.
+struct AdvertButtonsCase {
+    const char* name;
+    const char* gameId;
+    bool neverReady;
+    bool noAds;
+    bool advertButtons;  // shown
+};
+void PrintTo(const AdvertButtonsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AdvertButtonsTest : public AdvertScenarioTest,
+                          public ::testing::WithParamInterface<AdvertButtonsCase> {};
+
+TEST_P(AdvertButtonsTest, ThePopUpsShowTheirAdvertButtonsOnlyWhereAnAdvertCanPlay) {
+    const AdvertButtonsCase& c = GetParam();
+    settings.advertisingGameId = c.gameId;
+    adverts.neverReady = c.neverReady;
+    settings.isNoAdsActive = c.noAds;
+    LogCapture quiet;
+    store.SetString("scene_0", "{\"money\":0,\"lastOnline\":\"05/01/2026 11:00:00\"}");
+    StartListening();
+    Run(1.0 / 60);
+    const auto check = [&](const std::string& popUp, const std::string& advert, const std::string& plain) {
+        ASSERT_TRUE(Shown(popUp));
+        EXPECT_EQ(Shown(advert), c.advertButtons) << advert;
+        EXPECT_TRUE(Usable(plain)) << plain;
+        const float x = Ui(plain).GetComponent<RectTransform>()->anchoredPosition().x;
+        if (c.advertButtons) {
+            EXPECT_LT(x, 0.0f) << plain << " stands beside the advert button";
+        } else {
+            EXPECT_EQ(x, 0.0f) << plain << " stands alone in the middle";
+            EXPECT_FALSE(Press(advert));
+        }
+        EXPECT_TRUE(Press(plain));
+        EXPECT_FALSE(Shown(popUp));
+    };
+    check("popUp", "offlineRewardedButton", "offlineCollectButton");
+    EventManager::ClickBonusMoney(BonusMoneyType::Ship);
+    check("shipBonusPopUp", "shipBonusRewardedButton", "shipBonusCollectButton");
+    EventManager::ClickBonusMoney(BonusMoneyType::LevelUp);
+    check("levelUpBonusPopUp", "levelUpBonusRewardedButton", "levelUpBonusCollectButton");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Services, AdvertButtonsTest,
+    ::testing::Values(AdvertButtonsCase{"AdvertsPlay", "1234567", false, false, true},
+                      AdvertButtonsCase{"MalformedGameId", "12345", false, false, false},
+                      AdvertButtonsCase{"NoAdvertEverReady", "1234567", true, false, false},
+                      AdvertButtonsCase{"AdvertsSwitchedOffPayAtOnce", "12345", true, true, true}),
+    [](const ::testing::TestParamInfo<AdvertButtonsCase>& info) { return std::string(info.param.name); });
+
+// Switching adverts off while a pop-up is open brings its advert button back, and it pays at once.
+TEST_F(AdvertScenarioTest, SwitchingAdvertsOffBringsBackTheAdvertButtonOfAnOpenPopUp) {
+    adverts.neverReady = true;
+    StartListening();
+    EventManager::ClickBonusMoney(BonusMoneyType::Ship);
+    Run(1.0 / 60);
+    ASSERT_FALSE(Shown("shipBonusRewardedButton"));
+    const double offered = Ui("shipBonusMoneyPopUp").GetComponent<BonusMoneyPopUp>()->Amount();
+    BonusMultipliers::isNoAdsActive = true;
+    Run(1.0 / 60);
+    ASSERT_TRUE(Shown("shipBonusRewardedButton"));
+    const double money = Map(0).money;
+    ASSERT_TRUE(Press("shipBonusRewardedButton"));
+    EXPECT_DOUBLE_EQ(Map(0).money - money, offered * 10);
+    EXPECT_LT(Ui("shipBonusCollectButton").GetComponent<RectTransform>()->anchoredPosition().x, 0.0f)
+        << "back beside it";
 }
 
 TEST_F(AdvertScenarioTest, WithAdvertsOffAFreeUpgradeIsGrantedAtTheTap) {
