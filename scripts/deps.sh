@@ -12,6 +12,7 @@ TK_PACKAGES=(
   fonts-dejavu-core xvfb xauth
   clang-14 libclang-rt-14-dev util-linux
   emscripten chromium chromium-driver python3-selenium fonttools
+  python3-matplotlib
 )
 
 tk_missing_packages() {
