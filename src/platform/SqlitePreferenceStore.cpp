@@ -3,13 +3,16 @@
 #include <sqlite3.h>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <limits>
 #include <system_error>
 
 #include "platform/BoundedInput.h"
 #include "platform/Log.h"
+#include "platform/RegularFile.h"
 #include "platform/SqlitePreferenceStoreSalvage.h"
+#include "platform/SqliteStoreFiles.h"
 
 namespace tk {
 
@@ -68,13 +71,17 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file)
 
 SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file, bool logOpenFailure)
     : file_(file) {
-    if (!OpenDatabase(file)) {
+    if (OpenDatabase(file)) {
+        CheckSoundness();
+    } else {
         Close();
-        if (logOpenFailure) Log::Write(openError_);
-        return;
     }
-    CheckSoundness();
-    if (logOpenFailure && !damageReport_.empty()) Log::Write(damageReport_);
+    if (!logOpenFailure) return;
+    if (!damageReport_.empty()) {
+        Log::Write(damageReport_);
+    } else if (!db_) {
+        Log::Write(openError_);
+    }
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
@@ -114,14 +121,25 @@ bool SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file) {
         openError_ = fmt::format("cannot open the preference store {}: {}", file.string(), why);
         return false;
     };
+    damageFound_.clear();
+    readFromFiles_ = false;
+    hasTable_ = false;
 
     if (file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
         if (ec) return reason(fmt::format("cannot create its folder ({})", ec.message()));
     }
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return reason("it is a folder");
+    // SQLite would make its journals beside whatever the name leads to: /dev/null-wal, say.
+    if (const std::optional<std::string> what = NotARegularFile(file))
+        return reason(fmt::format("it is {}, not a file; nothing was written to it", *what));
+    if (std::optional<std::string> note = FinishCutShortSalvage(file)) salvageNote_ = std::move(*note);
+    if (std::optional<std::string> damage = DamageBeforeOpening(file)) {
+        // Not opened at all: SQLite would read it as an empty store and empty its journal.
+        damageFound_ = std::move(*damage);
+        readFromFiles_ = true;
+        return true;
+    }
 
     const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return reason(db_ ? SqliteFailureCause(db_, rc, file) : sqlite3_errstr(rc));
@@ -132,19 +150,72 @@ bool SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file) {
     // store is set aside exactly as it was found.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // SQLite reads the header lazily: the first statement is where "file is not a database" shows up.
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS prefs("
-        "key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ivalue INTEGER, tvalue TEXT);";
-    if (const int setupRc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr); setupRc != SQLITE_OK) {
-        if ((setupRc & 0xff) == SQLITE_CORRUPT) {
-            // A store of ours whose pages are damaged: the check below deals with it.
-            damageReport_ = sqlite3_errmsg(db_);
+    // What the file holds is read before anything is written to it. SQLite reads the header lazily:
+    // this first statement is where "file is not a database" shows up.
+    std::vector<std::string> objects;
+    sqlite3_stmt* schema = nullptr;
+    int schemaRc = sqlite3_prepare_v2(db_, "SELECT type, name FROM sqlite_master", -1, &schema, nullptr);
+    while (schemaRc == SQLITE_OK || schemaRc == SQLITE_ROW) {
+        if ((schemaRc = sqlite3_step(schema)) != SQLITE_ROW) break;
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(schema, 0));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(schema, 1));
+        const std::string object = name ? name : "";
+        if (type && std::string_view(type) == "table" && object == "prefs") hasTable_ = true;
+        objects.push_back(object);
+    }
+    sqlite3_finalize(schema);
+    if (schemaRc != SQLITE_DONE) {
+        if ((schemaRc & 0xff) == SQLITE_NOTADB) {
+            // Its first page does not read: the rest may, behind a first page made afresh.
+            damageFound_ = fmt::format("its first page does not read: {}", sqlite3_errmsg(db_));
+            readFromFiles_ = true;
             return true;
         }
-        return reason(SqliteFailureCause(db_, setupRc, file));
+        if ((schemaRc & 0xff) == SQLITE_CORRUPT) {
+            damageFound_ = sqlite3_errmsg(db_);
+            return true;
+        }
+        return reason(SqliteFailureCause(db_, schemaRc, file));
+    }
+    if (!hasTable_ && !objects.empty()) {
+        std::vector<std::string> named;
+        for (std::size_t i = 0; i < objects.size() && i < 3; ++i)
+            named.push_back(OneLine(ShortQuote(objects[i])));
+        return reason(fmt::format(
+            "it is a database of some other program (it holds {}{} and no saved game); it was left as it "
+            "is: move it elsewhere, or give the game another folder with --data-dir",
+            fmt::join(named, ", "), objects.size() > named.size() ? ", ..." : ""));
+    }
+    if (hasTable_) {
+        sqlite3_stmt* columns = nullptr;
+        const int layoutRc =
+            sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, tvalue FROM prefs", -1, &columns, nullptr);
+        const std::string message = sqlite3_errmsg(db_);
+        sqlite3_finalize(columns);
+        if ((layoutRc & 0xff) == SQLITE_CORRUPT) {
+            damageFound_ = message;
+            return true;
+        }
+        // A prefs table of some other shape: not a store this game wrote.
+        if (layoutRc != SQLITE_OK) return reason(fmt::format("unexpected table layout ({})", message));
+    }
+    return true;
+}
+
+bool SqlitePreferenceStore::PrepareForUse() {
+    const auto reason = [&](std::string_view why) {
+        openError_ = fmt::format("cannot open the preference store {}: {}", file_.string(), why);
+        return false;
+    };
+    const std::string setup =
+        std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; ") + kStoreTableSql;
+    if (const int setupRc = sqlite3_exec(db_, setup.c_str(), nullptr, nullptr, nullptr);
+        setupRc != SQLITE_OK) {
+        if ((setupRc & 0xff) == SQLITE_CORRUPT) {
+            damageFound_ = sqlite3_errmsg(db_);
+            return true;
+        }
+        return reason(SqliteFailureCause(db_, setupRc, file_));
     }
 
     statements_ = std::make_unique<Statements>();
@@ -166,10 +237,9 @@ bool SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file) {
                 sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.slot, nullptr);
             prepareRc != SQLITE_OK) {
             if ((prepareRc & 0xff) == SQLITE_CORRUPT) {
-                damageReport_ = sqlite3_errmsg(db_);
+                damageFound_ = sqlite3_errmsg(db_);
                 return true;
             }
-            // A prefs table of some other shape: not a store this game wrote.
             return reason(fmt::format("unexpected table layout ({})", sqlite3_errmsg(db_)));
         }
     }

@@ -19,8 +19,11 @@ namespace tk {
 // save in which any write failed is rolled back whole rather than committed in part.
 //
 // A damaged file (it fails the check at open, or a read fails later) is never saved over: it is
-// moved aside as "<file>.damaged-YYYYMMDD-HHMMSS" (its -wal with it), every row that still reads
-// is copied into a fresh store at the usual place, and DamageReport() says so in one line.
+// kept aside as "<file>.damaged-YYYYMMDD-HHMMSS" (its -wal with it), every row that still reads is
+// written into a fresh store beside it, which then takes its place in one rename, and DamageReport()
+// says so in one line. Damage SQLite would hide (a file cut short with its saves in the journal, a
+// journal it would skip) or refuse whole (a first page that does not read) counts the same. A file
+// that is no store of this game (a device, a folder, another program's database) is refused.
 //
 // Nothing here throws. A store that could not be opened (see Open) reads as empty, drops writes and
 // says so in the log; a write that fails later is logged (once, then counted) and WriteProblem()
@@ -41,8 +44,8 @@ class SqlitePreferenceStore : public PreferenceStore {
 
     bool IsOpen() const { return db_ != nullptr; }
     const std::string& OpenError() const { return openError_; }
-    // The one line about a damaged store that was set aside, empty when the store was sound. Open()
-    // leaves saying it to the caller; the constructor logs it.
+    // The one line about damage found at open (a damaged store set aside, entries without a value),
+    // empty when the store was sound. Open() leaves saying it to the caller; the constructor logs it.
     const std::string& DamageReport() const { return damageReport_; }
 
     void SetString(const std::string& key, const std::string& value) override;
@@ -68,9 +71,16 @@ class SqlitePreferenceStore : public PreferenceStore {
 
     SqlitePreferenceStore(const std::filesystem::path& file, bool logOpenFailure);
 
+    // Opens the file and looks at what it holds, writing nothing to it yet. False, with the reason in
+    // openError_, when it is not a store that may be used; damage found is left in damageFound_.
     bool OpenDatabase(const std::filesystem::path& file);
     // At open: the file's structure, then every row, must read; otherwise the damage is dealt with.
+    // A sound file is then made ready for use.
     void CheckSoundness();
+    // The journal mode, the table (in a new store) and the prepared statements.
+    bool PrepareForUse();
+    // Rows that hold NULL where their value belongs: told in the report, and marked beside them.
+    void MarkRowsWithoutValue();
     // Moves the damaged file aside and rebuilds the store from what still reads; `why` says what failed.
     void SetDamagedStoreAside(const std::string& why);
     void Close();
@@ -94,6 +104,10 @@ class SqlitePreferenceStore : public PreferenceStore {
     std::filesystem::path file_;
     std::string openError_;
     std::string damageReport_;
+    std::string damageFound_;     // what the open found damaged, until it is dealt with
+    bool readFromFiles_ = false;  // the damage hides from SQLite: salvage from the files' bytes
+    bool hasTable_ = false;       // the file holds the table (it is not a new store)
+    std::string salvageNote_;     // a salvage cut short by an earlier start, finished at this open
     std::filesystem::path damagedCopy_;
     std::string writeProblem_;
     int depth_ = 0;

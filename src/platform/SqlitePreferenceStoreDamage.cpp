@@ -1,5 +1,5 @@
-// How the store deals with a damaged file: found at open or by a read that fails later, it is set
-// aside untouched and what still reads goes on in a fresh file.
+// How the store deals with a damaged file: found at open or by a read that fails later, it is kept
+// aside untouched and what still reads goes on in a fresh file that takes its place.
 #include <sqlite3.h>
 
 #include <fmt/format.h>
@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/SqlitePreferenceStoreSalvage.h"
+#include "platform/SqliteStoreFiles.h"
 
 namespace tk {
 
@@ -28,43 +29,108 @@ std::string KeyList(const std::vector<std::string>& keys) {
 }  // namespace
 
 void SqlitePreferenceStore::CheckSoundness() {
-    std::string problem = damageReport_;  // set when the schema itself did not read
-    damageReport_.clear();
-    if (problem.empty()) {
+    std::string problem = damageFound_;  // set when the open itself found damage
+    damageFound_.clear();
+    if (problem.empty() && hasTable_) {
         if (auto found = QuickCheckProblem(db_)) problem = *found;
     }
-    if (problem.empty()) {
+    if (problem.empty() && hasTable_) {
         // The check looks at the structure; reading every row is cheap at this size and finds the rest.
-        // Through the key index, as the game reads, and so through every row as well.
+        // Through the key index, as the game reads, and so through every row as well; then the table
+        // on its own, since the check does not hold the index and the table against each other.
+        int64_t throughIndex = 0;
+        int64_t inTable = -1;
         sqlite3_stmt* all = nullptr;
         int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, length(tvalue) FROM prefs ORDER BY key",
                                     -1, &all, nullptr);
         if (rc == SQLITE_OK) {
-            while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-            }
+            while ((rc = sqlite3_step(all)) == SQLITE_ROW) ++throughIndex;
         }
-        if (rc != SQLITE_DONE) problem = SqliteFailureCause(db_, rc, file_);
         sqlite3_finalize(all);
+        if (rc == SQLITE_DONE) {
+            sqlite3_stmt* count = nullptr;
+            rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM prefs NOT INDEXED", -1, &count, nullptr);
+            if (rc == SQLITE_OK && (rc = sqlite3_step(count)) == SQLITE_ROW) {
+                inTable = sqlite3_column_int64(count, 0);
+                rc = SQLITE_DONE;
+            }
+            sqlite3_finalize(count);
+        }
+        if (rc != SQLITE_DONE) {
+            problem = SqliteFailureCause(db_, rc, file_);
+        } else if (inTable != throughIndex) {
+            problem =
+                fmt::format("its key index names {} entries, its table holds {}", throughIndex, inTable);
+        }
     }
+    if (problem.empty() && !PrepareForUse()) {
+        Close();
+        return;
+    }
+    if (problem.empty()) problem = damageFound_;  // found while making it ready
+    damageFound_.clear();
     if (!problem.empty()) return SetDamagedStoreAside(problem);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    MarkRowsWithoutValue();
+    if (damageReport_.empty()) damageReport_ = salvageNote_;
+}
+
+void SqlitePreferenceStore::MarkRowsWithoutValue() {
+    // The game never writes a NULL: such a row reads as an empty text or a 0, which would load as a
+    // fresh record without a word. Each is said, and marked beside it, as the browser's store does.
+    std::vector<std::string> keys;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(db_,
+                           "SELECT key FROM prefs WHERE (kind = 1 AND tvalue IS NULL) OR "
+                           "(kind <> 1 AND ivalue IS NULL AND tvalue IS NULL) ORDER BY key",
+                           -1, &query, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+            keys.emplace_back(key ? key : "");
+        }
+    }
+    sqlite3_finalize(query);
+    if (keys.empty()) return;
+    std::vector<std::string> marks;
+    for (const std::string& key : keys) {
+        // An empty mark is this one's, left by an earlier start that did not save over the row.
+        std::string mark = key + ".unreadable";
+        for (int n = 2; HasKey(mark) && !GetString(mark).empty(); ++n)
+            mark = fmt::format("{}.unreadable-{}", key, n);
+        if (!HasKey(mark)) SetString(mark, "");
+        marks.push_back(std::move(mark));
+    }
+    damageReport_ = fmt::format(
+        "the saved game {} holds {} without a value ({}): {} as empty, and each is marked under {}",
+        file_.string(), keys.size() == 1 ? "an entry" : "entries", KeyList(keys),
+        keys.size() == 1 ? "it loads" : "they load", KeyList(marks));
 }
 
 void SqlitePreferenceStore::SetDamagedStoreAside(const std::string& why) {
-    // Closing must not fold the journal into the damaged file: it goes aside exactly as it is.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    const SalvagedRows salvaged = SalvageRows(db_);
+    SalvagedRows salvaged;
+    bool fromFiles = readFromFiles_;
+    if (db_) {
+        // Closing must not fold the journal into the damaged file: it goes aside exactly as it is.
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (!fromFiles) salvaged = SalvageRows(db_);
+    }
     Close();
+    fromFiles = fromFiles || salvaged.layoutUnreadable;
 
-    std::string moveError;
-    const std::optional<std::filesystem::path> copy = MoveDamagedFileAside(file_, moveError);
+    std::string copyError;
+    const std::optional<DamagedCopy> copy = KeepDamagedCopy(file_, copyError);
     if (!copy) {
         damageReport_ = fmt::format(
             "the saved game {} is damaged ({}) and could not be moved aside ({}); nothing will be saved "
             "over it: copy it somewhere safe, then start again or import an export with --import-save FILE",
-            file_.string(), why, moveError);
+            file_.string(), why, copyError);
         openError_ = damageReport_;
         return;
+    }
+    if (fromFiles) {
+        SalvagedRows read =
+            SalvageFromFiles(copy->path, file_.string() + ".salvage-read", salvaged.layoutUnreadable);
+        if (read.entries.size() >= salvaged.entries.size()) salvaged = std::move(read);
     }
 
     std::string lost;
@@ -73,30 +139,38 @@ void SqlitePreferenceStore::SetDamagedStoreAside(const std::string& why) {
     } else if (salvaged.somethingLost) {
         lost = "; some entries could not be read";
     }
+    const std::string again =
+        copy->madeEarlier ? " (an earlier start was stopped before it had finished salvaging it)" : "";
     damageReport_ = fmt::format(
-        "the saved game {} is damaged ({}); it was moved to {} and a fresh store holds the {} entries "
+        "the saved game {} is damaged ({}){}; it was moved to {} and a fresh store holds the {} entries "
         "that could still be read{}; to go back to an exported save instead, run tollkeeper --import-save "
         "FILE",
-        file_.string(), why, copy->string(), salvaged.entries.size(), lost);
+        file_.string(), why, again, copy->path.string(), salvaged.entries.size(), lost);
     unreadableKeys_ = salvaged.lostKeys;
-    damagedCopy_ = *copy;
+    damagedCopy_ = copy->path;
     if (unreadableKeys_.empty() && salvaged.somethingLost)
         unreadableKeys_.push_back("(entries of unknown name)");
 
-    const std::string report = damageReport_;
-    damageReport_.clear();
-    const bool opened = OpenDatabase(file_) && damageReport_.empty();
-    damageReport_ = report;
+    std::string replaceError;
+    if (!ReplaceWithSalvagedStore(file_, salvaged.entries, replaceError)) {
+        damageReport_ = fmt::format(
+            "the saved game {} is damaged ({}); a copy of it is kept at {}, but a fresh store of the {} "
+            "entries that still read could not be made ({}); nothing will be saved over it: make room, then "
+            "start again or import an export with --import-save FILE",
+            file_.string(), why, copy->path.string(), salvaged.entries.size(), replaceError);
+        openError_ = damageReport_;
+        return;
+    }
+    const bool opened =
+        OpenDatabase(file_) && damageFound_.empty() && PrepareForUse() && damageFound_.empty();
+    damageFound_.clear();
     if (!opened) {
         Close();
-        damageReport_ += fmt::format("; but the fresh store could not be made ({})", openError_);
+        damageReport_ += fmt::format("; but the fresh store could not be opened ({})", openError_);
         openError_ = damageReport_;
         return;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    ReplaceAll(salvaged.entries);
-    if (!writeProblem_.empty())
-        damageReport_ += fmt::format("; but they could not be saved ({})", writeProblem_);
 }
 
 bool SqlitePreferenceStore::ReadyToWrite(const char* what) {

@@ -4,10 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <set>
-#include <system_error>
 
 #include <fmt/format.h>
 
@@ -90,6 +88,7 @@ SalvagedRows SalvageRows(sqlite3* db) {
     if (!up.Ready() || !down.Ready() || !one.Ready()) {
         // Not even the table's layout reads: nothing can be saved from it.
         result.somethingLost = true;
+        result.layoutUnreadable = true;
         return result;
     }
 
@@ -100,22 +99,20 @@ SalvagedRows SalvageRows(sqlite3* db) {
         keep(up);
         low = up.Int(0);
     }
-    if (rc == SQLITE_DONE) {
-        result.somethingLost = result.somethingLost || !result.lostKeys.empty();
-        return result;
-    }
-
-    result.somethingLost = true;
+    const bool tableReadWhole = rc == SQLITE_DONE;
     int64_t high = std::numeric_limits<int64_t>::max();
-    down.Bind(high);
-    while ((rc = down.Step()) == SQLITE_ROW) {
-        if (down.Int(0) <= low) break;
-        keep(down);
-        high = down.Int(0);
+    if (!tableReadWhole) {
+        down.Bind(high);
+        while ((rc = down.Step()) == SQLITE_ROW) {
+            if (down.Int(0) <= low) break;
+            keep(down);
+            high = down.Int(0);
+        }
     }
 
     // The key index holds the row id of every key: each row it names is looked up on its own, so a
-    // damaged table page costs only the rows on it.
+    // damaged table page costs only the rows on it. Read even when the table read whole: a table
+    // page replaced by a sound but empty one reads whole, and only the index still names its rows.
     bool indexReadWhole = false;
     Query keys(db, "SELECT key, rowid FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key");
     if (keys.Ready()) {
@@ -131,7 +128,7 @@ SalvagedRows SalvageRows(sqlite3* db) {
         }
         indexReadWhole = rc == SQLITE_DONE;
     }
-    if (!indexReadWhole) {
+    if (!tableReadWhole && !indexReadWhole) {
         // No index to go by: every row id between the readable ends, as far as is reasonable.
         if (low == std::numeric_limits<int64_t>::min()) low = 0;
         for (int64_t id = low + 1, probes = 0; id < high && probes < kMaxRowProbes; ++id, ++probes) {
@@ -140,7 +137,7 @@ SalvagedRows SalvageRows(sqlite3* db) {
             if (one.Step() == SQLITE_ROW) keep(one);
         }
     }
-    result.somethingLost = result.somethingLost || !result.lostKeys.empty() || !indexReadWhole;
+    result.somethingLost = result.somethingLost || !result.lostKeys.empty() || !tableReadWhole;
     return result;
 }
 std::optional<std::string> QuickCheckProblem(sqlite3* db) {
@@ -166,40 +163,6 @@ std::optional<std::string> QuickCheckProblem(sqlite3* db) {
     }
     sqlite3_finalize(statement);
     return problem;
-}
-
-std::optional<std::filesystem::path> MoveDamagedFileAside(const std::filesystem::path& file,
-                                                          std::string& error) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-
-    std::filesystem::path target = file.string() + ".damaged-" + stamp;
-    std::error_code ec;
-    for (int n = 2;
-         std::filesystem::exists(target, ec) || std::filesystem::exists(target.string() + "-wal", ec); ++n) {
-        target = file.string() + ".damaged-" + stamp + "-" + std::to_string(n);
-    }
-    std::filesystem::rename(file, target, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
-    const std::filesystem::path wal = file.string() + "-wal";
-    if (std::filesystem::exists(wal, ec)) {
-        std::filesystem::rename(wal, target.string() + "-wal", ec);
-        if (ec) {
-            // Without its journal the copy is not what was on disk: put the file back as it was.
-            error = ec.message();
-            std::filesystem::rename(target, file, ec);
-            return std::nullopt;
-        }
-    }
-    // The shared-memory index is rebuilt from the journal by whoever opens the copy.
-    std::filesystem::remove(file.string() + "-shm", ec);
-    return target;
 }
 
 std::string SqliteFailureCause(sqlite3* db, int rc, const std::filesystem::path& file) {

@@ -1,6 +1,8 @@
 // The program's word and exit status when the saved game is damaged or cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -78,6 +80,42 @@ TEST_F(SaveFailuresProgramTest, ExportOfADamagedStoreFailsAndNamesWhatItCouldNot
     const ProgramRun after = Tollkeeper({"--export-save", "-"});
     EXPECT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(nlohmann::json::parse(after.out), partial);
+}
+
+// A store whose first page is damaged used to stop every start with "file is not a database".
+TEST_F(SaveFailuresProgramTest, AFirstPageThatDoesNotReadStartsTheGameWithOneLine) {
+    const nlohmann::json save = ImportABigSave();
+    const std::string db = dataDir + "/tollkeeper.db";
+    std::string bytes = ReadFile(db);
+    bytes.replace(0, 100, 100, '\xff');
+    WriteFile(db, bytes);
+
+    const ProgramRun run = Tollkeeper({"--headless", "--seconds", "1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("its first page does not read"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("tollkeeper.db.damaged-"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--import-save"), std::string::npos) << run.err;
+    const ProgramRun after = Tollkeeper({"--export-save", "-"});
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(nlohmann::json::parse(after.out).at("entry_1000"), save.at("entry_1000"));
+}
+
+TEST_F(SaveFailuresProgramTest, AStoreLinkedToADeviceIsRefusedWithOneLine) {
+    std::filesystem::create_directories(dataDir);
+    for (const char* device : {"/dev/null", "/dev/full", "/dev/zero"}) {
+        SCOPED_TRACE(device);
+        std::filesystem::remove(dataDir + "/tollkeeper.db");
+        std::filesystem::create_symlink(device, dataDir + "/tollkeeper.db");
+        const ProgramRun run = Tollkeeper({"--headless", "--seconds", "1"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(std::string("it is a character device (a link to ") + device + ")"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::filesystem::exists(std::string(device) + "-journal"));
+        EXPECT_FALSE(std::filesystem::exists(std::string(device) + "-wal"));
+    }
 }
 
 TEST_F(SaveFailuresProgramTest, AnImportOrAResetThatCouldNotBeWrittenFails) {

@@ -203,6 +203,29 @@ TEST_F(SqlitePreferenceStoreDamageTest, TheJournalGoesAsideWithTheFile) {
     EXPECT_EQ(ReadBytes(copies[0].string() + "-wal"), wal);
 }
 
+// The table's first page replaced by a sound but empty one: the table reads whole, and empty. Only
+// the key index still names the rows, and the report names them too.
+TEST_F(SqlitePreferenceStoreDamageTest, AnEmptyTableWhoseIndexNamesRowsNamesThemAsLost) {
+    std::string bytes;
+    auto store = OpenDamaged(
+        [this](std::string& b) {
+            const auto page = static_cast<std::size_t>(PageOf("prefs"));
+            std::string empty(kPageSize, '\0');
+            empty[0] = 13;  // a leaf of a table, no cells, its content area at the end of the page
+            empty[5] = static_cast<char>(kPageSize >> 8);
+            b.replace((page - 1) * kPageSize, kPageSize, empty);
+        },
+        bytes);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->Entries().empty());
+    const std::string& report = store->DamageReport();
+    EXPECT_NE(report.find("these entries could not be read: entry_1000, entry_1001"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("and 108 more"), std::string::npos) << report;
+    EXPECT_NE(store->ReadProblem().find("entry_1000"), std::string::npos) << store->ReadProblem();
+    EXPECT_EQ(ReadBytes(CopiesAside().at(0)), bytes);
+}
+
 TEST_F(SqlitePreferenceStoreDamageTest, ASoundStoreIsLeftAlone) {
     SqlitePreferenceStore store(file);
     EXPECT_EQ(store.DamageReport(), "");

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "ScratchDirectory.h"
 #include "platform/Log.h"
@@ -44,9 +45,14 @@ class SqlitePreferenceStoreTest : public ::testing::Test {
     testing_support::ScratchDirectory scratch;
     std::filesystem::path file = scratch.Path() / "saves" / "deeper" / "prefs.db";
 
-    void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+    // Every name in `folder` with its size: what opening a file may have added or changed beside it.
+    static std::map<std::string, std::uintmax_t> FolderListing(const std::filesystem::path& folder) {
+        std::map<std::string, std::uintmax_t> listing;
+        for (const auto& item : std::filesystem::directory_iterator(folder)) {
+            std::error_code ec;
+            listing[item.path().filename().string()] = item.is_regular_file(ec) ? item.file_size(ec) : 0;
+        }
+        return listing;
     }
 };
 
@@ -156,14 +162,20 @@ TEST_F(SqlitePreferenceStoreTest, AFailingReplaceAllChangesNothing) {
     EXPECT_EQ(store.GetString("after"), "still usable");
 }
 
+// What is not a store of this game is refused whole, and left exactly as it was.
 TEST_F(SqlitePreferenceStoreTest, RefusesFilesThatAreNotItsDatabase) {
     struct Case {
         const char* name;
         std::function<void(const std::filesystem::path&)> prepare;
         const char* expected;
     };
+    const auto linkTo = [](const char* target) {
+        return [target](const std::filesystem::path& p) {
+            std::filesystem::create_directories(p.parent_path());
+            std::filesystem::create_symlink(target, p);
+        };
+    };
     const std::vector<Case> cases = {
-        {"text file", [&](const auto& p) { WriteFile(p, std::string(4096, 'x')); }, "not a database"},
         {"folder", [](const auto& p) { std::filesystem::create_directories(p); }, "folder"},
         {"other table layout",
          [](const auto& p) {
@@ -171,21 +183,41 @@ TEST_F(SqlitePreferenceStoreTest, RefusesFilesThatAreNotItsDatabase) {
              RawDatabase(p).Exec("CREATE TABLE prefs(name TEXT, value TEXT)");
          },
          "unexpected table layout"},
+        {"another program's database",
+         [](const auto& p) {
+             std::filesystem::create_directories(p.parent_path());
+             RawDatabase(p).Exec("CREATE TABLE contacts(name TEXT); INSERT INTO contacts VALUES ('Ann')");
+         },
+         "some other program (it holds contacts and no saved game)"},
+        // SQLite would make its journals beside where the link leads: in /dev.
+        {"link to /dev/null", linkTo("/dev/null"), "it is a character device (a link to /dev/null)"},
+        {"link to /dev/full", linkTo("/dev/full"), "it is a character device (a link to /dev/full)"},
+        {"link to /dev/zero", linkTo("/dev/zero"), "it is a character device (a link to /dev/zero)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto path = scratch.Path() / c.name / "prefs.db";
         c.prepare(path);
+        const auto before = FolderListing(path.parent_path());
 
         std::string error;
         EXPECT_EQ(SqlitePreferenceStore::Open(path, &error), nullptr);
         EXPECT_NE(error.find(path.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_EQ(FolderListing(path.parent_path()), before);
     }
+    for (const char* device : {"/dev/null", "/dev/full", "/dev/zero"}) {
+        for (const char* journal : {"-journal", "-wal", "-shm"})
+            EXPECT_FALSE(std::filesystem::exists(std::string(device) + journal)) << device << journal;
+    }
+    EXPECT_EQ(RawDatabase(scratch.Path() / "another program's database" / "prefs.db")
+                  .Text("SELECT name FROM contacts"),
+              "Ann");
 }
 
 TEST_F(SqlitePreferenceStoreTest, AStoreThatDidNotOpenIsEmptyAndSaysSoOnce) {
-    WriteFile(file, "this is a note, not a save");
+    std::filesystem::create_directories(file);
     LogCapture log;
     SqlitePreferenceStore store(file);
 
@@ -200,8 +232,41 @@ TEST_F(SqlitePreferenceStoreTest, AStoreThatDidNotOpenIsEmptyAndSaysSoOnce) {
     EXPECT_TRUE(store.Entries().empty());
 
     ASSERT_EQ(log.Lines().size(), 2u);  // why it did not open, then that saves go nowhere
-    EXPECT_NE(log.Lines()[0].find("not a database"), std::string::npos);
+    EXPECT_NE(log.Lines()[0].find("it is a folder"), std::string::npos);
     EXPECT_NE(log.Lines()[1].find("not open"), std::string::npos);
+}
+
+// The game never writes a NULL: a row holding one would load as a fresh record without a word.
+TEST_F(SqlitePreferenceStoreTest, ARowWithoutAValueIsToldAndMarkedOnce) {
+    { SqlitePreferenceStore create(file); }
+    ASSERT_TRUE(RawDatabase(file).Exec(
+        "INSERT INTO prefs VALUES ('scene_0', 1, NULL, NULL), ('mapSeen1', 0, NULL, NULL), "
+        "('scene_1', 1, NULL, '{}'), ('odd', 7, NULL, NULL)"));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        LogCapture log;
+        SqlitePreferenceStore store(file);
+        const std::string& report = store.DamageReport();
+        EXPECT_NE(report.find("holds entries without a value (mapSeen1, odd, scene_0)"), std::string::npos)
+            << report;
+        EXPECT_NE(report.find("marked under mapSeen1.unreadable, odd.unreadable, scene_0.unreadable"),
+                  std::string::npos)
+            << report;
+        EXPECT_TRUE(log.Contains(report));
+        EXPECT_EQ(store.GetString("scene_0"), "");
+        EXPECT_TRUE(store.HasKey("scene_0.unreadable"));
+        // Not marked again at the next start: the row stays until a save writes over it.
+        EXPECT_FALSE(store.HasKey("scene_0.unreadable-2"));
+        EXPECT_FALSE(store.HasKey("scene_1.unreadable"));
+    }
+    LogCapture quiet;
+    {
+        SqlitePreferenceStore store(file);
+        store.SetString("scene_0", "{}");
+        store.SetInt("mapSeen1", 1);
+        store.SetInt("odd", 0);
+    }
+    EXPECT_EQ(SqlitePreferenceStore(file).DamageReport(), "");
 }
 
 TEST_F(SqlitePreferenceStoreTest, OpenHandsBackAWorkingStore) {
