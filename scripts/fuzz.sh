@@ -38,11 +38,11 @@ common=(-std=c++20 -O1 -g -Isrc -fno-omit-frame-pointer -fsanitize=address,undef
 # harness: the sources it links besides its own file
 declare -A sources=(
   [record_json]="src/platform/RecordJson.cpp src/platform/JsonNesting.cpp"
-  [save_import]="src/platform/SaveExchange.cpp src/platform/MemoryPreferenceStore.cpp src/platform/PreferenceStore.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp"
-  [settings]="src/platform/Settings.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp"
-  [script]="src/app/Script.cpp src/platform/BoundedInput.cpp"
+  [save_import]="src/platform/SaveExchange.cpp src/platform/MemoryPreferenceStore.cpp src/platform/PreferenceStore.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp"
+  [settings]="src/platform/Settings.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp"
+  [script]="src/app/Script.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp"
   [font]="src/app/window/StbTextRasterizer.cpp src/app/window/FontFileCheck.cpp src/app/window/FontGlyphCheck.cpp src/app/window/FontKerningCheck.cpp src/app/window/Utf8Decode.cpp src/platform/Log.cpp"
-  [store_blob]="src/platform/JsonBlobPreferenceStore.cpp src/platform/JsonBlobPreferenceStoreText.cpp src/platform/MemoryBlobStorage.cpp src/platform/PreferenceStore.cpp src/platform/PreferenceStoreFailureLog.cpp src/platform/RecordJson.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp src/platform/Log.cpp"
+  [store_blob]="src/platform/JsonBlobPreferenceStore.cpp src/platform/JsonBlobPreferenceStoreText.cpp src/platform/MemoryBlobStorage.cpp src/platform/PreferenceStore.cpp src/platform/PreferenceStoreFailureLog.cpp src/platform/RecordJson.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp src/platform/Log.cpp"
 )
 declare -A harness=(
   [record_json]=tests/fuzz/FuzzRecordJson.cc

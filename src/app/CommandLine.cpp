@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "platform/BoundedInput.h"
+
 namespace tk {
 
 namespace {
@@ -85,8 +87,8 @@ class Checker {
             Fail(fmt::format("{} needs a file name", flag));
         } else if (!std::filesystem::exists(text, ec)) {
             Fail(fmt::format("{}: file '{}' does not exist", flag, text));
-        } else if (std::filesystem::is_directory(text, ec)) {
-            Fail(fmt::format("{}: '{}' is a folder, not a file", flag, text));
+        } else if (const std::optional<std::string> why = NotAFileToRead(text)) {
+            Fail(fmt::format("{}: '{}' {}", flag, text, *why));
         }
         return text;
     }

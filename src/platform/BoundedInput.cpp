@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/RegularFile.h"
+
 namespace tk {
 
 namespace {
@@ -13,8 +15,20 @@ constexpr std::size_t kQuotedPrefixBytes = 40;
 
 }  // namespace
 
+std::optional<std::string> NotAFileToRead(const std::filesystem::path& file) {
+    const std::optional<std::string> what = NotARegularFile(file);
+    if (!what) return std::nullopt;
+    // "not a file that can be looked at (...)" says it already.
+    if (what->rfind("not ", 0) == 0) return "is " + *what;
+    return "is " + *what + ", not a regular file";
+}
+
 BoundedRead ReadFileAtMost(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     BoundedRead result;
+    if (std::optional<std::string> why = NotAFileToRead(file)) {
+        result.problem = std::move(*why);
+        return result;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         result.problem = "cannot be read";

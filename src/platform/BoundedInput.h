@@ -19,7 +19,13 @@ struct BoundedRead {
     std::string problem;  // why not, without the file name: "cannot be read", "is larger than 1 MB"
 };
 
-// The whole file, or the reason it was not taken; never reads more than `maxBytes` + 1 bytes.
+// Why `file` is not to be read, in words that follow its name ("is a FIFO, not a regular file"),
+// or nothing when it is a regular file or absent. Only looks: a FIFO without a writer is never
+// opened, which would wait for ever, and a device never streams into memory.
+std::optional<std::string> NotAFileToRead(const std::filesystem::path& file);
+
+// The whole file, or the reason it was not taken; never reads more than `maxBytes` + 1 bytes, and
+// nothing of what is not a regular file.
 BoundedRead ReadFileAtMost(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
 // "16 MB", "1 MB", "512 KB": a limit as people read it.

@@ -68,7 +68,6 @@ Settings LoadSettings(const std::filesystem::path& dataDir, std::vector<std::str
         diagnostics.push_back(fmt::format("{}: {}; using the default settings", file.string(), why));
         return settings;
     };
-    if (std::filesystem::is_directory(file, ec)) return giveUp("is a folder, not a file");
     BoundedRead read = ReadFileAtMost(file, kMaxSettingsBytes);
     if (!read.text) return giveUp(read.problem);
     const std::string text = std::move(*read.text);

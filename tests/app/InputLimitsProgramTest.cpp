@@ -1,5 +1,8 @@
 // Hostile inputs at the program's doors: endless files and huge lines are refused, and quoted short.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -26,14 +29,21 @@ TEST_F(InputLimitsProgramTest, AnEndlessFileIsRefusedWhereverItIsNamed) {
     ASSERT_EQ(Tollkeeper({"--import-save", scratch / "save.json"}).status, 0);
     const std::string before = Tollkeeper({"--export-save", "-"}).out;
 
+    // A device is not even opened; a file past the limit is not read past it.
     const ProgramRun script = Tollkeeper({"--headless", "--seconds", "1", "--script", "/dev/zero"});
     EXPECT_EQ(script.status, 2);
-    EXPECT_NE(script.err.find("larger than 16 MB"), std::string::npos) << script.err;
+    EXPECT_NE(script.err.find("is a character device, not a regular file"), std::string::npos) << script.err;
     ExpectOneShortLine(script.err);
+    WriteFile(scratch / "huge.txt", "");
+    std::filesystem::resize_file(scratch / "huge.txt", (16u << 20) + 1);  // sparse: no disk is spent
+    const ProgramRun huge = Tollkeeper({"--headless", "--seconds", "1", "--script", scratch / "huge.txt"});
+    EXPECT_EQ(huge.status, 2);
+    EXPECT_NE(huge.err.find("larger than 16 MB"), std::string::npos) << huge.err;
+    ExpectOneShortLine(huge.err);
 
     const ProgramRun import = Tollkeeper({"--import-save", "/dev/zero"});
     EXPECT_NE(import.status, 0);
-    EXPECT_NE(import.err.find("larger than 64 MB"), std::string::npos) << import.err;
+    EXPECT_NE(import.err.find("is a character device, not a regular file"), std::string::npos) << import.err;
     ExpectOneShortLine(import.err);
     EXPECT_EQ(Tollkeeper({"--export-save", "-"}).out, before);
 
@@ -41,8 +51,68 @@ TEST_F(InputLimitsProgramTest, AnEndlessFileIsRefusedWhereverItIsNamed) {
     const ProgramRun settings = Tollkeeper({"--export-save", "-"});
     EXPECT_EQ(settings.status, 0);
     EXPECT_EQ(settings.out, before);
-    EXPECT_NE(settings.err.find("larger than 1 MB"), std::string::npos) << settings.err;
+    EXPECT_NE(settings.err.find("is a character device (a link to /dev/zero), not a regular file"),
+              std::string::npos)
+        << settings.err;
     ExpectOneShortLine(settings.err);
+    std::filesystem::remove(std::filesystem::path(dataDir) / "settings.json");
+    WriteFile(std::filesystem::path(dataDir) / "settings.json", "");
+    std::filesystem::resize_file(std::filesystem::path(dataDir) / "settings.json", (1u << 20) + 1);
+    const ProgramRun hugeSettings = Tollkeeper({"--export-save", "-"});
+    EXPECT_EQ(hugeSettings.status, 0);
+    EXPECT_NE(hugeSettings.err.find("larger than 1 MB"), std::string::npos) << hugeSettings.err;
+}
+
+// A FIFO with nobody writing to it blocks whoever opens it, for ever; whatever is not a regular
+// file is refused by looking at it, before it is opened.
+TEST_F(InputLimitsProgramTest, AFifoOrAFolderIsRefusedBeforeItIsOpened) {
+    WriteFile(scratch / "save.json", R"({"playerData":"{\"level\":4}"})");
+    ASSERT_EQ(Tollkeeper({"--import-save", scratch / "save.json"}).status, 0);
+    const std::string before = Tollkeeper({"--export-save", "-"}).out;
+    const std::filesystem::path fifo = scratch / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(scratch / "folder");
+    const std::filesystem::path settingsFile = std::filesystem::path(dataDir) / "settings.json";
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* settingsKind;  // what stands at settings.json instead, when not the arguments
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a script on a FIFO", {"--headless", "--seconds", "1", "--script", fifo}, nullptr, 2, "--script: '"},
+        {"a save to import on a FIFO", {"--import-save", fifo}, nullptr, 2, "--import-save: '"},
+        {"a script that is a folder",
+         {"--headless", "--seconds", "1", "--script", scratch / "folder"},
+         nullptr,
+         2,
+         "is a folder, not a regular file"},
+        {"settings on a FIFO", {"--export-save", "-"}, "fifo", 0, "settings.json: is a FIFO"},
+        {"settings that are a folder", {"--export-save", "-"}, "folder", 0, "settings.json: is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.settingsKind) {
+            std::filesystem::remove_all(settingsFile);
+            if (std::string(c.settingsKind) == "fifo") {
+                ASSERT_EQ(mkfifo(settingsFile.c_str(), 0600), 0);
+            } else {
+                std::filesystem::create_directory(settingsFile);
+            }
+        }
+        const ProgramRun run = Tollkeeper(c.args, 20);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        if (!c.settingsKind) {
+            EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+        }
+        ExpectOneShortLine(run.err);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        std::filesystem::remove_all(settingsFile);
+        EXPECT_EQ(Tollkeeper({"--export-save", "-"}).out, before);
+    }
 }
 
 TEST_F(InputLimitsProgramTest, AHugeLineOrFieldIsQuotedOnlyByItsStart) {

@@ -66,16 +66,17 @@ inline std::string ShellQuote(const std::string& text) {
 }
 
 // Runs the built tollkeeper with `args`, its output caught in files of `scratch`; `input` is its
-// standard input.
+// standard input. With a time limit (seconds), a run that would hang is killed then, with status 124.
 inline ProgramRun RunTollkeeper(const TempFolder& scratch, const std::vector<std::string>& args,
-                                const std::string& input = "") {
+                                const std::string& input = "", int timeLimit = 0) {
     static int runs = 0;
     const std::string stem = "run" + std::to_string(++runs);
     const std::string inFile = scratch / (stem + ".in");
     const std::string outFile = scratch / (stem + ".out");
     const std::string errFile = scratch / (stem + ".err");
     WriteFile(inFile, input);
-    std::string command = ShellQuote(TK_BINARY);
+    std::string command = timeLimit > 0 ? "timeout -k 2 " + std::to_string(timeLimit) + " " : "";
+    command += ShellQuote(TK_BINARY);
     for (const std::string& arg : args) command += " " + ShellQuote(arg);
     command += " <" + ShellQuote(inFile) + " >" + ShellQuote(outFile) + " 2>" + ShellQuote(errFile);
     const int raw = std::system(command.c_str());
@@ -92,9 +93,9 @@ class DataDirProgramTest : public ::testing::Test {
     TempFolder scratch;
     std::string dataDir = scratch / "data";
 
-    ProgramRun Tollkeeper(std::vector<std::string> args) {
+    ProgramRun Tollkeeper(std::vector<std::string> args, int timeLimit = 0) {
         args.insert(args.begin(), {"--data-dir", dataDir});
-        return RunTollkeeper(scratch, args);
+        return RunTollkeeper(scratch, args, "", timeLimit);
     }
 };
 
