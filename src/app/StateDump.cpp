@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PressTargets.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -73,6 +74,8 @@ ordered_json Interface(const GameObject* canvas) {
         state["shown"] = object.activeInHierarchy();
         if (text) state["text"] = text->PlainText();
         if (button) state["usable"] = button->CanPress();
+        // Whether a finger aiming at it lands on it: nothing in front, on the screen.
+        if (button) state["reachable"] = PressReaches(*canvas, object);
         if (slider) state["value"] = static_cast<double>(slider->value());
         out[entry.key] = std::move(state);
     }

@@ -25,9 +25,9 @@ void BoosterAdsManager::RewardedLoaded() {
 
 void BoosterAdsManager::Update() {
     timer += world().time.deltaTime;
-    if (timer > 10.0f) {
+    if (timer > kOfferAtSeconds) {
         ShowBooster();
-        timer = -10.0f;
+        timer = -kOfferAtSeconds;
     }
 }
 

@@ -14,6 +14,9 @@ class Booster_Base;
 // Every 20 s, once some rewarded advert was reported ready, shows one offer picked at random.
 class BoosterAdsManager : public Component {
   public:
+    // The timer shows an offer once it passes this, then starts again this far below zero.
+    static constexpr float kOfferAtSeconds = 10.0f;
+
     // Set by the scene.
     std::vector<Booster_Base*> boosters;
 
@@ -29,6 +32,8 @@ class BoosterAdsManager : public Component {
     void ShowBooster();
 
     float Timer() const { return timer; }
+    // Game seconds until the next pick of an offer (which shows one only once an advert was ready).
+    float SecondsToNextOffer() const { return timer < kOfferAtSeconds ? kOfferAtSeconds - timer : 0.0f; }
     bool IsRewardedLoaded() const { return isRewardedLoaded; }
 
   private:

@@ -6,6 +6,7 @@
 #include "content/GameScene.h"
 #include "content/Palette.h"
 #include "core/GameManager.h"
+#include "economy/BonusMultipliers.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -113,6 +114,10 @@ void BuildAdverts(GameScene& scene) {
         out = ordered_json::object();
         const HouseAdvertService* service = world->GetService<HouseAdvertService>();
         out["available"] = adManager->CanServeRewarded();
+        // Asked for now, a rewarded advert would play at once (or, with adverts off, pay at once).
+        out["rewardedReady"] = BonusMultipliers::isNoAdsActive ||
+                               (adManager->CanServeRewarded() && service && !service->Showing() &&
+                                service->IsReady(AdManager::kRewardedPlacement));
         out["showing"] = service && service->Showing();
         if (service && service->Showing()) {
             out["placement"] = service->ShownPlacement();

@@ -197,6 +197,8 @@ void BuildBoosters(GameScene& scene) {
             offers.push_back(std::move(entry));
         }
         out["offers"] = std::move(offers);
+        out["nextOfferIn"] = static_cast<double>(adsManager->SecondsToNextOffer());
+        out["offersReady"] = adsManager->IsRewardedLoaded();
         ordered_json button = ordered_json::object();
         button["isRewardedLoaded"] = doubleMoney->IsRewardedLoaded();
         button["isBoostActive"] = doubleMoney->IsBoostActive();

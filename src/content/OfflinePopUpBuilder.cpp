@@ -1,5 +1,7 @@
 #include "content/OfflinePopUpBuilder.h"
 
+#include <nlohmann/json.hpp>
+
 #include "boosters/RewardedAdButton.h"
 #include "content/GameScene.h"
 #include "content/Palette.h"
@@ -9,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 
 namespace tk {
+
+using nlohmann::ordered_json;
 
 void BuildOfflinePopUp(GameScene& scene) {
     UiBuilder& ui = scene.ui;
@@ -46,6 +50,17 @@ void BuildOfflinePopUp(GameScene& scene) {
     collect->AddListener([popUpComponent] { popUpComponent->Close(); });
     rewarded->AddListener([popUpComponent] { popUpComponent->Rewarded(); });
     popUp->SetActive(false);
+
+    scene.AddDumpSection("offlinePopUp", [popUpComponent] {
+        ordered_json out = ordered_json::object();
+        out["open"] = popUpComponent->Open();
+        if (popUpComponent->Open()) {
+            out["amount"] = popUpComponent->Amount();
+            out["rewardedAmount"] = popUpComponent->Amount() * OfflineGainsPopUp::kRewardFactor;
+            out["secondsAway"] = popUpComponent->TimeAway().TotalSeconds();
+        }
+        return out;
+    });
 }
 
 }  // namespace tk

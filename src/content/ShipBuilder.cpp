@@ -114,6 +114,7 @@ void BuildShip(GameScene& scene) {
         out["model"] = manager->ShownModel() ? manager->ShownModel()->name : std::string();
         out["z"] = movement->transform().localPosition().z;
         if (movement->GetState() == ShipMovement::State::Docked) out["buttonAmount"] = bonus->ShownAmount();
+        if (const auto dueIn = manager->SecondsToNextVoyage()) out["nextVoyageIn"] = *dueIn;
         return ship;
     });
 }

@@ -2,20 +2,28 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "analytics/EventNames.h"
 #include "content/GameScene.h"
 #include "content/Palette.h"
 #include "core/GameManager.h"
+#include "core/Scene_Manager.h"
 #include "economy/DudUpgradeButtonManager.h"
 #include "economy/DudUpgradeUIManager.h"
+#include "economy/UpgradeShop.h"
 #include "economy/UpgradeUI.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClosesOnOutsidePress.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PressTargets.h"
 
 namespace tk {
 
 namespace {
+
+using nlohmann::ordered_json;
 
 struct UpgradeWidgets {
     Button* button;
@@ -72,6 +80,35 @@ CityWidgets CityUpgradeButton(UiBuilder& ui, GameObject* panel, const std::strin
         ui.Panel(o, "Notification", {1, 1}, {-8, -8}, {26, 26}, palette::kNotification, ImageShape::Circle);
     mark->SetActive(false);
     return {button, price, level, explanation, mark};
+}
+
+// The shown map's eight upgrades in numbers: what each costs, whether the money covers it, and
+// whether a tap on its button now buys it (or, for the free one, starts its advert). The button's
+// own `usable` in the interface section may lag the money by up to the panel's refresh; a tap
+// meets the button, so canBuyNow follows the button.
+void AddUpgradesDump(GameScene& scene, UpgradeUI* upgrades) {
+    GameObject* canvas = scene.canvas;
+    scene.AddDumpSection("upgrades", [upgrades, canvas] {
+        ordered_json out = ordered_json::object();
+        const Scene_Manager* map = upgrades->SceneManager();
+        if (!map || !upgrades->upgradeShop) return out;
+        const SceneData& s = map->GetSceneData();
+        for (int32_t i = 0; i < static_cast<int32_t>(UpgradeType::empty); ++i) {
+            const auto type = static_cast<UpgradeType>(i);
+            const Button* button = upgrades->ButtonOf(type);
+            const bool atMax = upgrades->IsAtMax(type);
+            ordered_json entry = ordered_json::object();
+            entry["price"] = upgrades->upgradeShop->GetPrice(s, type);
+            entry["affordable"] = !atMax && upgrades->upgradeShop->IsMoneyEnoughFor(s, type);
+            entry["atMax"] = atMax;
+            entry["free"] =
+                upgrades->IsRewardedUpgradeActive() && upgrades->ActiveRewardedUpgradeType() == type;
+            entry["canBuyNow"] = button && button->CanPress() && !upgrades->RefusesTapsNow(type) &&
+                                 PressReaches(*canvas, button->gameObject());
+            out[std::string(UpgradeTypeName(type))] = std::move(entry);
+        }
+        return out;
+    });
 }
 
 }  // namespace
@@ -164,6 +201,7 @@ void BuildUpgradePanel(GameScene& scene) {
     scene.gameManager->dudUpgradeButtonManager = buttonMark;
     scene.gameManager->dudUpgradeUIManager = panelMarks;
     upgrades->upgradeShop = scene.gameManager->upgradeShop;
+    AddUpgradesDump(scene, upgrades);
 }
 
 }  // namespace tk

@@ -17,9 +17,14 @@ void OfflineGainsPopUp::OnDisable() {
 
 void OfflineGainsPopUp::Init(double amountIn, TimeSpan time) {
     amount = amountIn;
+    away_ = time;
     if (popUp) popUp->SetActive(true);
     if (amountText) amountText->text = CurrencyStringConverter::ConvertCurrencyToString(amount);
     if (offlineAmountText) offlineAmountText->text = FormatHoursMinutesSeconds(time);
+}
+
+bool OfflineGainsPopUp::Open() const {
+    return popUp && popUp->activeInHierarchy();
 }
 
 void OfflineGainsPopUp::Close() {

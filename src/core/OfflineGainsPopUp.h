@@ -28,9 +28,13 @@ class OfflineGainsPopUp : public Component {
     void GiveReward();
 
     double Amount() const { return amount; }
+    // The time away that the amount pays for.
+    TimeSpan TimeAway() const { return away_; }
+    bool Open() const;
 
   private:
     double amount = 0;
+    TimeSpan away_{};
     Subscription showOfflineGainPopUpSub_;
 };
 

@@ -76,6 +76,34 @@ bool UpgradeShop::IsMoneyEnoughForShipUpgrade(const SceneData& sceneData) const 
     return IsEnoughMoney(GetShipUpgradePrice(sceneData));
 }
 
+double UpgradeShop::GetPrice(const SceneData& sceneData, UpgradeType type) const {
+    switch (type) {
+        case UpgradeType::CarSpeed:
+            return GetCarUpgradePrice(sceneData);
+        case UpgradeType::CarSpawn:
+            return GetCarSpawnUpgradePrice(sceneData);
+        case UpgradeType::TollSpeed:
+            return GetGateUpgradePrice(sceneData);
+        case UpgradeType::Money:
+            return GetMoneyUpgradePrice(sceneData);
+        case UpgradeType::Lane:
+            return GetLaneBuyPrice(sceneData);
+        case UpgradeType::Growth:
+            return GetCityGrowthUpgradePrice(sceneData);
+        case UpgradeType::Buildings:
+            return GetCityBuildingsUpgradePrice(sceneData);
+        case UpgradeType::Ship:
+            return GetShipUpgradePrice(sceneData);
+        case UpgradeType::empty:
+            break;
+    }
+    return 0;
+}
+
+bool UpgradeShop::IsMoneyEnoughFor(const SceneData& sceneData, UpgradeType type) const {
+    return type != UpgradeType::empty && IsEnoughMoney(GetPrice(sceneData, type));
+}
+
 void UpgradeShop::Buy(SceneData& sceneData, UpgradeType type, double price, bool isFree, bool countsForOffer,
                       int32_t* level) {
     if (!isFree) {

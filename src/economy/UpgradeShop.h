@@ -39,6 +39,10 @@ class UpgradeShop : public Component {
     bool IsMoneyEnoughForCityBuildingsUpgrade(const SceneData& sceneData) const;
     bool IsMoneyEnoughForShipUpgrade(const SceneData& sceneData) const;
 
+    // The same for any of the eight by its type; `empty` costs nothing and is never affordable.
+    double GetPrice(const SceneData& sceneData, UpgradeType type) const;
+    bool IsMoneyEnoughFor(const SceneData& sceneData, UpgradeType type) const;
+
     // Each purchase charges (unless free), raises upgradeBought while the record still holds the old
     // level, then raises the level. A lane's count is raised by the map controller's handler instead.
     void BuyCarUpgrade(SceneData& sceneData, bool isFree);

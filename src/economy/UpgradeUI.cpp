@@ -335,6 +335,11 @@ void UpgradeUI::MarkChanged(UpgradeType upgradeType) {
     if (i < refuseUntil_.size()) refuseUntil_[i] = world().time.unscaledTime + kChangedButtonSeconds;
 }
 
+bool UpgradeUI::RefusesTapsNow(UpgradeType upgradeType) const {
+    const auto i = static_cast<std::size_t>(upgradeType);
+    return i < refuseUntil_.size() && world().time.unscaledTime < refuseUntil_[i];
+}
+
 // The finger sees a refusal (the button shakes) rather than nothing, and has to stop tapping for
 // a moment before the button does its new thing.
 bool UpgradeUI::RefusedAsTooSoon(UpgradeType upgradeType) {
@@ -361,6 +366,23 @@ bool UpgradeUI::Bound() const {
 bool UpgradeUI::AllLanesOpen(const SceneData& sceneData) const {
     const auto laneCount = static_cast<int64_t>(sceneManager->LaneManagerList().size());
     return sceneData.unlockedLaneCount >= laneCount;
+}
+
+bool UpgradeUI::IsAtMax(UpgradeType upgradeType) const {
+    if (!Bound()) return false;
+    const SceneData& s = sceneManager->GetSceneData();
+    switch (upgradeType) {
+        case UpgradeType::Lane:
+            return AllLanesOpen(s);
+        case UpgradeType::Growth:
+            return s.cityGrowthLevel >= kMaxCityGrowthLevel;
+        case UpgradeType::Buildings:
+            return s.cityBuildingsLevel >= kMaxCityBuildingsLevel;
+        case UpgradeType::Ship:
+            return s.shipLevel >= kMaxShipLevel;
+        default:
+            return false;
+    }
 }
 
 Button* UpgradeUI::ButtonOf(UpgradeType upgradeType) const {

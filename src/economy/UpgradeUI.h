@@ -98,6 +98,13 @@ class UpgradeUI : public Component {
     };
     FreeUpgrade FreeUpgradeOfAdvert() const;
 
+    // Whether the panel offers no more of `type` on the bound map: every lane open, a city upgrade at
+    // its top level. The five main upgrades have no top.
+    bool IsAtMax(UpgradeType upgradeType) const;
+    // A tap on its button now would be refused as coming too soon after the button changed.
+    bool RefusesTapsNow(UpgradeType upgradeType) const;
+    Button* ButtonOf(UpgradeType upgradeType) const;
+
     bool IsRewardedUpgradeActive() const { return isRewardedUpgradeActive; }
     UpgradeType ActiveRewardedUpgradeType() const { return activeRewardedUpgradeType; }
     Scene_Manager* SceneManager() const { return sceneManager; }
@@ -128,7 +135,6 @@ class UpgradeUI : public Component {
     int64_t LevelOf(UpgradeType upgradeType) const;
     bool Bound() const;
     bool AllLanesOpen(const SceneData& sceneData) const;
-    Button* ButtonOf(UpgradeType upgradeType) const;
     Text* PriceLabelOf(UpgradeType upgradeType) const;
     GameObject* BadgeOf(UpgradeType upgradeType) const;
 

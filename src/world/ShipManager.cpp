@@ -1,7 +1,10 @@
 #include "world/ShipManager.h"
 
+#include <algorithm>
+
 #include "core/EventManager.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "world/ShipMovement.h"
 
 namespace tk {
@@ -16,6 +19,7 @@ void ShipManager::OnDisable() {
 
 void ShipManager::Init() {
     if (shipMovement) shipMovement->Init(this);
+    nextVoyageAt_ = world().time.time + kFirstVoyageSeconds;
     Invoke([this] { StartAd(); }, kFirstVoyageSeconds);
 }
 
@@ -24,11 +28,18 @@ void ShipManager::StartAd() {
 }
 
 void ShipManager::StartShip() {
+    nextVoyageAt_.reset();
     if (shipMovement) shipMovement->StartShipMove();
 }
 
 void ShipManager::ShipMovementCompleted() {
+    nextVoyageAt_ = world().time.time + kBetweenVoyagesSeconds;
     Invoke([this] { StartShip(); }, kBetweenVoyagesSeconds);
+}
+
+std::optional<double> ShipManager::SecondsToNextVoyage() const {
+    if (!nextVoyageAt_) return std::nullopt;
+    return std::max(0.0, *nextVoyageAt_ - world().time.time);
 }
 
 void ShipManager::OnSceneChanged(SceneData& data, int) {

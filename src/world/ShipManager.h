@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/SceneData.h"
@@ -37,6 +38,8 @@ class ShipManager : public Component {
 
     // The model on show, or nullptr before the first map.
     const GameObject* ShownModel() const { return shown_; }
+    // Game seconds until the ship sets off again; nothing while it is out.
+    std::optional<double> SecondsToNextVoyage() const;
 
   private:
     void DeactivateAllModels();
@@ -44,6 +47,7 @@ class ShipManager : public Component {
 
     SceneData* sceneData = nullptr;
     GameObject* shown_ = nullptr;
+    std::optional<double> nextVoyageAt_;  // game time
     Subscription upgradeBoughtSub_;
 };
 

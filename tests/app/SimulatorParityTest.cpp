@@ -1,9 +1,12 @@
 #include <memory>
+
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
+#include "app/StateDump.h"
 #include "economy/BonusMultipliers.h"
 #include "scenario/GameFixture.h"
 
@@ -34,8 +37,9 @@ class SimulatorParityTest : public GameFixture {
 
     // Stepwise, as the --control protocol drives the runner: Begin(), then At() and Do() in turn.
     std::unique_ptr<HeadlessRunner> runner;
-    void Begin() {
+    void Begin(const std::string& savedMap0 = "") {
         store.DeleteAll();
+        if (!savedMap0.empty()) store.SetString("scene_0", savedMap0);
         clock.Set(start);
         Start();
         runner = std::make_unique<HeadlessRunner>(*game, clock);
@@ -47,6 +51,9 @@ class SimulatorParityTest : public GameFixture {
         if (!action) throw std::runtime_error(why);
         if (auto problem = runner->Problem(*action)) throw std::runtime_error(*problem);
         return runner->Perform(*action);
+    }
+    nlohmann::ordered_json Dump() {
+        return BuildStateDump(StateDumpSourceOf(*game, runner->time(), runner->frame()));
     }
     // The offer on show, once the first has come (a little after 10 s).
     std::string OfferShown() {
@@ -152,6 +159,95 @@ TEST_F(SimulatorParityTest, APressOutsideTheOpenCityPanelOnlyClosesIt) {
     EXPECT_FALSE(Shown("CityPanel"));
     EXPECT_EQ(Map(0).carSpeedLevel, 0);
     EXPECT_TRUE(Do("press carUpgradeButton").pressed) << "the next press reaches it";
+}
+
+TEST_F(SimulatorParityTest, TheDumpSaysWhetherATapOnAnUpgradeBuysItNow) {
+    Begin();
+    At(1.3);
+    Map(0).money = 1e6;
+    // The panel sees the money at its next refresh, up to a second later; until then its buttons
+    // refuse, whatever the money says.
+    int lagFrames = 0;
+    for (;; ++lagFrames) {
+        const auto car = Dump()["upgrades"]["CarSpeed"];
+        EXPECT_EQ(car["price"], 10);
+        EXPECT_EQ(car["affordable"], true);
+        if (car["canBuyNow"] == true) break;
+        ASSERT_LT(lagFrames, 61) << "the panel refreshes every second";
+        EXPECT_FALSE(Do("press carUpgradeButton").pressed);
+        EXPECT_EQ(Map(0).carSpeedLevel, 0);
+        runner->AdvanceTo(runner->frame() + 1);
+    }
+    EXPECT_GT(lagFrames, 0);
+    EXPECT_TRUE(Do("press carUpgradeButton").pressed);
+    EXPECT_EQ(Map(0).carSpeedLevel, 1);
+
+    // The city upgrades are bought inside their panel: affordable, but no tap reaches them until it opens.
+    const auto closed = Dump()["upgrades"]["Growth"];
+    EXPECT_EQ(closed["affordable"], true);
+    EXPECT_EQ(closed["canBuyNow"], false);
+    EXPECT_FALSE(Do("press cityGrowth").pressed);
+    Do("press cityPanelButton");
+    EXPECT_EQ(Dump()["upgrades"]["Growth"]["canBuyNow"], true);
+    EXPECT_TRUE(Do("press cityGrowth").pressed);
+    EXPECT_EQ(Map(0).cityGrowthLevel, 1);
+}
+
+TEST_F(SimulatorParityTest, TheDumpSaysWhichButtonsATapReaches) {
+    adverts.autoEnd = std::nullopt;
+    Begin();
+    At(12);
+    Do("press " + OfferShown());
+    At(12.1);
+    const auto before = Dump()["interface"];
+    int reached = 0, covered = 0;
+    for (const auto& [key, state] : before.items()) {
+        if (!state.contains("reachable") || state["shown"] != true) continue;
+        (state["reachable"] == true ? reached : covered) += 1;
+        EXPECT_EQ(state["reachable"] == true, key == "advertCloseButton") << key << " under the advert card";
+    }
+    EXPECT_EQ(reached, 1);
+    EXPECT_GT(covered, 8);
+    // A usable button the dump calls unreachable takes no tap, and one it calls reachable does.
+    ASSERT_EQ(before["cityPanelButton"]["usable"], true);
+    EXPECT_FALSE(Do("press cityPanelButton").pressed);
+    At(18);
+    EXPECT_TRUE(Do("press advertCloseButton").pressed);
+    EXPECT_TRUE(Do("press boosterPopUpContinueButton").pressed);
+    EXPECT_EQ(Dump()["interface"]["cityPanelButton"]["reachable"], true);
+    EXPECT_TRUE(Do("press cityPanelButton").pressed);
+}
+
+TEST_F(SimulatorParityTest, TheDumpGivesTheNumbersBehindTheTexts) {
+    // An hour away before this start: the offline pop-up offers what the map earned meanwhile.
+    Begin(R"({"money":0,"isUnlocked":true,"lastOnline":"05/01/2026 11:00:00"})");
+    At(0.5);
+    auto state = Dump();
+    EXPECT_EQ(state["offlinePopUp"]["open"], true);
+    EXPECT_EQ(state["offlinePopUp"]["secondsAway"], 3600);
+    EXPECT_DOUBLE_EQ(state["offlinePopUp"]["amount"].get<double>(), 3600 * kPerSecondAway);
+    EXPECT_DOUBLE_EQ(state["offlinePopUp"]["rewardedAmount"].get<double>(), 5 * 3600 * kPerSecondAway);
+    EXPECT_EQ(state["boosters"]["advert"]["rewardedReady"], false) << "an advert loads for a second";
+    EXPECT_EQ(state["boosters"]["offersReady"], false);
+    EXPECT_NEAR(state["boosters"]["nextOfferIn"].get<double>(), 9.5, 1e-3);
+    EXPECT_NEAR(state["boosters"]["ship"]["nextVoyageIn"].get<double>(), 29.5, 1e-3);
+
+    Do("press offlineCollectButton");
+    EXPECT_EQ(Dump()["offlinePopUp"], nlohmann::ordered_json({{"open", false}}));
+    At(2);
+    state = Dump();
+    EXPECT_EQ(state["boosters"]["advert"]["rewardedReady"], true);
+    EXPECT_EQ(state["boosters"]["offersReady"], true);
+    At(10.2);
+    EXPECT_FALSE(OfferShown().empty());
+    state = Dump();
+    EXPECT_NEAR(state["boosters"]["nextOfferIn"].get<double>(), 19.8, 0.05)
+        << "the next pick, 20 s after this one";
+    Do("press " + OfferShown());
+    At(10.3);
+    EXPECT_EQ(Dump()["boosters"]["advert"]["rewardedReady"], false) << "one is on show";
+    At(31);
+    EXPECT_FALSE(Dump()["boosters"]["ship"].contains("nextVoyageIn")) << "the ship is out";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -125,11 +126,35 @@ TEST_F(StateDumpTest, InterfaceHasEveryWidgetObjectWithItsState) {
     const ordered_json ui = Dump()["interface"];
     EXPECT_EQ(Keys(ui), (std::vector<std::string>{"carUpgradeButton", "carUpgradePriceTxt", "levelSlider",
                                                   "Dimmer", "clickerButton"}));
-    EXPECT_EQ(ui["carUpgradeButton"], (ordered_json{{"shown", true}, {"usable", false}}));
+    // Laid out nowhere (no rectangle), no finger reaches them.
+    EXPECT_EQ(ui["carUpgradeButton"],
+              (ordered_json{{"shown", true}, {"usable", false}, {"reachable", false}}));
     EXPECT_EQ(ui["carUpgradePriceTxt"], (ordered_json{{"shown", true}, {"text", "1.5K"}}));
     EXPECT_EQ(ui["levelSlider"], (ordered_json{{"shown", true}, {"value", 0.25}}));
     EXPECT_EQ(ui["Dimmer"], (ordered_json{{"shown", false}}));
-    EXPECT_EQ(ui["clickerButton"], (ordered_json{{"shown", true}, {"usable", true}}));
+    EXPECT_EQ(ui["clickerButton"], (ordered_json{{"shown", true}, {"usable", true}, {"reachable", false}}));
+}
+
+TEST_F(StateDumpTest, AButtonIsReachableWhenATapAtItsCentreLandsOnIt) {
+    const auto place = [](GameObject* o, glm::vec2 at, glm::vec2 size) {
+        auto* rect = o->AddComponent<RectTransform>();
+        rect->anchor = {0, 0};
+        rect->size = size;
+        rect->SetScreenPosition(at);
+        return o;
+    };
+    place(canvas, {360, 640}, {720, 1280});
+    place(Widget("open", nullptr), {100, 100}, {80, 80})->AddComponent<Button>();
+    place(Widget("covered", nullptr), {300, 100}, {80, 80})->AddComponent<Button>();
+    place(Widget("offScreen", nullptr), {800, 100}, {80, 80})->AddComponent<Button>();
+    // Drawn later, so in front: a pane that catches presses over the second button only.
+    place(Widget("pane", nullptr), {300, 100}, {120, 120})->AddComponent<Image>()->raycastTarget = true;
+
+    const ordered_json ui = Dump()["interface"];
+    EXPECT_EQ(ui["open"]["reachable"], true);
+    EXPECT_EQ(ui["covered"]["reachable"], false);
+    EXPECT_EQ(ui["covered"]["usable"], true) << "usable, but a tap meets the pane";
+    EXPECT_EQ(ui["offScreen"]["reachable"], false);
 }
 
 TEST_F(StateDumpTest, AHiddenParentHidesItsChildrenAndTheirButtons) {
@@ -137,7 +162,7 @@ TEST_F(StateDumpTest, AHiddenParentHidesItsChildrenAndTheirButtons) {
     Widget("offlineCollectButton", window)->AddComponent<Button>();
     window->SetActive(false);
     EXPECT_EQ(Dump()["interface"]["offlineCollectButton"],
-              (ordered_json{{"shown", false}, {"usable", false}}));
+              (ordered_json{{"shown", false}, {"usable", false}, {"reachable", false}}));
 }
 
 TEST_F(StateDumpTest, NamesThatStandTwiceAreKeyedByTheirPath) {

@@ -94,9 +94,10 @@ std::optional<glm::vec2> AimPoint(const GameObject& canvas, const GameObject& bu
     return centre;
 }
 
-bool PressReaches(GameObject& canvas, const GameObject& button) {
+bool PressReaches(const GameObject& canvas, const GameObject& button) {
     const std::optional<glm::vec2> aim = AimPoint(canvas, button);
-    return aim && WherePressLands(canvas, *aim).target == &button;
+    // Only looking: WherePressLands changes nothing, it hands out what a press would change.
+    return aim && WherePressLands(const_cast<GameObject&>(canvas), *aim).target == &button;
 }
 
 PressDown TapOn(GameObject& canvas, const GameObject& button) {

@@ -45,7 +45,7 @@ std::optional<glm::vec2> AimPoint(const GameObject& canvas, const GameObject& bu
 
 // Whether a finger aiming at `button` lands on it: shown, on the canvas, and nothing in front of
 // its centre takes the press (a dimmer, a pop-up, the advert card, a panel that closes first).
-bool PressReaches(GameObject& canvas, const GameObject& button);
+bool PressReaches(const GameObject& canvas, const GameObject& button);
 
 // A tap on `button` as a finger gives it, for whoever names buttons instead of pointing (the
 // simulator's scripts): down at its aim point through PressDownAt, then up again. Whatever lies in
