@@ -3,19 +3,30 @@
 #include <glm/glm.hpp>
 
 #include "engine/Component.h"
+#include "engine/ScreenShape.h"
 
 namespace tk {
 
-// The orthographic camera. Screen points are in the reference screen of 720 x 1280 units,
-// origin at the bottom left, y up; z is the distance in front of the camera.
+// The orthographic camera. Screen points are in interface units of the screen the game is shown
+// on (720 × 1280 unless the host says otherwise), origin at the bottom left, y up; z is the
+// distance in front of the camera.
 class Camera : public Component {
   public:
-    static constexpr float kScreenWidth = 720.0f;
-    static constexpr float kScreenHeight = 1280.0f;
+    // The screen shape the world was framed for.
+    static constexpr float kScreenWidth = ScreenShape::kReference.x;
+    static constexpr float kScreenHeight = ScreenShape::kReference.y;
 
-    float orthographicSize = 10.0f;  // half the visible height, in world units
+    // Half the visible height, in world units, on a screen of the reference shape. A taller screen
+    // shows the same width and more height, a wider one the same height and more width: the
+    // framing never loses what it was chosen to show.
+    float orthographicSize = 10.0f;
+    glm::vec2 screenSize = ScreenShape::kReference;  // in interface units
+    glm::vec4 safeInsets{0.0f};  // what the screen's notches take: left, bottom, right, top
 
-    float aspect() const { return kScreenWidth / kScreenHeight; }
+    float aspect() const { return screenSize.x / screenSize.y; }
+    // Half the visible width and height, in world units.
+    glm::vec2 HalfExtent() const { return HalfExtentFor(orthographicSize, screenSize); }
+    static glm::vec2 HalfExtentFor(float orthographicSize, glm::vec2 screenSize);
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 WorldToCameraSpace(const glm::vec3& world) const;
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;

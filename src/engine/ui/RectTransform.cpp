@@ -1,5 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/GameObject.h"
 
 namespace tk {
@@ -14,6 +17,22 @@ glm::vec2 RectTransform::AnchorPointInParent() const {
     }
     if (!parentRect_) return {0.0f, 0.0f};
     return (anchor - parentRect_->pivot) * parentRect_->size;
+}
+
+void RectTransform::SetSize(glm::vec2 newSize) {
+    const glm::vec2 change = newSize - size;
+    if (change == glm::vec2(0.0f)) return;
+    // Each child's offset from its anchor, read while the anchors stand where they stood.
+    std::vector<std::pair<RectTransform*, glm::vec2>> kept;
+    for (GameObject* child : gameObject().children())
+        if (auto* rect = child->GetComponent<RectTransform>())
+            kept.emplace_back(rect, rect->anchoredPosition());
+    size = newSize;
+    for (auto& [rect, anchored] : kept) {
+        rect->SetAnchoredPosition(anchored);
+        const glm::vec2 grown{rect->stretch.x ? change.x : 0.0f, rect->stretch.y ? change.y : 0.0f};
+        if (grown != glm::vec2(0.0f)) rect->SetSize(rect->size + grown);
+    }
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {

@@ -8,15 +8,20 @@
 
 namespace tk {
 
-// Screen-space layout of an interface object. Interface objects live under a canvas root at the
-// origin, so their transform's world position is their point on the 720 x 1280 reference screen
-// (origin bottom left, y up). The anchor is a point of the parent's rectangle (0..1 each way);
-// the anchored position is the offset of this object's pivot from it.
+// Screen-space layout of an interface object. Interface objects live under a canvas root, so their
+// transform's world position is their point on the screen, in interface units (origin bottom left,
+// y up). The anchor is a point of the parent's rectangle (0..1 each way); the anchored position is
+// the offset of this object's pivot from it, and it holds when the parent changes size.
 class RectTransform : public Component {
   public:
     glm::vec2 size{100.0f, 100.0f};
     glm::vec2 anchor{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
+    // Along an axis set here the object grows and shrinks with its parent, by as much as the parent.
+    glm::bvec2 stretch{false, false};
+
+    // A new size; each child keeps its offset from its anchor, and stretching children follow.
+    void SetSize(glm::vec2 newSize);
 
     glm::vec2 anchoredPosition() const;
     void SetAnchoredPosition(const glm::vec2& p);
