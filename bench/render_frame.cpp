@@ -7,9 +7,9 @@
 #include "app/window/DrawList.h"
 #include "app/window/FrameComposer.h"
 #include "app/window/InterfaceRenderer.h"
-#include "app/window/Letterbox.h"
 #include "app/window/OffscreenRenderer.h"
 #include "app/window/Painter.h"
+#include "app/window/ScreenFit.h"
 #include "app/window/WorldRenderer.h"
 #include "boosters/Booster_Base.h"
 #include "content/Game.h"
@@ -89,7 +89,7 @@ void BM_ComposeBusyFrame(benchmark::State& state) {
         state.SkipWithError(target.error().c_str());
         return;
     }
-    const Letterbox box = Letterbox::Reference();
+    const ScreenFit box = ScreenFit::Reference();
     for (auto _ : state) {
         target.composer().Compose(busy.game->world(), &busy.game->canvas(), box);
         benchmark::DoNotOptimize(target.composer().list().vertices().data());
@@ -108,7 +108,7 @@ void BM_DrawBusyWorld(benchmark::State& state) {
     BusyGame& busy = Busy();
     WorldRenderer renderer;
     DrawList list;
-    const Letterbox box = Letterbox::Reference();
+    const ScreenFit box = ScreenFit::Reference();
     for (auto _ : state) {
         list.Clear();
         renderer.Draw(busy.game->world(), box, list, &busy.game->canvas());
@@ -128,7 +128,7 @@ void BM_DrawBusyInterface(benchmark::State& state) {
     InterfaceRenderer renderer(target.composer().texts());
     Painter::Scratch scratch;
     DrawList list;
-    const Letterbox box = Letterbox::Reference();
+    const ScreenFit box = ScreenFit::Reference();
     for (auto _ : state) {
         list.Clear();
         Painter painter(list, box, &scratch);

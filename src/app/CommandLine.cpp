@@ -32,7 +32,7 @@ constexpr const char* kFooter =
 // so every value is read here, with a message that names its flag.
 struct RawOptions {
     std::string dataDir, seconds, seed, clock, script, dumpState, exportSave, importSave, screenshot,
-        adGameId, events, adverts, control;
+        adGameId, events, adverts, control, screen;
 };
 
 class Checker {
@@ -129,6 +129,34 @@ class Checker {
         return text;
     }
 
+    // "WxH" or "WxH@DENSITY": the screen's pixels, and its pixels a CSS pixel (a phone's 3).
+    std::optional<ScreenShape> Screen(const std::string& text) {
+        int width = 0, height = 0;
+        double density = 1.0;
+        const char* p = text.data();
+        const char* end = p + text.size();
+        auto number = [&](auto& value) {
+            const auto [next, ec] = std::from_chars(p, end, value);
+            const bool ok = ec == std::errc{} && next != p;
+            p = next;
+            return ok;
+        };
+        bool ok = number(width) && p != end && *p++ == 'x' && number(height);
+        if (ok && p != end) ok = *p++ == '@' && number(density);
+        ok = ok && p == end && width >= 100 && height >= 100 && width <= 16384 && height <= 16384 &&
+             std::isfinite(density) && density >= 0.5 && density <= 8.0;
+        if (!ok) {
+            Fail(
+                fmt::format("--screen must be WIDTHxHEIGHT pixels (100 to 16384), optionally @DENSITY "
+                            "(0.5 to 8 pixels a CSS pixel), e.g. 1179x2556@3, not '{}'",
+                            text));
+            return std::nullopt;
+        }
+        const float d = static_cast<float>(density);
+        return ScreenShape::ForPoints(glm::vec2(static_cast<float>(width), static_cast<float>(height)) / d,
+                                      d);
+    }
+
     AdvertsOption Adverts(const std::string& text) {
         if (text == "finish") return AdvertsOption::Finish;
         if (text == "skip") return AdvertsOption::Skip;
@@ -165,6 +193,10 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
     app.add_flag("--reset", options.reset, "Wipe the saved game");
     app.add_option("--screenshot", raw.screenshot, "At the end, save a picture of the game (PNG)")
         ->type_name("FILE");
+    app.add_option("--screen", raw.screen,
+                   "Headless: the screen's size in pixels, optionally with its pixels a CSS pixel "
+                   "(default 720x1280@1)")
+        ->type_name("WxH[@D]");
     app.add_flag("--no-ads", options.noAds, "Switch adverts off: rewards are granted at once");
     app.add_flag("--always-x2", options.alwaysX2, "Double the money of every car");
     app.add_option("--ad-game-id", raw.adGameId, "Game id of the advertising service (7 digits)")
@@ -228,6 +260,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         options.exportSaveTarget = check.OutputTarget("--export-save", raw.exportSave, true);
     if (check.Given("--screenshot"))
         options.screenshotFile = check.OutputTarget("--screenshot", raw.screenshot, false);
+    if (check.Given("--screen")) options.screen = check.Screen(raw.screen);
     if (check.Given("--ad-game-id")) options.adGameId = check.AdGameId(raw.adGameId);
     if (check.Given("--events"))
         options.eventsTarget =

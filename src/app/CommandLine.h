@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/PlayOptions.h"
+#include "engine/ScreenShape.h"
 #include "platform/DateTime.h"
 
 namespace tk {
@@ -31,6 +32,8 @@ struct ProgramOptions {
     std::optional<std::filesystem::path> importSaveFile;
     bool reset = false;
     std::optional<std::filesystem::path> screenshotFile;
+    // The simulator's screen (--screen WxH[@DENSITY]); absent: 720 × 1280 pixels, one a CSS pixel.
+    std::optional<ScreenShape> screen;
     bool noAds = false;
     bool alwaysX2 = false;
     std::optional<std::string> adGameId;

@@ -206,6 +206,7 @@ int RunHeadless(const ProgramOptions& options, const Script& script, const Setti
     ManualClock clock(SimulatedClockStart(options.clock));
     const EventOutput events = OpenEventOutput(options.eventsTarget, dataDir, clock);
     Game game(ServicesFor(options, settings, store, clock, events));
+    if (options.screen) game.SetScreen(*options.screen);
 
     HeadlessRunner runner(game, clock);
     ConnectRunnerHooks(runner);

@@ -1,20 +1,29 @@
 #include "app/StateDump.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string_view>
 #include <type_traits>
 
 #include "content/Game.h"
+#include "content/MapLayout.h"
 #include "core/GameManager.h"
+#include "core/Scene_Manager.h"
 #include "economy/BonusMultipliers.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PressTargets.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "traffic/LaneManager.h"
+#include "traffic/Toll.h"
 
 namespace tk {
 
@@ -61,7 +70,19 @@ ordered_json Multipliers(const World* world) {
     return out;
 }
 
-ordered_json Interface(const GameObject* canvas) {
+// Interface units (y up) to whole screen pixels (y down), as a tester reads a screenshot.
+ordered_json PixelRect(const glm::vec4& r, const ScreenShape& screen) {
+    const float k = screen.pixelsPerUnit;
+    const float top = screen.size.y - (r.y + r.w);
+    return ordered_json::array(
+        {std::lround(r.x * k), std::lround(top * k), std::lround(r.z * k), std::lround(r.w * k)});
+}
+
+double Tenths(double v) {
+    return std::round(v * 10.0) / 10.0;
+}
+
+ordered_json Interface(const GameObject* canvas, const ScreenShape& screen) {
     ordered_json out = ordered_json::object();
     if (!canvas) return out;
     for (const InterfaceKey& entry : InterfaceKeys(*canvas)) {
@@ -77,6 +98,15 @@ ordered_json Interface(const GameObject* canvas) {
         // Whether a finger aiming at it lands on it: nothing in front, on the screen.
         if (button) state["reachable"] = PressReaches(*canvas, object);
         if (slider) state["value"] = static_cast<double>(slider->value());
+        const auto* rect = object.GetComponent<RectTransform>();
+        if (rect && object.activeInHierarchy()) {
+            const glm::vec4 r = rect->ScreenRect();
+            state["screenRect"] = PixelRect(r, screen);
+            if (text && !text->text.empty()) {
+                const float unitScale = rect->size.y > 0.0f ? r.w / rect->size.y : 1.0f;
+                state["textSize"] = Tenths(text->fontSize * unitScale * screen.pointsPerUnit);
+            }
+        }
         out[entry.key] = std::move(state);
     }
     return out;
@@ -150,6 +180,33 @@ StateDumpSource StateDumpSourceOf(Game& game, double time, int64_t frame) {
     source.world = &game.world();
     source.canvas = &game.canvas();
     source.sections = &game.dumpSections();
+    source.screen = game.screen();
+    const Camera* camera = game.world().mainCamera;
+    const auto& maps = game.gameManager().sceneList;
+    const int shown = source.shownScene;
+    if (camera && shown >= 0 && shown < static_cast<int>(maps.size()) && maps[shown] && source.scenes &&
+        shown < static_cast<int>(source.scenes->size())) {
+        const auto& lanes = maps[shown]->LaneManagerList();
+        const int open =
+            std::clamp((*source.scenes)[shown].unlockedLaneCount, 0, static_cast<int>(lanes.size()));
+        for (int i = 0; i < open; ++i) {
+            const Toll* toll = lanes[i] ? lanes[i]->GetToll() : nullptr;
+            if (!toll) continue;
+            const GameObject* gate = &toll->gameObject();
+            // The booth and its arm: a lane wide, a little deep, as tall as a car.
+            const glm::vec3 at = gate->transform.position();
+            const float half = layout::kLaneSpacing * 0.5f;
+            glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 p = at + glm::vec3(corner & 1 ? 1.5f : -1.5f, corner & 2 ? 4.0f : 0.0f,
+                                                   corner & 4 ? half : -half);
+                const glm::vec2 onScreen(camera->WorldToScreenPoint(p));
+                lo = glm::min(lo, onScreen);
+                hi = glm::max(hi, onScreen);
+            }
+            source.gateRects.emplace_back(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+        }
+    }
     return source;
 }
 
@@ -177,7 +234,16 @@ ordered_json BuildStateDump(const StateDumpSource& source) {
         }
     }
     if (!boosters) dump["boosters"] = ordered_json::array();
-    dump["interface"] = Interface(source.canvas);
+    const glm::ivec2 pixels = source.screen.Pixels();
+    dump["screen"] = ordered_json::array({pixels.x, pixels.y});
+    dump["density"] =
+        Tenths(source.screen.pointsPerUnit > 0.0f ? source.screen.pixelsPerUnit / source.screen.pointsPerUnit
+                                                  : 1.0f);
+    ordered_json lanes = ordered_json::array();
+    for (std::size_t i = 0; i < source.gateRects.size(); ++i)
+        lanes.push_back({{"lane", i + 1}, {"gateScreenRect", PixelRect(source.gateRects[i], source.screen)}});
+    dump["lanes"] = std::move(lanes);
+    dump["interface"] = Interface(source.canvas, source.screen);
     return dump;
 }
 

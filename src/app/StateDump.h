@@ -9,6 +9,7 @@
 #include "content/GameScene.h"
 #include "core/PlayerData.h"
 #include "core/SceneData.h"
+#include "engine/ScreenShape.h"
 
 namespace tk {
 
@@ -27,13 +28,20 @@ struct StateDumpSource {
     const World* world = nullptr;                        // where the multipliers component lives
     const GameObject* canvas = nullptr;                  // the root of the interface
     const std::vector<DumpSection>* sections = nullptr;  // what the features add
+    ScreenShape screen{};                                // what the interface is laid out on
+    // Where the shown map's open lanes have their gates, lane 1 first: screen rectangles in
+    // interface units (x, y, width, height; y up), as the camera shows them now.
+    std::vector<glm::vec4> gateRects;
 };
 
 StateDumpSource StateDumpSourceOf(Game& game, double time, int64_t frame);
 
 // The state as one object with its members in a fixed order: "time", "frame", "shownScene",
 // "scenes", "playerData", "multipliers", then the features' sections in the order they were built
-// ("boosters" always among them, empty when no feature fills it), and "interface" last. Nothing in it depends
+// ("boosters" always among them, empty when no feature fills it), then "screen" (its size in
+// pixels), "density" (pixels a CSS pixel), "lanes" (each open lane's gate on screen) and
+// "interface" last, where every shown object has its "screenRect" in pixels (x, y, width,
+// height, y down) and every shown text its "textSize" in CSS pixels. Nothing in it depends
 // on addresses, the real clock or hash order, so equal runs give equal dumps byte for byte.
 nlohmann::ordered_json BuildStateDump(const StateDumpSource& source);
 

@@ -34,6 +34,7 @@
 #include "platform/Clock.h"
 #include "platform/EventLog.h"
 #include "platform/PreferenceStore.h"
+#include "world/CameraController.h"
 
 namespace tk {
 
@@ -87,6 +88,7 @@ Game::Game(const GameServices& services)
     // Roots are built inactive and woken in this order, so that everything the game manager's
     // start-up reaches has finished its own creation step (it is woken last).
     GameObject* camera = BuildCamera(world_);
+    camera_ = camera;
     GameObject* manager = InactiveRoot(world_, "Manager");
     gameManager_ = manager->AddComponent<GameManager>();
     gameManager_->currencyManager = manager->AddComponent<CurrencyManager>();
@@ -99,8 +101,8 @@ Game::Game(const GameServices& services)
     scene.dumpSections = &dumpSections_;
     scene.seed = services_.seed;
     // Lane labels first, so every panel draws over them.
-    scene.laneLabels = scene.ui.Node(canvas_, "Lane Labels", {0, 0}, {0, 0}, {720, 1280}, {0, 0});
-    scene.popUps = scene.ui.Node(canvas_, "Pop-Ups", {0, 0}, {0, 0}, {720, 1280}, {0, 0});
+    scene.laneLabels = scene.ui.Layer(canvas_, "Lane Labels");
+    scene.popUps = scene.ui.Layer(canvas_, "Pop-Ups");
     scene.boosters = InactiveRoot(world_, "BoosterManager");
     scene.maps = InactiveRoot(world_, "Maps");
 
@@ -134,6 +136,20 @@ Game::Game(const GameServices& services)
 }
 
 Game::~Game() = default;
+
+void Game::SetScreen(const ScreenShape& shape) {
+    if (shape == screen_) return;
+    screen_ = shape;
+    const glm::vec4 inset = glm::max(shape.safeInsets, glm::vec4(0.0f));
+    auto* rect = canvas_->GetComponent<RectTransform>();
+    rect->SetSize(glm::max(shape.size - glm::vec2(inset.x + inset.z, inset.y + inset.w), glm::vec2(1.0f)));
+    canvas_->transform.SetLocalPosition({inset.x, inset.y, 0.0f});
+    if (auto* camera = camera_->GetComponent<Camera>()) {
+        camera->screenSize = shape.size;
+        camera->safeInsets = inset;
+    }
+    if (gameManager_->cameraController) gameManager_->cameraController->Reframe();
+}
 
 void Game::Step(float unscaledSeconds) {
     if (paused_) return;

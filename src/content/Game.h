@@ -7,6 +7,7 @@
 
 #include "content/GameScene.h"
 
+#include "engine/ScreenShape.h"
 #include "engine/World.h"
 #include "platform/AppLifecycle.h"
 #include "platform/HouseAdvertService.h"
@@ -64,6 +65,12 @@ class Game {
     // The root of the interface: every widget lives under it.
     GameObject& canvas() { return *canvas_; }
 
+    // The screen the game is shown on. The interface stands in its safe area, anchored to its
+    // edges, and the camera frames the plaza for its shape. The host tells the game whenever the
+    // screen changes (a window resized, a phone turned); until then it is 720 × 1280.
+    void SetScreen(const ScreenShape& shape);
+    const ScreenShape& screen() const { return screen_; }
+
     // The interface object with this name, or the `Parent/child` path where a name stands twice;
     // nullptr when there is none or the name is ambiguous.
     GameObject* FindInterfaceObject(std::string_view nameOrPath) const;
@@ -77,6 +84,8 @@ class Game {
     World world_;
     AppLifecycle lifecycle_;
     GameObject* canvas_ = nullptr;
+    GameObject* camera_ = nullptr;
+    ScreenShape screen_{};
     GameManager* gameManager_ = nullptr;
     std::vector<DumpSection> dumpSections_;
     bool paused_ = false;

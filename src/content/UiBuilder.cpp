@@ -56,6 +56,26 @@ Button* UiBuilder::ButtonObject(GameObject* parent, std::string name, glm::vec2 
     return o->AddComponent<Button>();
 }
 
+GameObject* UiBuilder::Layer(GameObject* parent, std::string name) {
+    const auto* parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    const glm::vec2 size = parentRect ? parentRect->size : glm::vec2(720, 1280);
+    GameObject* o = Node(parent, std::move(name), kCentre, {0, 0}, size);
+    o->GetComponent<RectTransform>()->stretch = {true, true};
+    return o;
+}
+
+Image* UiBuilder::Dimmer(GameObject* parent, Color color) {
+    // Beyond any notch or rounded corner: the safe area is never wider than this.
+    constexpr float kBleed = 400.0f;
+    const auto* parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    const glm::vec2 size = (parentRect ? parentRect->size : glm::vec2(720, 1280)) + glm::vec2(2 * kBleed);
+    GameObject* o = Panel(parent, "Dimmer", kCentre, {0, 0}, size, color, ImageShape::Rect);
+    o->GetComponent<RectTransform>()->stretch = {true, true};
+    auto* image = o->GetComponent<Image>();
+    image->raycastTarget = true;
+    return image;
+}
+
 Slider* UiBuilder::Bar(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
                        glm::vec2 size, Color fill) {
     GameObject* o = Node(parent, std::move(name), anchor, offset, size);

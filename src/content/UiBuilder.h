@@ -38,6 +38,10 @@ class UiBuilder {
                 std::string icon, Color color = Color{1, 1, 1, 1});
     Button* ButtonObject(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset,
                          glm::vec2 size, Color color, ImageShape shape = ImageShape::RoundedRect);
+    // A node over the whole of its parent that keeps covering it when the screen changes shape.
+    GameObject* Layer(GameObject* parent, std::string name);
+    // A full-screen shade that stops every touch; it reaches past the safe area to the glass.
+    Image* Dimmer(GameObject* parent, Color color);
     Slider* Bar(GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
                 Color fill);
 

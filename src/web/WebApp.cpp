@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/window/FrameComposer.h"
-#include "app/window/Letterbox.h"
+#include "app/window/ScreenFit.h"
 #include "app/window/StbTextRasterizer.h"
 #include "content/Game.h"
 #include "engine/Camera.h"
@@ -82,8 +82,8 @@ WebApp::CanvasSize WebApp::ReadCanvasSize() {
 
 namespace {
 
-Letterbox LetterboxOf(int pixelsW, int pixelsH, double cssW, double cssH) {
-    return Letterbox::Fit({pixelsW, pixelsH}, {std::max(1, static_cast<int>(cssW + 0.5)),
+ScreenFit ScreenOf(int pixelsW, int pixelsH, double cssW, double cssH) {
+    return ScreenFit::Fit({pixelsW, pixelsH}, {std::max(1, static_cast<int>(cssW + 0.5)),
                                                std::max(1, static_cast<int>(cssH + 0.5))});
 }
 
@@ -109,8 +109,9 @@ void WebApp::Frame(double nowMs) {
     }
     const CanvasSize size = ReadCanvasSize();
     if (size.pixelsW <= 0 || size.pixelsH <= 0) return;
-    const Letterbox box = LetterboxOf(size.pixelsW, size.pixelsH, size.cssW, size.cssH);
+    const ScreenFit box = ScreenOf(size.pixelsW, size.pixelsH, size.cssW, size.cssH);
     backend_->SetDrawableSize(size.pixelsW, size.pixelsH);
+    game_->SetScreen(box.shape());
     composer_->Compose(game_->world(), &game_->canvas(), box);
     composer_->Render();
 }
@@ -118,7 +119,7 @@ void WebApp::Frame(double nowMs) {
 void WebApp::PointerDown(double cssX, double cssY) {
     if (!game_ || quit_) return;
     const CanvasSize size = ReadCanvasSize();
-    const Letterbox box = LetterboxOf(size.pixelsW, size.pixelsH, size.cssW, size.cssH);
+    const ScreenFit box = ScreenOf(size.pixelsW, size.pixelsH, size.cssW, size.cssH);
     pointer_.Down(game_->canvas(), box,
                   glm::vec2(static_cast<float>(cssX), static_cast<float>(cssY)) * box.pixelsPerPoint());
 }
@@ -151,7 +152,7 @@ bool WebApp::CssRectOf(const std::string& name, double rect[4]) {
     const auto* transform = object->GetComponent<RectTransform>();
     if (!transform) return false;
     const CanvasSize size = ReadCanvasSize();
-    const Letterbox box = LetterboxOf(size.pixelsW, size.pixelsH, size.cssW, size.cssH);
+    const ScreenFit box = ScreenOf(size.pixelsW, size.pixelsH, size.cssW, size.cssH);
     const glm::vec4 r = transform->ScreenRect();
     // Reference y grows upwards; the page's grows downwards.
     const glm::vec2 topLeft = box.ReferenceToPixel({r.x, r.y + r.w}) / box.pixelsPerPoint();

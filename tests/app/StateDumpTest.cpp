@@ -56,8 +56,9 @@ class StateDumpTest : public ::testing::Test {
 
 TEST_F(StateDumpTest, MembersComeInTheirFixedOrder) {
     const ordered_json dump = Dump();
-    EXPECT_EQ(Keys(dump), (std::vector<std::string>{"time", "frame", "shownScene", "scenes", "playerData",
-                                                    "multipliers", "boosters", "interface"}));
+    EXPECT_EQ(Keys(dump),
+              (std::vector<std::string>{"time", "frame", "shownScene", "scenes", "playerData", "multipliers",
+                                        "boosters", "screen", "density", "lanes", "interface"}));
     EXPECT_EQ(dump["time"], 12.5);
     EXPECT_EQ(dump["frame"], 750);
     EXPECT_EQ(dump["shownScene"], 1);

@@ -11,8 +11,8 @@
 #include "app/window/DebugPanel.h"
 #include "app/window/FrameComposer.h"
 #include "app/window/Input.h"
-#include "app/window/Letterbox.h"
 #include "app/window/OffscreenRenderer.h"
+#include "app/window/ScreenFit.h"
 #include "app/window/SdlBackend.h"
 #include "app/window/TtfTextRasterizer.h"
 #include "render/X11UnderSanitizer.h"
@@ -46,17 +46,17 @@ class DebugPanelWindowTest : public GameFixture {
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
-    Letterbox Box() const {
+    ScreenFit Box() const {
         int outW = 0, outH = 0, winW = 0, winH = 0;
         SDL_GetRendererOutputSize(renderer, &outW, &outH);
         SDL_GetWindowSize(window, &winW, &winH);
-        return Letterbox::Fit({outW, outH}, {winW, winH});
+        return ScreenFit::Fit({outW, outH}, {winW, winH});
     }
 
     // One frame as the window runs it, less the game's step, so that only the panel changes the
     // picture: events to the panel and the input, then the picture.
     std::vector<uint32_t> Frame(FrameComposer& composer, DebugPanel& panel, Input& input) {
-        const Letterbox box = Box();
+        const ScreenFit box = Box();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             panel.ProcessEvent(event);
@@ -126,7 +126,7 @@ TEST_F(DebugPanelWindowTest, F1OpensACompactPanelListingTheFiveOptionsUnderTheir
     }
 
     // What the player sees: the panel's pixels changed, the plaza beside and below it did not.
-    const Letterbox box = Box();
+    const ScreenFit box = Box();
     const int width = box.outputPixels().x;
     const float ppp = box.pixelsPerPoint();
     auto changedIn = [&](int x0, int y0, int x1, int y1) {

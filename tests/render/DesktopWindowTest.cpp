@@ -8,8 +8,8 @@
 
 #include "app/window/FrameComposer.h"
 #include "app/window/Input.h"
-#include "app/window/Letterbox.h"
 #include "app/window/OffscreenRenderer.h"
+#include "app/window/ScreenFit.h"
 #include "app/window/TtfTextRasterizer.h"
 #include "app/window/WindowApp.h"
 #include "content/Palette.h"
@@ -150,7 +150,7 @@ class ButtonAnswerTest : public GameFixture {
   protected:
     OffscreenRenderer target;
     Input input;
-    Letterbox box = Letterbox::Fit({720, 1280}, {720, 1280});
+    ScreenFit box = ScreenFit::Fit({720, 1280}, {720, 1280});
 
     void SetUp() override { ASSERT_TRUE(target.ok()) << target.error(); }
 
@@ -184,16 +184,18 @@ TEST_F(ButtonAnswerTest, AHeldButtonIsDrawnPressedAndSpringsBackWhenLetGo) {
     Start();
     Run(1);
     const glm::vec4 r = RectOf("cityPanelButton");
-    const std::vector<Rgba8> idle = Pixels(r);
+    // The round button's own pixels: past its rim the traffic of the plaza moves on.
+    const glm::vec4 inner{r.x + r.z * 0.15f, r.y + r.w * 0.15f, r.z * 0.7f, r.w * 0.7f};
+    const std::vector<Rgba8> idle = Pixels(inner);
     Mouse(SDL_MOUSEBUTTONDOWN, r);
     ASSERT_NE(input.held(), nullptr);
-    EXPECT_GT(Differing(Pixels(r), idle), 500) << "held: darker and smaller";
+    EXPECT_GT(Differing(Pixels(inner), idle), 300) << "held: darker and smaller";
     Run(1);
-    EXPECT_GT(Differing(Pixels(r), idle), 500) << "still held a second later";
+    EXPECT_GT(Differing(Pixels(inner), idle), 300) << "still held a second later";
     Mouse(SDL_MOUSEBUTTONUP, r);
     EXPECT_EQ(input.held(), nullptr);
     Run(Button::kSpringSeconds + 0.05);
-    EXPECT_EQ(Differing(Pixels(r), idle), 0) << "back at rest";
+    EXPECT_EQ(Differing(Pixels(inner), idle), 0) << "back at rest";
 }
 
 TEST_F(ButtonAnswerTest, APressOnAnUnusableButtonShakesItForAMoment) {
@@ -281,7 +283,7 @@ TEST_F(ButtonAnswerTest, NoTextIsSmallerThanTwelvePixelsInTheDefaultWindowOrASma
     FrameComposer composer(backend, text);
     const WindowSize fitted = FitPortraitWindow(1280, 1024);
     for (const glm::ivec2 window : {glm::ivec2(fitted.width, fitted.height), glm::ivec2(300, 533)}) {
-        composer.Compose(game->world(), &game->canvas(), Letterbox::Fit(window, window));
+        composer.Compose(game->world(), &game->canvas(), ScreenFit::Fit(window, window));
         EXPECT_GE(composer.interfaceRenderer().SmallestTextPixels(), 12.0f) << window.x << "x" << window.y;
     }
 }

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "app/window/Input.h"
-#include "app/window/Letterbox.h"
+#include "app/window/ScreenFit.h"
 #include "content/UiBuilder.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -100,7 +100,7 @@ TEST_F(PressTest, AHiddenCanvasTakesNoPresses) {
 class InputEventTest : public PressTest {
   protected:
     Input input;
-    Letterbox box = Letterbox::Fit({450, 800}, {450, 800});
+    ScreenFit box = ScreenFit::Fit({450, 800}, {450, 800});
 
     InputResult Send(const SDL_Event& e, bool panelPointer = false, bool panelKeys = false) {
         return input.Handle(e, box, *canvas, panelPointer, panelKeys);
@@ -142,16 +142,21 @@ TEST_F(InputEventTest, OnlyTheLeftMouseButtonPressesAndNotWhileThePanelHasThePoi
     EXPECT_EQ(presses[0], 1);
 }
 
-TEST_F(InputEventTest, AClickOnTheBarsBesideTheScreenPressesNothing) {
-    ui.ButtonObject(canvas, "wide", {0.5f, 0.5f}, {0, 0}, {2000, 2000}, Color{})->AddListener([this] {
+// The screen fills the window: no bars, so a click near the edge of a wide window is on it, and
+// only one beyond the window misses.
+TEST_F(InputEventTest, AClickAnywhereInAWideWindowIsOnTheScreen) {
+    ui.ButtonObject(canvas, "wide", {0, 0}, {1500, 640}, {3000, 2000}, Color{})->AddListener([this] {
         ++presses[0];
     });
-    box = Letterbox::Fit({1280, 720}, {1280, 720});
+    box = ScreenFit::Fit({1280, 720}, {1280, 720});
     SDL_Event e = Mouse(0);
-    e.button.x = 100;
+    e.button.x = 4;
     e.button.y = 360;
+    EXPECT_TRUE(Send(e).pressed);
+    EXPECT_EQ(presses[0], 1);
+    e.button.x = -20;
     EXPECT_FALSE(Send(e).pressed);
-    EXPECT_EQ(presses[0], 0);
+    EXPECT_EQ(presses[0], 1);
 }
 
 TEST_F(InputEventTest, KeysTapTheClickerAndOpenOrCloseThePanel) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/window/DrawList.h"
-#include "app/window/Letterbox.h"
 #include "app/window/OffscreenRenderer.h"
+#include "app/window/ScreenFit.h"
 #include "app/window/WorldRenderer.h"
 #include "render/HandBuiltScene.h"
 #include "render/PixelProbe.h"
@@ -41,7 +41,7 @@ TEST(WorldCullingTest, AnObjectOffScreenIsSkippedAndOnePartlyOnScreenIsDrawn) {
     HandBuiltScene plain;
     WorldRenderer renderer;
     DrawList list;
-    renderer.Draw(plain.world, Letterbox::Reference(), list, plain.canvas);
+    renderer.Draw(plain.world, ScreenFit::Reference(), list, plain.canvas);
     const WorldRenderer::Stats before = renderer.stats();
     OffscreenRenderer target;
     ASSERT_TRUE(target.ok()) << target.error();
@@ -51,7 +51,7 @@ TEST(WorldCullingTest, AnObjectOffScreenIsSkippedAndOnePartlyOnScreenIsDrawn) {
         HandBuiltScene scene;
         scene.AddBox("Edge box", OnPlane(*scene.camera, edge.centre, 1.0f), {2, 2, 2}, HandBuiltScene::kBlue);
         list.Clear();
-        renderer.Draw(scene.world, Letterbox::Reference(), list, scene.canvas);
+        renderer.Draw(scene.world, ScreenFit::Reference(), list, scene.canvas);
         EXPECT_EQ(renderer.stats().objects, before.objects + 1);
         EXPECT_EQ(renderer.stats().culled, before.culled + (edge.drawn ? 0 : 1));
         if (edge.drawn)
@@ -68,19 +68,20 @@ TEST(WorldCullingTest, AnObjectOffScreenIsSkippedAndOnePartlyOnScreenIsDrawn) {
     }
 }
 
-// A letterboxed window draws the same world into a smaller screen: what lies beyond the bars is
-// skipped too, and what crosses them still shows inside.
-TEST(WorldCullingTest, CullingFollowsTheLetterboxedScreen) {
+// A wider window shows more of the world beside the same framing: what lies past the reference
+// screen's edge is skipped there and drawn on the wider screen; what lies past both is skipped.
+TEST(WorldCullingTest, CullingFollowsTheScreensShape) {
     HandBuiltScene scene;
-    scene.AddBox("Beyond", OnPlane(*scene.camera, {-120, 640}, 1.0f), {2, 2, 2}, HandBuiltScene::kBlue);
-    scene.AddBox("Across", OnPlane(*scene.camera, {720, 640}, 1.0f), {2, 2, 2}, HandBuiltScene::kBlue);
+    scene.AddBox("Beside", OnPlane(*scene.camera, {-120, 640}, 1.0f), {2, 2, 2}, HandBuiltScene::kBlue);
+    scene.AddBox("Far beyond", OnPlane(*scene.camera, {-900, 640}, 1.0f), {2, 2, 2}, HandBuiltScene::kBlue);
     WorldRenderer renderer;
     DrawList reference, wide;
-    renderer.Draw(scene.world, Letterbox::Reference(), reference, scene.canvas);
+    renderer.Draw(scene.world, ScreenFit::Reference(), reference, scene.canvas);
     const WorldRenderer::Stats atReference = renderer.stats();
-    renderer.Draw(scene.world, Letterbox::Fit({1600, 1000}, {1600, 1000}), wide, scene.canvas);
-    EXPECT_EQ(renderer.stats().culled, atReference.culled);
-    EXPECT_EQ(renderer.stats().faces, atReference.faces);
+    // 2048 units wide: 664 more on each side of the reference framing.
+    renderer.Draw(scene.world, ScreenFit::Fit({1600, 1000}, {1600, 1000}), wide, scene.canvas);
+    EXPECT_EQ(renderer.stats().culled + 1, atReference.culled) << "the box beside is drawn, the far one not";
+    EXPECT_GT(renderer.stats().faces, atReference.faces);
 }
 
 }  // namespace

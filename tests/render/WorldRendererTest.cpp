@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/window/DrawList.h"
-#include "app/window/Letterbox.h"
 #include "app/window/OffscreenRenderer.h"
+#include "app/window/ScreenFit.h"
 #include "app/window/Screenshot.h"
 #include "app/window/WorldRenderer.h"
 #include "platform/ScratchDirectory.h"
@@ -90,7 +90,7 @@ TEST(WorldRendererTest, BackFacesAreCulledAndOffScreenObjectsSkipped) {
     scene.AddBox("Far away", {5000, 0, 0}, {1, 1, 1}, HandBuiltScene::kBlue);
     WorldRenderer renderer;
     DrawList list;
-    renderer.Draw(scene.world, Letterbox::Reference(), list, scene.canvas);
+    renderer.Draw(scene.world, ScreenFit::Reference(), list, scene.canvas);
     // Three boxes and the ground: seen straight down the road, a box shows its top and its back only.
     EXPECT_EQ(renderer.stats().faces, 4 * 2);
     EXPECT_EQ(renderer.stats().culled, 1);
@@ -102,7 +102,7 @@ TEST(WorldRendererTest, NoCameraDrawsNoWorld) {
     scene.camera->gameObject().SetActive(false);
     WorldRenderer renderer;
     DrawList list;
-    renderer.Draw(scene.world, Letterbox::Reference(), list);
+    renderer.Draw(scene.world, ScreenFit::Reference(), list);
     EXPECT_TRUE(list.vertices().empty());
 }
 

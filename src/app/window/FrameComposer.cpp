@@ -1,8 +1,8 @@
 #include "app/window/FrameComposer.h"
 
-#include "app/window/Letterbox.h"
 #include "app/window/Painter.h"
 #include "app/window/RenderBackend.h"
+#include "app/window/ScreenFit.h"
 #include "content/Palette.h"
 #include "engine/GameObject.h"
 
@@ -11,7 +11,7 @@ namespace tk {
 FrameComposer::FrameComposer(RenderBackend& backend, TextRasterizer& rasterizer)
     : backend_(backend), texts_(backend, rasterizer), interface_(texts_) {}
 
-void FrameComposer::Compose(const World& world, const GameObject* canvas, const Letterbox& box) {
+void FrameComposer::Compose(const World& world, const GameObject* canvas, const ScreenFit& box) {
     list_.Clear();
     const ClipRect viewport = box.viewport();
     list_.SetClip(viewport);

@@ -9,7 +9,7 @@
 namespace tk {
 
 class GameObject;
-class Letterbox;
+class ScreenFit;
 class RenderBackend;
 class TextRasterizer;
 class World;
@@ -25,7 +25,7 @@ class FrameComposer {
     FrameComposer(RenderBackend& backend, TextRasterizer& rasterizer);
 
     // `canvas` may be null (a world without an interface); it is drawn over the world, not in it.
-    void Compose(const World& world, const GameObject* canvas, const Letterbox& box);
+    void Compose(const World& world, const GameObject* canvas, const ScreenFit& box);
     // Draws the list composed last (plus whatever was appended to it) and ends the frame.
     void Render();
 

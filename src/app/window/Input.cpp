@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include "app/window/Letterbox.h"
+#include "app/window/ScreenFit.h"
 
 namespace tk {
 
-InputResult Input::Handle(const SDL_Event& event, const Letterbox& box, GameObject& canvas,
+InputResult Input::Handle(const SDL_Event& event, const ScreenFit& box, GameObject& canvas,
                           bool panelTakesPointer, bool panelTakesKeys) {
     InputResult result;
     switch (event.type) {

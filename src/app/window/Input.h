@@ -11,7 +11,7 @@ namespace tk {
 
 class Button;
 class GameObject;
-class Letterbox;
+class ScreenFit;
 
 struct InputResult {
     bool pressed = false;           // a button was pressed
@@ -25,7 +25,7 @@ class Input {
   public:
     // `panelTakesPointer` / `panelTakesKeys`: the debug panel has the pointer or the keyboard,
     // so the game must not see them.
-    InputResult Handle(const SDL_Event& event, const Letterbox& box, GameObject& canvas,
+    InputResult Handle(const SDL_Event& event, const ScreenFit& box, GameObject& canvas,
                        bool panelTakesPointer, bool panelTakesKeys);
 
     // The button held down now, if any (let go with the finger, or when it is hidden).

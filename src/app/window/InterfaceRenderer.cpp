@@ -169,8 +169,10 @@ void InterfaceRenderer::DrawSlider(const Slider& slider, const glm::vec4& r, Pai
 
 void InterfaceRenderer::DrawText(const Text& text, const glm::vec4& r, float unitScale, Painter& painter) {
     if (text.text.empty() || text.color.a <= 0.0f) return;
-    const float pixelsPerUnit = painter.letterbox().scale();
+    const float pixelsPerUnit = painter.screenFit().scale();
     if (pixelsPerUnit <= 0.0f) return;
+    const float smallestPixels =
+        static_cast<float>(kSmallestTextPoints) * painter.screenFit().pixelsPerPoint();
     ParseRichText(text.text, text.richText, TextStyle{text.fontSize, text.color.WithAlpha(1.0f), text.bold},
                   runs_);
 
@@ -183,7 +185,7 @@ void InterfaceRenderer::DrawText(const Text& text, const glm::vec4& r, float uni
         // Rendered at the size it shows on this window (animation aside), so it stays crisp.
         // At rest never below what reads on a desktop screen, however small the window; a label
         // scaled by an animation scales from there.
-        const float restPixels = std::max(static_cast<float>(kSmallestTextPixels), run.size * pixelsPerUnit);
+        const float restPixels = std::max(smallestPixels, run.size * pixelsPerUnit);
         const int pixelSize = static_cast<int>(std::lround(restPixels * unitScale));
         smallestRest = std::min(smallestRest, restPixels);
         const CachedText* texture = texts_.Get(run.text, pixelSize, run.bold);
@@ -210,7 +212,7 @@ void InterfaceRenderer::DrawText(const Text& text, const glm::vec4& r, float uni
     // A label never spills out of its box sideways: too long a string is shrunk to fit, but not
     // below the smallest readable size (then it spills a little).
     float fit = widest > r.z && r.z > 0 ? r.z / widest : 1.0f;
-    fit = std::min(1.0f, std::max(fit, static_cast<float>(kSmallestTextPixels) / smallestRest));
+    fit = std::min(1.0f, std::max(fit, smallestPixels / smallestRest));
     smallestTextPixels_ = std::min(smallestTextPixels_, smallestRest * fit * unitScale);
     const float outline = std::max(1.0f, text.fontSize * unitScale * 0.05f) * fit;
     const float alpha = text.color.a;

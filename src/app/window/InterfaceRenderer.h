@@ -30,8 +30,9 @@ class InterfaceRenderer {
 
     void Draw(const GameObject& root, Painter& painter);
 
-    // Letters are never drawn smaller than this many pixels high.
-    static constexpr int kSmallestTextPixels = 12;
+    // Letters are never drawn smaller than this many points (CSS pixels) high, whatever the
+    // screen's density.
+    static constexpr int kSmallestTextPoints = 12;
     // The size of the smallest text of the last Draw, in pixels; infinity when it drew none.
     float SmallestTextPixels() const { return smallestTextPixels_; }
 

@@ -4,17 +4,11 @@
 #include <SDL_image.h>
 
 #include "app/window/FrameComposer.h"
-#include "app/window/Letterbox.h"
+#include "app/window/ScreenFit.h"
 #include "app/window/SdlBackend.h"
 #include "app/window/TtfTextRasterizer.h"
-#include "engine/Camera.h"
 
 namespace tk {
-
-namespace {
-constexpr int kWidth = static_cast<int>(Camera::kScreenWidth);
-constexpr int kHeight = static_cast<int>(Camera::kScreenHeight);
-}  // namespace
 
 bool WritePng(SDL_Surface* surface, const std::string& file, std::string* error) {
     if (!surface) {
@@ -28,13 +22,14 @@ bool WritePng(SDL_Surface* surface, const std::string& file, std::string* error)
     return true;
 }
 
-OffscreenRenderer::OffscreenRenderer() {
+OffscreenRenderer::OffscreenRenderer(const ScreenFit& screen) : screen_(screen) {
     // The software renderer needs no video subsystem; SDL only has to be up.
     if (SDL_WasInit(0) == 0 && SDL_Init(0) != 0) {
         error_ = std::string("SDL did not start: ") + SDL_GetError();
         return;
     }
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, screen_.outputPixels().x, screen_.outputPixels().y, 32,
+                                              SDL_PIXELFORMAT_RGBA32);
     if (!surface_) {
         error_ = std::string("cannot make a picture surface: ") + SDL_GetError();
         return;
@@ -60,7 +55,7 @@ OffscreenRenderer::~OffscreenRenderer() {
 
 void OffscreenRenderer::RenderFrame(const World& world, const GameObject* canvas) {
     if (!composer_) return;
-    composer_->Compose(world, canvas, Letterbox::Reference());
+    composer_->Compose(world, canvas, screen_);
     composer_->Render();
     SDL_RenderFlush(renderer_);
 }

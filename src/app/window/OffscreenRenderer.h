@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/window/DrawList.h"
+#include "app/window/ScreenFit.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -16,11 +17,11 @@ class SdlBackend;
 class TtfTextRasterizer;
 class World;
 
-// Draws frames of 720 × 1280 into memory with SDL's software renderer: no display, no window, no
-// GPU. Screenshots of the simulator, the render tests and the benchmark use it.
+// Draws frames of a screen's size (720 × 1280 unless told) into memory with SDL's software renderer: no
+// display, no window, no GPU. Screenshots of the simulator, the render tests and the benchmark use it.
 class OffscreenRenderer {
   public:
-    OffscreenRenderer();
+    explicit OffscreenRenderer(const ScreenFit& screen = ScreenFit::Reference());
     ~OffscreenRenderer();
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -37,6 +38,7 @@ class OffscreenRenderer {
     FrameComposer& composer() { return *composer_; }
 
   private:
+    ScreenFit screen_;
     std::string error_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

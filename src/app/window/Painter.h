@@ -6,7 +6,7 @@
 
 #include "app/window/DrawList.h"
 #include "app/window/EdgeOffsets.h"
-#include "app/window/Letterbox.h"
+#include "app/window/ScreenFit.h"
 #include "engine/Color.h"
 
 namespace tk {
@@ -36,7 +36,7 @@ class Painter {
         EdgeOffsets fringe;
     };
 
-    Painter(DrawList& list, const Letterbox& box, Scratch* reuse = nullptr)
+    Painter(DrawList& list, const ScreenFit& box, Scratch* reuse = nullptr)
         : list_(list),
           box_(box),
           scratch_(reuse ? reuse->points : own_.points),
@@ -44,7 +44,7 @@ class Painter {
 
     void SetEffect(const PaintEffect& effect) { effect_ = effect; }
     const PaintEffect& effect() const { return effect_; }
-    const Letterbox& letterbox() const { return box_; }
+    const ScreenFit& screenFit() const { return box_; }
     DrawList& list() { return list_; }
 
     glm::vec2 ToPixel(glm::vec2 reference) const { return box_.ReferenceToPixel(effect_.Apply(reference)); }
@@ -70,7 +70,7 @@ class Painter {
     int SegmentsFor(float radius) const;
 
     DrawList& list_;
-    const Letterbox& box_;
+    const ScreenFit& box_;
     PaintEffect effect_;
     Scratch own_;
     std::vector<glm::vec2>& scratch_;

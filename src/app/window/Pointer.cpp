@@ -1,15 +1,15 @@
 #include "app/window/Pointer.h"
 
-#include "app/window/Letterbox.h"
+#include "app/window/ScreenFit.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PressTargets.h"
 
 namespace tk {
 
-bool Pointer::Down(GameObject& canvas, const Letterbox& box, glm::vec2 pixel) {
+bool Pointer::Down(GameObject& canvas, const ScreenFit& box, glm::vec2 pixel) {
     const glm::vec2 reference = box.PixelToReference(pixel);
-    if (!Letterbox::InsideReference(reference)) return false;
+    if (!box.Inside(reference)) return false;
     Up();
     const PressDown down = PressDownAt(canvas, reference);
     held_ = down.held;

@@ -8,7 +8,7 @@ namespace tk {
 
 class Button;
 class GameObject;
-class Letterbox;
+class ScreenFit;
 
 // The button a key stands for (space: the tap button), in the window and in the browser.
 inline constexpr std::string_view kSpaceButtonName = "clickerButton";
@@ -20,7 +20,7 @@ class Pointer {
   public:
     // Down at `pixel`, in output pixels of the letterboxed frame. True when a button was pressed;
     // a press on the bars beside the screen lands on nothing.
-    bool Down(GameObject& canvas, const Letterbox& box, glm::vec2 pixel);
+    bool Down(GameObject& canvas, const ScreenFit& box, glm::vec2 pixel);
     // The space key stands for the button called `buttonName` (one press per stroke, like a finger).
     bool KeyDown(GameObject& canvas, std::string_view buttonName);
     void Up();

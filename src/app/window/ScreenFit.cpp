@@ -1,50 +1,46 @@
-#include "app/window/Letterbox.h"
+#include "app/window/ScreenFit.h"
 
 #include <algorithm>
-#include <cmath>
-
-#include "engine/Camera.h"
 
 namespace tk {
 
-namespace {
-constexpr float kWidth = Camera::kScreenWidth;
-constexpr float kHeight = Camera::kScreenHeight;
-// A minimised window reports 0 × 0; the maths must stay finite until it comes back.
-constexpr float kMinScale = 1e-3f;
-}  // namespace
-
-Letterbox Letterbox::Fit(glm::ivec2 outputPixels, glm::ivec2 windowPoints) {
-    Letterbox box;
-    box.output_ = glm::max(outputPixels, glm::ivec2(0));
-    box.pixelsPerPoint_ = windowPoints.x > 0 && outputPixels.x > 0
+ScreenFit ScreenFit::Fit(glm::ivec2 outputPixels, glm::ivec2 windowPoints, glm::vec4 safeInsetPoints) {
+    ScreenFit fit;
+    fit.output_ = glm::max(outputPixels, glm::ivec2(0));
+    fit.pixelsPerPoint_ = windowPoints.x > 0 && outputPixels.x > 0
                               ? static_cast<float>(outputPixels.x) / static_cast<float>(windowPoints.x)
                               : 1.0f;
-    const glm::vec2 out(box.output_);
-    box.scale_ = std::max(kMinScale, std::min(out.x / kWidth, out.y / kHeight));
-    box.offset_ = (out - glm::vec2(kWidth, kHeight) * box.scale_) * 0.5f;
-    return box;
+    // A minimised window reports 0 × 0; the maths must stay finite until it comes back.
+    const glm::vec2 points = glm::max(glm::vec2(fit.output_) / fit.pixelsPerPoint_, glm::vec2(1.0f));
+    fit.shape_ = ScreenShape::ForPoints(points, fit.pixelsPerPoint_, safeInsetPoints);
+    fit.scale_ = fit.shape_.pixelsPerUnit;
+    return fit;
 }
 
-Letterbox Letterbox::Reference() {
-    return Fit({static_cast<int>(kWidth), static_cast<int>(kHeight)},
-               {static_cast<int>(kWidth), static_cast<int>(kHeight)});
+ScreenFit ScreenFit::Of(const ScreenShape& shape) {
+    ScreenFit fit;
+    fit.shape_ = shape;
+    fit.output_ = glm::max(shape.Pixels(), glm::ivec2(1));
+    fit.scale_ = std::max(1e-3f, shape.pixelsPerUnit);
+    fit.pixelsPerPoint_ = shape.pointsPerUnit > 0.0f ? fit.scale_ / shape.pointsPerUnit : 1.0f;
+    return fit;
 }
 
-ClipRect Letterbox::viewport() const {
-    const int x = static_cast<int>(std::lround(offset_.x));
-    const int y = static_cast<int>(std::lround(offset_.y));
-    const int right = static_cast<int>(std::lround(offset_.x + kWidth * scale_));
-    const int bottom = static_cast<int>(std::lround(offset_.y + kHeight * scale_));
-    return {x, y, std::max(0, right - x), std::max(0, bottom - y)};
+ScreenFit ScreenFit::Reference() {
+    const glm::ivec2 size(ScreenShape::kReference);
+    return Fit(size, size);
 }
 
-glm::vec2 Letterbox::PixelToReference(glm::vec2 p) const {
-    return {(p.x - offset_.x) / scale_, kHeight - (p.y - offset_.y) / scale_};
+ClipRect ScreenFit::viewport() const {
+    return {0, 0, output_.x, output_.y};
 }
 
-bool Letterbox::InsideReference(glm::vec2 r) {
-    return r.x >= 0 && r.y >= 0 && r.x <= kWidth && r.y <= kHeight;
+glm::vec2 ScreenFit::PixelToReference(glm::vec2 p) const {
+    return {p.x / scale_, shape_.size.y - p.y / scale_};
+}
+
+bool ScreenFit::Inside(glm::vec2 r) const {
+    return r.x >= 0 && r.y >= 0 && r.x <= shape_.size.x && r.y <= shape_.size.y;
 }
 
 }  // namespace tk

@@ -3,18 +3,14 @@
 #include <SDL.h>
 
 #include "app/window/FrameComposer.h"
-#include "app/window/Letterbox.h"
 #include "app/window/OffscreenRenderer.h"
+#include "app/window/ScreenFit.h"
 #include "content/Game.h"
-#include "engine/Camera.h"
 #include "platform/Log.h"
 
 namespace tk {
 
 namespace {
-
-constexpr int kWidth = static_cast<int>(Camera::kScreenWidth);
-constexpr int kHeight = static_cast<int>(Camera::kScreenHeight);
 
 struct WindowTarget {
     SDL_Renderer* renderer = nullptr;
@@ -22,10 +18,12 @@ struct WindowTarget {
 };
 WindowTarget g_window;
 
-// Renders into a texture of the reference size and reads it back; false when this renderer cannot
+// Renders into a texture of the screen's size and reads it back; false when this renderer cannot
 // render into textures (the caller then falls back to the software path).
-bool SaveFromWindow(const World& world, const GameObject* canvas, const std::string& file, std::string* error,
-                    bool& tried) {
+bool SaveFromWindow(const World& world, const GameObject* canvas, const ScreenFit& screen,
+                    const std::string& file, std::string* error, bool& tried) {
+    const int kWidth = screen.outputPixels().x;
+    const int kHeight = screen.outputPixels().y;
     tried = false;
     SDL_Renderer* renderer = g_window.renderer;
     if (!SDL_RenderTargetSupported(renderer)) return false;
@@ -35,7 +33,7 @@ bool SaveFromWindow(const World& world, const GameObject* canvas, const std::str
     tried = true;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
     SDL_SetRenderTarget(renderer, target);
-    g_window.composer->Compose(world, canvas, Letterbox::Reference());
+    g_window.composer->Compose(world, canvas, screen);
     g_window.composer->Render();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
     bool ok = false;
@@ -64,17 +62,17 @@ void DetachWindowScreenshotTarget() {
 }
 
 bool SaveScreenshot(const World& world, const GameObject* canvas, const std::string& pngFile,
-                    std::string* error) {
+                    std::string* error, const ScreenFit& screen) {
     if (pngFile.empty()) {
         if (error) *error = "no file name for the screenshot";
         return false;
     }
     if (g_window.renderer && g_window.composer) {
         bool tried = false;
-        const bool ok = SaveFromWindow(world, canvas, pngFile, error, tried);
+        const bool ok = SaveFromWindow(world, canvas, screen, pngFile, error, tried);
         if (tried) return ok;
     }
-    OffscreenRenderer offscreen;
+    OffscreenRenderer offscreen(screen);
     if (!offscreen.ok()) {
         if (error) *error = offscreen.error();
         return false;
@@ -84,7 +82,7 @@ bool SaveScreenshot(const World& world, const GameObject* canvas, const std::str
 }
 
 bool SaveScreenshot(Game& game, const std::string& pngFile, std::string* error) {
-    return SaveScreenshot(game.world(), &game.canvas(), pngFile, error);
+    return SaveScreenshot(game.world(), &game.canvas(), pngFile, error, ScreenFit::Of(game.screen()));
 }
 
 void InstallScreenshotHook(HeadlessRunner& runner) {

@@ -10,8 +10,8 @@
 #include "app/window/DebugPanel.h"
 #include "app/window/FrameComposer.h"
 #include "app/window/Input.h"
-#include "app/window/Letterbox.h"
 #include "app/window/PauseState.h"
+#include "app/window/ScreenFit.h"
 #include "app/window/Screenshot.h"
 #include "app/window/SdlBackend.h"
 #include "app/window/TtfTextRasterizer.h"
@@ -161,7 +161,7 @@ int OpenWindow(SdlSession& s, const WindowOptions& options) {
         Log::Error(std::string("window: cannot create a renderer: ") + SDL_GetError());
         return 1;
     }
-    // We scale ourselves (the letterbox works in output pixels), so SDL must not scale too.
+    // We scale ourselves (the screen fit works in output pixels), so SDL must not scale too.
     SDL_RenderSetScale(s.renderer, 1.0f, 1.0f);
     return 0;
 }
@@ -180,11 +180,11 @@ double ShortestFrame(SDL_Window* window, SDL_Renderer* renderer) {
     return 1.0 / refresh;
 }
 
-Letterbox CurrentLetterbox(SDL_Window* window, SDL_Renderer* renderer) {
+ScreenFit CurrentScreen(SDL_Window* window, SDL_Renderer* renderer) {
     int outW = 0, outH = 0, winW = 0, winH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
     SDL_GetWindowSize(window, &winW, &winH);
-    return Letterbox::Fit({outW, outH}, {winW, winH});
+    return ScreenFit::Fit({outW, outH}, {winW, winH});
 }
 
 }  // namespace
@@ -229,7 +229,9 @@ int RunWindow(Game& game, const WindowOptions& options) {
         bool wasPaused = false;
         int64_t frames = 0;
         while (!quit) {
-            const Letterbox box = CurrentLetterbox(session.window, session.renderer);
+            const ScreenFit box = CurrentScreen(session.window, session.renderer);
+            // A minimised window has no size; the game keeps the last screen it was shown on.
+            if (box.outputPixels().x > 0 && box.outputPixels().y > 0) game.SetScreen(box.shape());
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 panel.ProcessEvent(event);
@@ -286,8 +288,9 @@ int RunWindow(Game& game, const WindowOptions& options) {
             if (!pause.paused()) game.Step(std::clamp(static_cast<float>(dt), 0.0f, kLongestFrame));
             if (game.QuitRequested()) break;
 
-            const Letterbox drawBox = CurrentLetterbox(session.window, session.renderer);
+            const ScreenFit drawBox = CurrentScreen(session.window, session.renderer);
             if (drawBox.outputPixels().x > 0 && drawBox.outputPixels().y > 0) {
+                game.SetScreen(drawBox.shape());
                 composer.Compose(game.world(), &game.canvas(), drawBox);
                 panel.Draw(game.world(), composer.list(), drawBox.pixelsPerPoint());
                 composer.Render();

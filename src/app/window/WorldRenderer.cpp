@@ -8,7 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/window/Letterbox.h"
+#include "app/window/ScreenFit.h"
 #include "app/window/UnitShapes.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -43,7 +43,7 @@ int CylinderAxis(const glm::mat4& m) {
 
 }  // namespace
 
-void WorldRenderer::Draw(const World& world, const Letterbox& box, DrawList& out, const GameObject* skip) {
+void WorldRenderer::Draw(const World& world, const ScreenFit& box, DrawList& out, const GameObject* skip) {
     stats_ = {};
     sparks_.clear();
     const Camera* camera = world.mainCamera;
@@ -51,15 +51,18 @@ void WorldRenderer::Draw(const World& world, const Letterbox& box, DrawList& out
 
     const Transform& eye = camera->transform();
     view_ = glm::mat4_cast(glm::inverse(eye.rotation())) * glm::translate(glm::mat4(1.0f), -eye.position());
-    const float halfHeight = std::max(1e-4f, camera->orthographicSize);
-    const float halfWidth = halfHeight * camera->aspect();
-    // Camera space straight to window pixels: reference screen, then the letterbox.
-    const float halfW = Camera::kScreenWidth * 0.5f;
-    const float halfH = Camera::kScreenHeight * 0.5f;
+    // Framed for the screen the window shows, whatever the game was last told.
+    const glm::vec2 half =
+        glm::max(Camera::HalfExtentFor(camera->orthographicSize, box.units()), glm::vec2(1e-4f));
+    const float halfWidth = half.x;
+    const float halfHeight = half.y;
+    // Camera space straight to window pixels.
+    const float halfW = box.units().x * 0.5f;
+    const float halfH = box.units().y * 0.5f;
     ax_ = box.scale() * halfW / halfWidth;
-    bx_ = box.offset().x + box.scale() * halfW;
+    bx_ = box.scale() * halfW;
     ay_ = -box.scale() * halfH / halfHeight;
-    by_ = box.offset().y + box.scale() * halfH;
+    by_ = box.scale() * halfH;
     pixelsPerUnit_ = box.scale();
     // Faces grow by up to half a pixel times √6 at their sharpest corners (see FaceList): a
     // shape that close to the edge may still colour it.

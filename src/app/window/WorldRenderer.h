@@ -14,7 +14,7 @@ namespace tk {
 
 class Camera;
 class GameObject;
-class Letterbox;
+class ScreenFit;
 class ParticleSystem;
 class World;
 struct UnitShapes;
@@ -46,7 +46,7 @@ class WorldRenderer {
     };
 
     // `skip`: a subtree that holds no world (the interface canvas), not walked at all.
-    void Draw(const World& world, const Letterbox& box, DrawList& out, const GameObject* skip = nullptr);
+    void Draw(const World& world, const ScreenFit& box, DrawList& out, const GameObject* skip = nullptr);
     const Stats& stats() const { return stats_; }
 
   private:
