@@ -14,14 +14,52 @@ namespace tk {
 
 namespace {
 
-// The camera keeps its angle and only stands elsewhere: over the plaza, or off toward the city.
-void PlaceCamera(Camera& camera, CamState state, int scene) {
-    const std::size_t index =
-        static_cast<std::size_t>(std::clamp(scene, 0, static_cast<int>(city::kCityFramings.size()) - 1));
-    const city::Framing framing = state == CamState::Toll ? city::kTollFraming : city::kCityFramings[index];
+// The gates stand this high above the bottom of the safe area, in interface units: above the
+// controls along the bottom and the sides, so that no button ever covers one. A taller screen
+// gives a third of its extra height to the queue below them.
+constexpr float kGateLine = 830.0f;
+constexpr float kQueueShareOfExtraHeight = 0.35f;
+// World units kept in view beside the outer lanes: the verges and the canopy's pillars.
+constexpr float kVerge = 5.0f;
+
+void LookAt(Camera& camera, float lookX, float lookZ) {
     Transform& t = camera.transform();
-    const glm::vec3 lookAt{framing.lookX, 0, framing.lookZ};
-    t.SetLocalPosition(lookAt - t.localRotation() * glm::vec3(0, 0, 1) * 400.0f);
+    t.SetLocalPosition(glm::vec3{lookX, 0, lookZ} - t.localRotation() * glm::vec3(0, 0, 1) * 400.0f);
+}
+
+// The camera keeps its angle and only stands elsewhere: over the open lanes, or off toward the
+// city with the plaza still whole at its side. Screen right is world −z.
+void PlaceCamera(Camera& camera, CamState state, int scene, int laneCount) {
+    const int lanes = std::max(1, laneCount);
+    const float lanesLeft = layout::kLaneSpacing * 0.5f + kVerge;  // largest z: the screen's left
+    const float lanesRight = -(static_cast<float>(lanes) - 0.5f) * layout::kLaneSpacing - kVerge;
+    const float tableHalfWidth = camera.HalfExtent().x;
+    float left = lanesLeft;
+    float right = lanesRight;
+    if (state == CamState::City) {
+        // The city and its harbour stay as the map's framing shows them; the view reaches
+        // further toward the plaza's side only when the open lanes run past it.
+        const std::size_t index =
+            static_cast<std::size_t>(std::clamp(scene, 0, static_cast<int>(city::kCityFramings.size()) - 1));
+        const float framingZ = city::kCityFramings[index].lookZ;
+        left = framingZ + tableHalfWidth;
+        right = std::min(framingZ - tableHalfWidth, lanesRight);
+    }
+    const float lookZ = (left + right) * 0.5f;
+    const float halfWidth = std::max(tableHalfWidth, (left - right) * 0.5f);
+    const float widthScale = halfWidth / tableHalfWidth;
+    if (widthScale > 1.0f) camera.orthographicSize *= widthScale;
+
+    // Then along the road: the gates at their line, measured through the camera itself.
+    const glm::vec3 gate{layout::kGateX, 0.0f, lookZ};
+    LookAt(camera, 0.0f, lookZ);
+    const float atZero = camera.WorldToScreenPoint(gate).y;
+    const float perUnit = camera.WorldToScreenPoint(gate + glm::vec3(1, 0, 0)).y - atZero;
+    const float safeHeight = camera.screenSize.y - camera.safeInsets.y - camera.safeInsets.w;
+    const float extra = std::max(0.0f, safeHeight - ScreenShape::kReference.y);
+    const float target = camera.safeInsets.y + kGateLine + kQueueShareOfExtraHeight * extra;
+    const float lookX = std::abs(perUnit) > 1e-6f ? (atZero - target) / perUnit : 0.0f;
+    LookAt(camera, lookX, lookZ);
 }
 
 }  // namespace
@@ -29,8 +67,8 @@ void PlaceCamera(Camera& camera, CamState state, int scene) {
 void BuildCameraController(GameScene& scene) {
     UiBuilder& ui = scene.ui;
     Button* button =
-        ui.ButtonObject(scene.canvas, "cameraButton", {1, 0}, {-76, 528}, {132, 64}, palette::kButtonBlue);
-    Text* label = ui.Label(&button->gameObject(), "CamText", kCentre, {0, 0}, {128, 60}, "CITY CAM", 22,
+        ui.ButtonObject(scene.canvas, "cameraButton", {1, 0}, {-80, 560}, {140, 64}, palette::kButtonBlue);
+    Text* label = ui.Label(&button->gameObject(), "CamText", kCentre, {0, 0}, {132, 60}, "CITY CAM", 24,
                            palette::kText, TextAlign::Center, true);
 
     auto* controller = scene.camera->AddComponent<CameraController>();

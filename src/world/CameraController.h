@@ -31,9 +31,12 @@ class CameraController : public Component {
     void SwitchCamera();
     void SetCameraState(CamState camState);
     void UpgradeBought(UpgradeType type);
+    // Places the camera again for the screen it now has (a window resized), framing unchanged.
+    void Reframe() { UpdateCamera(); }
 
     CamState CurrentCamState() const { return currentCamState; }
     int ActiveScene() const { return activeScene; }
+    int LaneCount() const { return laneCount_; }
     static CamState StateForLanes(int unlockedLaneCount) {
         return unlockedLaneCount < 3 ? CamState::Toll : CamState::City;
     }
@@ -42,15 +45,17 @@ class CameraController : public Component {
     }
     static const char* LabelFor(CamState state) { return state == CamState::Toll ? "CITY CAM" : "TOLL CAM"; }
 
-    // Where each framing looks, per map: a hook for the scene to place the camera (position is
-    // scene data; the game only ever sets the size). Called after every camera update.
-    void (*placeCamera)(Camera& camera, CamState state, int scene) = nullptr;
+    // Where each framing looks, per map and lane count: a hook for the scene to place the camera
+    // (position is scene data). Called after every camera update, once the size is set; where the
+    // size does not hold every open lane on the camera's screen, the hook widens it.
+    void (*placeCamera)(Camera& camera, CamState state, int scene, int laneCount) = nullptr;
 
   private:
     void UpdateCamera();
 
     CamState currentCamState = CamState::Toll;
     int activeScene = 0;
+    int laneCount_ = 1;              // the shown map's open lanes, which the camera keeps in view
     Subscription upgradeBoughtSub_;  // for the rest of the run, from Init
 };
 

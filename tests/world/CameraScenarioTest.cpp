@@ -23,15 +23,22 @@ TEST_F(CameraScenarioTest, TheFramingFollowsTheLaneCountAtStartAndAtEveryMapSwit
         const char* label;
     };
     const Case cases[] = {
-        {0, 1, 70, "CITY CAM"},  {0, 2, 70, "CITY CAM"}, {0, 3, 130, "TOLL CAM"}, {1, 2, 70, "CITY CAM"},
-        {1, 8, 130, "TOLL CAM"}, {2, 2, 80, "CITY CAM"}, {2, 4, 140, "TOLL CAM"}, {2, 12, 140, "TOLL CAM"},
+        {0, 1, 70, "CITY CAM"},
+        {0, 2, 70, "CITY CAM"},
+        {0, 3, 130, "TOLL CAM"},
+        {1, 2, 70, "CITY CAM"},
+        {2, 2, 80, "CITY CAM"},
+        {2, 4, 140, "TOLL CAM"},
+        // The city view widens where its size cannot hold every open lane beside the harbour.
+        {1, 8, 134.3333f, "TOLL CAM"},
+        {2, 12, 155.8667f, "TOLL CAM"},
     };
     for (const Case& c : cases) {
         store.SetString("scene_" + std::to_string(c.map),
                         "{\"unlockedLaneCount\":" + std::to_string(c.lanes) + "}");
         Start();
         if (c.map != 0) ShowMap(c.map);
-        EXPECT_FLOAT_EQ(Size(), c.size) << "map " << c.map << ", " << c.lanes << " lanes";
+        EXPECT_NEAR(Size(), c.size, 1e-3f) << "map " << c.map << ", " << c.lanes << " lanes";
         EXPECT_EQ(Label(), c.label) << "map " << c.map << ", " << c.lanes << " lanes";
         store.DeleteAll();
     }
@@ -90,8 +97,9 @@ TEST_F(CameraScenarioTest, TheCityViewStandsOffTowardTheCity) {
     EXPECT_GT(quay.x, 0);
     EXPECT_LT(lastLane.x, Camera::kScreenWidth);
     Press("cameraButton");
-    const glm::vec3 plaza = camera.WorldToScreenPoint({0, 0, -14});
-    EXPECT_NEAR(plaza.x, Camera::kScreenWidth * 0.5f, 1.0f) << "the toll view keeps the plaza in the middle";
+    const glm::vec3 plaza = camera.WorldToScreenPoint({0, 0, -6.4f});
+    EXPECT_NEAR(plaza.x, Camera::kScreenWidth * 0.5f, 1.0f)
+        << "the toll view keeps the middle lane in the middle";
 }
 
 }  // namespace
