@@ -47,6 +47,11 @@ void TollSliderLaneUI::UpdateUI(float value) {
     }
     _sliderValue = value;
     if (_slider) _slider->SetValue(value);
+    if (const Camera* camera = world().mainCamera; camera && PoseOf(*camera) != placedFor_) SetPosition();
+}
+
+TollSliderLaneUI::CameraPose TollSliderLaneUI::PoseOf(const Camera& camera) {
+    return {camera.transform().position(), camera.orthographicSize, camera.screenSize};
 }
 
 void TollSliderLaneUI::OnUpgradeBought(UpgradeType upgradeType) {
@@ -80,6 +85,7 @@ void TollSliderLaneUI::SetPosition() {
     const Camera* camera = world().mainCamera;
     if (!caller || !camera) return;
     v3 = camera->WorldToScreenPoint(caller->transform.position() + offset);
+    placedFor_ = PoseOf(*camera);
     if (RectTransform* rect = gameObject().GetComponent<RectTransform>())
         rect->SetScreenPosition(glm::vec2(v3));
 }

@@ -8,6 +8,7 @@
 
 namespace tk {
 
+class Camera;
 class GameObject;
 class Slider;
 
@@ -37,7 +38,15 @@ class TollSliderLaneUI : public Component {
     GameObject* Caller() const { return caller; }
 
   private:
+    struct CameraPose {
+        glm::vec3 at{0.0f};
+        float size = 0.0f;
+        glm::vec2 screen{0.0f};
+        bool operator==(const CameraPose&) const = default;
+    };
+
     void SetPosition();
+    static CameraPose PoseOf(const Camera& camera);
     void Deactivate();
     void SchedulePlacement();
     void HideIfDue();
@@ -48,6 +57,9 @@ class TollSliderLaneUI : public Component {
     bool hideCheckPending_ = false;
     int placementsPending_ = 0;
 
+    // How the camera stood at the last placing: a bar shown while the camera moves (a framing
+    // changed, a screen turned) follows its gate at once instead of staying where it was.
+    CameraPose placedFor_;
     glm::vec3 v3{0.0f};
     glm::vec3 offset{0.0f};
     float _sliderValue = 0.0f;
