@@ -1,5 +1,7 @@
 #include "boosters/BonusMoney.h"
 
+#include <algorithm>
+
 #include "boosters/BonusMoneyManager.h"
 #include "core/EventManager.h"
 #include "economy/CurrencyStringConverter.h"
@@ -40,11 +42,15 @@ void BonusMoney::FollowShip() {
     if (!rect_) rect_ = gameObject().GetComponent<RectTransform>();  // objects never lose one
     RectTransform* rect = rect_;
     if (!camera || !follow || !rect) return;
-    const glm::vec3 screen = camera->WorldToScreenPoint(follow->position());
+    const GameObject* parent = gameObject().parent();
+    const auto* band = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (!band) return;
+    const glm::vec2 origin = glm::vec2(band->ScreenPosition()) - band->pivot * band->size;
+    const float x = camera->WorldToScreenPoint(follow->position()).x - origin.x;
     // A ship beyond the edge of the view still shows its button at that edge, so that a docked
     // ship can always be collected from wherever the camera looks.
-    const glm::vec2 p = glm::clamp(glm::vec2(screen) + screenOffset, kScreenMin, kScreenMax);
-    rect->SetScreenPosition(p);
+    const float right = std::max(sideMargin, band->size.x - sideMargin);
+    rect->SetScreenPosition(origin + glm::vec2(std::clamp(x, sideMargin, right), bandY));
 }
 
 void BonusMoney::OnClick() {

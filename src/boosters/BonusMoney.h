@@ -13,22 +13,24 @@ class ShipMovement;
 class Text;
 class Transform;
 
-// The bonus money button the ship carries into the dock. It stands over the ship on screen.
+// The bonus money button the ship carries into the dock. It follows the ship across the screen,
+// along a band of its own below the plaza's gates, so that it never covers a gate or a queue's
+// head, and waits at the screen's edge while the ship lies beyond it.
 class BonusMoney : public Component {
   public:
     // How often the amount is worked out again while the button is shown: money per car, lanes and
     // traffic change with purchases and boosters, and the button promises what a tap pays now.
     static constexpr float kRefreshSeconds = 1.0f;
 
-    // Where the button may stand on the 720 x 1280 screen: clear of the top bar and the upgrade panel.
-    static constexpr glm::vec2 kScreenMin{110.0f, 300.0f};
-    static constexpr glm::vec2 kScreenMax{610.0f, 1120.0f};
+    // The band, in units of its parent's rectangle: how far up it runs, and how close the button's
+    // centre comes to the sides.
+    float bandY = 745.0f;
+    float sideMargin = 110.0f;
 
     // Set by the scene.
     BonusMoneyManager* bonusMoneyManager = nullptr;
     Text* amount = nullptr;
-    const Transform* follow = nullptr;    // the point of the ship the button hangs over
-    glm::vec2 screenOffset{0.0f, 60.0f};  // above that point
+    const Transform* follow = nullptr;  // the point of the ship the button hangs over
 
     void OnEnable() override;
     void LateUpdate() override;

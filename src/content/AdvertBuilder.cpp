@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/HouseAdvertService.h"
 
@@ -79,11 +80,17 @@ void BuildAdverts(GameScene& scene) {
     auto* adManager = scene.boosters->AddComponent<AdManager>();
     scene.gameManager->adManager = adManager;
 
-    GameObject* holder = ui.Node(scene.popUps, "HouseAdvert", kCentre, {0, 0}, {720, 1280});
+    GameObject* holder = ui.Layer(scene.popUps, "HouseAdvert");
     auto* mirror = holder->AddComponent<HouseAdvertCard>();
-    GameObject* card = ui.Panel(holder, "advertCard", kCentre, {0, 0}, {720, 1280}, Color::FromHex(0x101522),
-                                ImageShape::Rect);
-    card->GetComponent<Image>()->raycastTarget = true;  // every touch stops here while it plays
+    // Every touch stops at the card while it plays; its colour reaches the glass past any notch,
+    // and what it says stays in the safe area.
+    constexpr Color kCardColor = Color::FromHex(0x101522);
+    GameObject* card = ui.Layer(holder, "advertCard");
+    auto* cardImage = card->AddComponent<Image>();
+    cardImage->color = kCardColor;
+    cardImage->shape = ImageShape::Rect;
+    cardImage->raycastTarget = true;
+    ui.Dimmer(card, kCardColor);
     mirror->kind = ui.Label(card, "advertKind", kTop, {0, -150}, {600, 40}, "ADVERT", 24,
                             palette::kText.WithAlpha(0.7f), TextAlign::Center, true);
     ui.Label(card, "advertTitle", kTop, {0, -220}, {640, 90}, "TOLLKEEPER", 76, palette::kGold,

@@ -20,13 +20,11 @@ using nlohmann::ordered_json;
 
 BonusMoneyPopUp* BuildPopUp(UiBuilder& ui, GameObject* layer, const std::string& prefix, BonusMoneyType type,
                             const std::string& title, const std::string& message) {
-    GameObject* holder = ui.Node(layer, prefix + "BonusMoneyPopUp", kCentre, {0, 0}, {720, 1280});
+    GameObject* holder = ui.Layer(layer, prefix + "BonusMoneyPopUp");
     auto* popUpComponent = holder->AddComponent<BonusMoneyPopUp>();
     popUpComponent->bonusMoneyType = type;
-    GameObject* popUp = ui.Node(holder, prefix + "BonusPopUp", kCentre, {0, 0}, {720, 1280});
-    ui.Panel(popUp, "Dimmer", kCentre, {0, 0}, {720, 1280}, palette::kDimmer, ImageShape::Rect)
-        ->GetComponent<Image>()
-        ->raycastTarget = true;
+    GameObject* popUp = ui.Layer(holder, prefix + "BonusPopUp");
+    ui.Dimmer(popUp, palette::kDimmer);
     GameObject* window = ui.Panel(popUp, "Window", kCentre, {0, 40}, {600, 540}, palette::kPanelLight);
     popUpComponent->header = ui.Label(window, "header", kTop, {0, -56}, {560, 60}, title, 46, palette::kGold,
                                       TextAlign::Center, true);

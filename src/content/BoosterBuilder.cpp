@@ -37,13 +37,17 @@ Text* Countdown(UiBuilder& ui, GameObject* parent, const std::string& panelName,
     return label;
 }
 
+// The offers stand in the left column, above the double-money button and below the gates.
+constexpr float kOfferX = 86.0f;
+constexpr float kOfferY = 622.0f;
+
 template <class Kind>
 Kind* Offer(UiBuilder& ui, GameObject* parent, const std::string& name, RewardedAdType purpose,
             const char* icon, const char* caption, Color color) {
-    GameObject* glow = ui.Panel(parent, name + "Glow", {1, 0}, {-100, 800}, {170, 170},
+    GameObject* glow = ui.Panel(parent, name + "Glow", {0, 0}, {kOfferX, kOfferY}, {170, 170},
                                 color.WithAlpha(0.35f), ImageShape::Circle);
     Button* button =
-        ui.ButtonObject(parent, name, {1, 0}, {-100, 800}, {130, 130}, color, ImageShape::Circle);
+        ui.ButtonObject(parent, name, {0, 0}, {kOfferX, kOfferY}, {130, 130}, color, ImageShape::Circle);
     ui.Icon(&button->gameObject(), "Icon", kCentre, {0, 12}, {64, 64}, icon, palette::kText);
     ui.Label(&button->gameObject(), "Text", kBottom, {0, 22}, {124, 34}, caption, 26, palette::kText,
              TextAlign::Center, true);
@@ -70,13 +74,11 @@ RewardWidgets RewardGroup(UiBuilder& ui, GameObject* window, const std::string& 
 }
 
 BoosterPopUpManager* BuildRewardPopUp(UiBuilder& ui, GameObject* layer, UpgradeUI* upgrades) {
-    GameObject* holder = ui.Node(layer, "BoosterPopUp", kCentre, {0, 0}, {720, 1280});
+    GameObject* holder = ui.Layer(layer, "BoosterPopUp");
     auto* manager = holder->AddComponent<BoosterPopUpManager>();
     manager->upgradeUI = upgrades;
-    GameObject* popUp = ui.Node(holder, "boosterPopUp", kCentre, {0, 0}, {720, 1280});
-    ui.Panel(popUp, "Dimmer", kCentre, {0, 0}, {720, 1280}, palette::kDimmer, ImageShape::Rect)
-        ->GetComponent<Image>()
-        ->raycastTarget = true;
+    GameObject* popUp = ui.Layer(holder, "boosterPopUp");
+    ui.Dimmer(popUp, palette::kDimmer);
     GameObject* window = ui.Panel(popUp, "Window", kCentre, {0, 40}, {600, 560}, palette::kPanelLight);
     ui.Label(window, "Title", kTop, {0, -56}, {560, 60}, "You got", 46, palette::kGold, TextAlign::Center,
              true);
@@ -151,7 +153,7 @@ void BuildBoosters(GameScene& scene) {
 
     auto* timer = scene.boosters->AddComponent<BoosterTimer>();
     auto* boosterManager = scene.boosters->AddComponent<BoosterManager>();
-    GameObject* panels = ui.Node(canvas, "BoosterTimers", {0, 0}, {0, 0}, {720, 1280}, {0, 0});
+    GameObject* panels = ui.Layer(canvas, "BoosterTimers");
     boosterManager->timer1 = Countdown(ui, panels, "moneyBoosterTimer", "timer1", -140, "money",
                                        palette::kGold, boosterManager->moneyBoosterTimer);
     boosterManager->timer2 = Countdown(ui, panels, "speedBoosterTimer", "timer2", -198, "car",
@@ -161,7 +163,7 @@ void BuildBoosters(GameScene& scene) {
     boosterManager->timer4 = Countdown(ui, panels, "expBoosterTimer", "timer4", -314, "tap", palette::kXpFill,
                                        boosterManager->expBoosterTimer);
 
-    GameObject* offers = ui.Node(canvas, "BoosterOffers", {0, 0}, {0, 0}, {720, 1280}, {0, 0});
+    GameObject* offers = ui.Layer(canvas, "BoosterOffers");
     auto* adsManager = scene.boosters->AddComponent<BoosterAdsManager>();
     adsManager->SeedOffers(scene.seed ^ 0x0FFE125EEDull);
     adsManager->boosters = {

@@ -33,10 +33,10 @@ void BuildMapSelection(GameScene& scene) {
     UiBuilder& ui = scene.ui;
     GameObject* canvas = scene.canvas;
 
-    Button* open = ui.ButtonObject(canvas, "mapSelectionButton", {1, 0}, {-76, 650}, {116, 116},
+    Button* open = ui.ButtonObject(canvas, "mapSelectionButton", {1, 0}, {-80, 690}, {116, 116},
                                    palette::kButtonPurple, ImageShape::Circle);
     ui.Icon(&open->gameObject(), "Icon", kCentre, {0, 8}, {60, 60}, "lane", palette::kText);
-    ui.Label(&open->gameObject(), "Text", kBottom, {0, 18}, {110, 26}, "MAPS", 20, palette::kText,
+    ui.Label(&open->gameObject(), "Text", kBottom, {0, 16}, {112, 30}, "MAPS", 24, palette::kText,
              TextAlign::Center, true);
     Image* warning = ui.Icon(&open->gameObject(), "mapWarningIcon", {0, 1}, {12, -12}, {40, 40}, "warning",
                              palette::kNotification);

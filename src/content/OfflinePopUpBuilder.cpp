@@ -16,12 +16,10 @@ using nlohmann::ordered_json;
 
 void BuildOfflinePopUp(GameScene& scene) {
     UiBuilder& ui = scene.ui;
-    GameObject* holder = ui.Node(scene.popUps, "OfflineGainsPopUp", kCentre, {0, 0}, {720, 1280});
+    GameObject* holder = ui.Layer(scene.popUps, "OfflineGainsPopUp");
     auto* popUpComponent = holder->AddComponent<OfflineGainsPopUp>();
-    GameObject* popUp = ui.Node(holder, "popUp", kCentre, {0, 0}, {720, 1280});
-    ui.Panel(popUp, "Dimmer", kCentre, {0, 0}, {720, 1280}, palette::kDimmer, ImageShape::Rect)
-        ->GetComponent<Image>()
-        ->raycastTarget = true;
+    GameObject* popUp = ui.Layer(holder, "popUp");
+    ui.Dimmer(popUp, palette::kDimmer);
     GameObject* window = ui.Panel(popUp, "Window", kCentre, {0, 40}, {600, 580}, palette::kPanelLight);
     ui.Label(window, "Title", kTop, {0, -56}, {560, 60}, "Welcome Back!", 46, palette::kGold,
              TextAlign::Center, true);

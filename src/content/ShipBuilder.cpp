@@ -98,7 +98,7 @@ void BuildShip(GameScene& scene) {
                                      palette::kButtonGreen);
     ui.Icon(&button->gameObject(), "Coin", {0, 0.5f}, {36, 0}, {48, 48}, "coin", palette::kGold);
     auto* bonus = button->gameObject().AddComponent<BonusMoney>();
-    bonus->amount = ui.Label(&button->gameObject(), "amount", kCentre, {24, 0}, {140, 70}, "0", 36,
+    bonus->amount = ui.Label(&button->gameObject(), "amount", kCentre, {30, 0}, {136, 70}, "0", 36,
                              palette::kText, TextAlign::Center, true);
     bonus->follow = &mast->transform;
     button->AddListener([bonus] { bonus->OnClick(); });

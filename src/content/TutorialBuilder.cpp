@@ -13,7 +13,7 @@ void BuildTutorial(GameScene& scene) {
     // Over the tap button (bottom right), clear of its label.
     GameObject* tutorial = ui.Node(scene.canvas, "Tutorial", {1, 0}, {-96, 340}, {164, 164});
     GameObject* hint = ui.Node(tutorial, "tutorialHint", kCentre, {0, 0}, {164, 164});
-    ui.Label(hint, "Caption", kTop, {-30, 54}, {260, 40}, "TAP HERE!", 30, palette::kGold, TextAlign::Center,
+    ui.Label(hint, "Caption", kTop, {-44, 50}, {232, 40}, "TAP HERE!", 30, palette::kGold, TextAlign::Center,
              true);
     GameObject* ring = ui.Panel(hint, "Ring", kCentre, {0, 0}, {190, 190}, Color::FromHex(0xFFFFFF, 0.16f),
                                 ImageShape::Circle);

@@ -18,6 +18,7 @@
 #include "engine/ui/ClosesOnOutsidePress.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PressTargets.h"
+#include "engine/ui/TextBesideIcon.h"
 
 namespace tk {
 
@@ -32,21 +33,33 @@ struct UpgradeWidgets {
     GameObject* badge;
 };
 
+// A price beside its coin while the amount is short; a long one takes the whole row.
+void KeepBesideIcon(Text& price, GameObject& coin, glm::vec2 besideOffset, glm::vec2 besideSize,
+                    glm::vec2 wholeSize) {
+    auto* fit = price.gameObject().AddComponent<TextBesideIcon>();
+    fit->label = &price;
+    fit->icon = &coin;
+    fit->besideOffset = besideOffset;
+    fit->besideSize = besideSize;
+    fit->wholeSize = wholeSize;
+}
+
 // One of the five main upgrade buttons of the bottom panel.
 UpgradeWidgets MainUpgradeButton(UiBuilder& ui, GameObject* panel, const std::string& name, float x,
                                  const std::string& title, const std::string& icon,
                                  const std::string& priceName, const std::string& levelName,
                                  const std::string& badgeName) {
-    Button* button = ui.ButtonObject(panel, name, kCentre, {x, -4}, {128, 214}, palette::kButton);
+    Button* button = ui.ButtonObject(panel, name, kCentre, {x, -4}, {138, 214}, palette::kButton);
     GameObject* o = &button->gameObject();
-    ui.Label(o, "Title", kTop, {0, -22}, {124, 30}, title, 21, palette::kTextDark, TextAlign::Center, true);
+    ui.Label(o, "Title", kTop, {0, -22}, {134, 30}, title, 24, palette::kTextDark, TextAlign::Center, true);
     ui.Icon(o, "Icon", kTop, {0, -76}, {66, 66}, icon, palette::kTextDark);
-    Text* level = ui.Label(o, levelName, kCentre, {0, -22}, {124, 28}, "Lvl 0", 21, palette::kTextDark);
-    GameObject* priceRow = ui.Panel(o, "Price", kBottom, {0, 30}, {118, 44}, palette::kPanel);
-    ui.Icon(priceRow, "Coin", {0, 0.5f}, {20, 0}, {28, 28}, "coin", palette::kGold);
-    Text* price = ui.Label(priceRow, priceName, kCentre, {17, 0}, {78, 40}, "10", 26, palette::kText,
+    Text* level = ui.Label(o, levelName, kCentre, {0, -22}, {134, 30}, "Lvl 0", 24, palette::kTextDark);
+    GameObject* priceRow = ui.Panel(o, "Price", kBottom, {0, 30}, {134, 44}, palette::kPanel);
+    Image* coin = ui.Icon(priceRow, "Coin", {0, 0.5f}, {17, 0}, {26, 26}, "coin", palette::kGold);
+    Text* price = ui.Label(priceRow, priceName, kCentre, {14, 0}, {102, 40}, "10", 26, palette::kText,
                            TextAlign::Center, true);
-    GameObject* badge = ui.Panel(o, badgeName, kBottom, {0, 30}, {118, 44}, palette::kButtonPurple);
+    KeepBesideIcon(*price, coin->gameObject(), {14, 0}, {102, 40}, {128, 40});
+    GameObject* badge = ui.Panel(o, badgeName, kBottom, {0, 30}, {134, 44}, palette::kButtonPurple);
     ui.Icon(badge, "Ad", {0, 0.5f}, {22, 0}, {30, 30}, "ad", palette::kText);
     ui.Label(badge, "Free", kCentre, {14, 0}, {80, 40}, "FREE", 24, palette::kText, TextAlign::Center, true);
     badge->SetActive(false);
@@ -63,19 +76,22 @@ struct CityWidgets {
 
 CityWidgets CityUpgradeButton(UiBuilder& ui, GameObject* panel, const std::string& name, float y,
                               const std::string& title, const std::string& icon, const std::string& prefix) {
-    Button* button = ui.ButtonObject(panel, name, kCentre, {0, y}, {440, 104}, palette::kButton);
+    // Icon, then what it is and what it does (the longest, "Increase Offline Gains 40%", at full
+    // size), then its level over its price.
+    Button* button = ui.ButtonObject(panel, name, kCentre, {0, y}, {650, 104}, palette::kButton);
     GameObject* o = &button->gameObject();
     ui.Icon(o, "Icon", {0, 0.5f}, {50, 0}, {64, 64}, icon, palette::kTextDark);
-    ui.Label(o, "Title", {0, 0.5f}, {185, 22}, {200, 34}, title, 26, palette::kTextDark, TextAlign::Left,
+    ui.Label(o, "Title", {0, 0.5f}, {275, 22}, {360, 34}, title, 28, palette::kTextDark, TextAlign::Left,
              true);
-    Text* explanation = ui.Label(o, prefix + "ExplanationText", {0, 0.5f}, {185, -16}, {200, 30}, "", 18,
+    Text* explanation = ui.Label(o, prefix + "ExplanationText", {0, 0.5f}, {275, -18}, {360, 32}, "", 24,
                                  palette::kTextDark, TextAlign::Left);
     Text* level = ui.Label(o, prefix + (name == "ship" ? "UpgradeLevelTxt" : "LevelTxt"), {1, 0.5f},
-                           {-70, 24}, {120, 30}, "Lvl 0", 20, palette::kTextDark);
-    GameObject* priceRow = ui.Panel(o, "Price", {1, 0.5f}, {-70, -18}, {124, 42}, palette::kPanel);
-    ui.Icon(priceRow, "Coin", {0, 0.5f}, {18, 0}, {26, 26}, "coin", palette::kGold);
-    Text* price = ui.Label(priceRow, prefix + "UpgradePriceTxt", kCentre, {12, 0}, {92, 38}, "", 24,
+                           {-76, 24}, {136, 32}, "Lvl 0", 24, palette::kTextDark);
+    GameObject* priceRow = ui.Panel(o, "Price", {1, 0.5f}, {-76, -18}, {136, 42}, palette::kPanel);
+    Image* coin = ui.Icon(priceRow, "Coin", {0, 0.5f}, {18, 0}, {26, 26}, "coin", palette::kGold);
+    Text* price = ui.Label(priceRow, prefix + "UpgradePriceTxt", kCentre, {16, 0}, {98, 38}, "", 24,
                            palette::kText, TextAlign::Center, true);
+    KeepBesideIcon(*price, coin->gameObject(), {16, 0}, {98, 38}, {130, 38});
     GameObject* mark =
         ui.Panel(o, "Notification", {1, 1}, {-8, -8}, {26, 26}, palette::kNotification, ImageShape::Circle);
     mark->SetActive(false);
@@ -157,7 +173,7 @@ void BuildUpgradePanel(GameScene& scene) {
 
     // The side panel of the three city upgrades, opened and closed by its own button.
     GameObject* cityPanel =
-        ui.Panel(scene.popUps, "CityPanel", {0, 0}, {250, 612}, {470, 420}, palette::kPanelLight);
+        ui.Panel(scene.popUps, "CityPanel", kBottom, {0, 612}, {680, 420}, palette::kPanelLight);
     // A press on the panel stops there, whatever lies under it.
     cityPanel->GetComponent<Image>()->raycastTarget = true;
     ui.Label(cityPanel, "Title", kTop, {0, -30}, {440, 44}, "CITY", 32, palette::kText, TextAlign::Center,
@@ -185,7 +201,7 @@ void BuildUpgradePanel(GameScene& scene) {
     Button* cityButton = ui.ButtonObject(canvas, "cityPanelButton", {0, 0}, {76, 320}, {116, 116},
                                          palette::kButtonBlue, ImageShape::Circle);
     ui.Icon(&cityButton->gameObject(), "Icon", kCentre, {0, 6}, {64, 64}, "city", palette::kText);
-    ui.Label(&cityButton->gameObject(), "Text", kBottom, {0, 18}, {110, 26}, "CITY", 20, palette::kText,
+    ui.Label(&cityButton->gameObject(), "Text", kBottom, {0, 16}, {112, 30}, "CITY", 24, palette::kText,
              TextAlign::Center, true);
     GameObject* mark = ui.Panel(&cityButton->gameObject(), "NotificationIndicator", {1, 1}, {-14, -14},
                                 {30, 30}, palette::kNotification, ImageShape::Circle);
