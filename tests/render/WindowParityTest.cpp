@@ -9,7 +9,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
-#include "app/window/Letterbox.h"
+#include "app/window/ScreenFit.h"
 #include "app/window/WindowApp.h"
 #include "engine/ui/PressTargets.h"
 #include "scenario/GameFixture.h"
@@ -42,6 +42,8 @@ class WindowParityTest : public GameFixture {
 
     std::string Headless(const Script& script, double seconds) {
         Fresh();
+        // The screen the window gives the game, so that the interface stands where it stands there.
+        game->SetScreen(ScreenFit::Fit({kWidth, kHeight}, {kWidth, kHeight}).shape());
         HeadlessRunner runner(*game, clock);
         EXPECT_EQ(runner.Check(script, std::nullopt), std::nullopt);
         const HeadlessRunSummary summary = runner.Run(script, seconds, std::nullopt);
@@ -104,7 +106,7 @@ class WindowParityTest : public GameFixture {
         // Where the button is drawn; a hidden one is nowhere to be clicked.
         const std::optional<glm::vec2> aim = AimPoint(g.canvas(), *object);
         if (!aim) return;
-        const Letterbox box = Letterbox::Fit({kWidth, kHeight}, {kWidth, kHeight});
+        const ScreenFit box = ScreenFit::Fit({kWidth, kHeight}, {kWidth, kHeight});
         const glm::vec2 point = box.ReferenceToPixel(*aim) / box.pixelsPerPoint();
         for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
             SDL_Event e{};
