@@ -152,8 +152,7 @@ void Scene_Manager::UpgradeBoughtCompleted(UpgradeType upgradeType) {
     }
     // As the shop raises it: a level at the top of the range stays there.
     if (level && *level < std::numeric_limits<int32_t>::max()) ++*level;
-    if (PreferenceStore* store = world().GetService<PreferenceStore>())
-        SaveManager::SaveScenes(*store, bought, sceneIndex);
+    Store(std::move(bought));
 }
 
 void Scene_Manager::UnlockLane() {
@@ -168,8 +167,18 @@ void Scene_Manager::UnlockLane() {
 }
 
 void Scene_Manager::SaveSceneData() {
-    if (PreferenceStore* store = world().GetService<PreferenceStore>())
-        SaveManager::SaveScenes(*store, *sceneData, sceneIndex);
+    Store(*sceneData);
+}
+
+void Scene_Manager::Store(SceneData record) {
+    PreferenceStore* store = world().GetService<PreferenceStore>();
+    if (!store) return;
+    // On screen the map counts on without a time of its own, but what is stored carries this moment,
+    // as an autosave's does: a process killed before the next save is still paid from here.
+    const Clock* clock = world().GetService<Clock>();
+    if (clock && (record.lastOnline == "0" || record.lastOnline.empty()))
+        record.lastOnline = FormatDateTime(clock->Now());
+    SaveManager::SaveScenes(*store, record, sceneIndex);
 }
 
 }  // namespace tk

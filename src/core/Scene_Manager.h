@@ -57,6 +57,8 @@ class Scene_Manager : public Component {
 
   private:
     void SettleOfflineGains(bool offerPopUp);
+    // Writes `record` as this map's entry, stamped with the time when it holds none.
+    void Store(SceneData record);
 
     SceneData defaultRecord_;
     SceneData* sceneData = &defaultRecord_;

@@ -127,5 +127,27 @@ TEST_F(SavingScenarioTest, EachPurchaseSavesTheLevelBoughtWithTheMoneyCharged) {
     }
 }
 
+// A purchase saves the shown map stamped with the moment of that save, as an autosave does: a process
+// killed before the next save still pays the time away from there, not nothing.
+TEST_F(SavingScenarioTest, AKillRightAfterAPurchaseStillPaysTheTimeAwayFromIt) {
+    store.SetString("scene_0", "{\"money\":1e9}");
+    Start();
+    Run(40);  // the autosave at 30 s stamped the stored record
+    ASSERT_TRUE(Press("carUpgradeButton"));
+    EXPECT_EQ(SaveManager::LoadScene(store, 0).lastOnline, "05/01/2026 12:00:40");
+    Run(5);
+    ASSERT_TRUE(Press("laneUpgradeButton"));
+    EXPECT_EQ(SaveManager::LoadScene(store, 0).lastOnline, "05/01/2026 12:00:45");
+    EXPECT_EQ(Map(0).lastOnline, "0") << "still counting on screen";
+
+    game.reset();  // killed: no quit, nothing more saved
+    clock.Advance(TimeSpan::FromSeconds(3600));
+    Start();
+    Run(0.1);
+    ASSERT_TRUE(Shown("popUp"));
+    EXPECT_EQ(TextOf("offlineAmountText"), "01:00:00");
+    EXPECT_EQ(Map(0).unlockedLaneCount, 2);
+}
+
 }  // namespace
 }  // namespace tk::testing
