@@ -21,9 +21,20 @@ bool OfflineGains::Init(SceneData& sceneData, LocalDateTime now) {
         span = {};
         return false;
     }
-    span = now - *then;
+    LocalDateTime from = *then;
+    if (!sceneData.paidUntil.empty()) {
+        if (const std::optional<LocalDateTime> paid = ParseDateTime(sceneData.paidUntil)) {
+            from = std::max(from, *paid);
+        } else {
+            Log::Write("offline gains: the paid-until time \"" + sceneData.paidUntil + "\" of map " +
+                       std::to_string(sceneData.sceneNumber) +
+                       " cannot be read; paying from the stored time");
+        }
+    }
+    span = now - from;
     // A clock set back makes the time away negative; it counts as no time rather than a debt.
     if (span.micros < 0) span = {};
+    paidUntil = std::max(from, now);
     const double total = std::trunc(span.TotalSeconds());
     const int32_t seconds =
         static_cast<int32_t>(std::min(total, static_cast<double>(std::numeric_limits<int32_t>::max())));

@@ -21,6 +21,7 @@ class SceneData {
     int32_t& CityGrowthLevel() { return cityGrowthLevel; }
     int32_t& CityBuildingsLevel() { return cityBuildingsLevel; }
     int32_t& ShipLevel() { return shipLevel; }
+    std::string& PaidUntil() { return paidUntil; }
 
     template <class Visitor>
     void VisitFields(Visitor&& v) {
@@ -36,6 +37,7 @@ class SceneData {
         v("cityGrowthLevel", cityGrowthLevel);
         v("cityBuildingsLevel", cityBuildingsLevel);
         v("shipLevel", shipLevel);
+        v("paidUntil", paidUntil);
     }
 
     double money = 0;
@@ -50,6 +52,10 @@ class SceneData {
     int32_t cityGrowthLevel = 0;
     int32_t cityBuildingsLevel = 0;
     int32_t shipLevel = 0;
+    // How far the map's time away has been paid, as a date-time text; empty when never (a save from
+    // before this member reads so). A clock set forward, paid and set back pays nothing again until
+    // it passes this point.
+    std::string paidUntil;
 };
 
 }  // namespace tk

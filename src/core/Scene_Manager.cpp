@@ -91,6 +91,7 @@ void Scene_Manager::SettleOfflineGains(bool offerPopUp) {
             gains.ShowPopUp();
         else
             gains.GiveMoney();
+        sceneData->paidUntil = FormatDateTime(gains.PaidUntil());
     }
     // "0": nothing pending. One character rather than the literal, which makes GCC 12's optimiser
     // warn (-Wrestrict).

@@ -157,7 +157,7 @@ TEST_F(CrashSafetyTest, AKilledGameLeavesASoundStoreOfWholeRecords) {
         const nlohmann::json now = Export();
         for (const auto& [key, value] : now.items()) {
             if (key.rfind("scene_", 0) == 0 && key.find('.') == std::string::npos) {
-                ASSERT_TRUE(IsWholeRecord<SceneData>(value.get<std::string>(), 12)) << key << " " << value;
+                ASSERT_TRUE(IsWholeRecord<SceneData>(value.get<std::string>(), 13)) << key << " " << value;
             } else if (key == "playerData") {
                 ASSERT_TRUE(IsWholeRecord<PlayerData>(value.get<std::string>(), 3)) << value;
             }

@@ -77,7 +77,8 @@ TEST_F(StateDumpTest, RecordsKeepTheirDeclarationOrderAndValues) {
         Keys(dump["scenes"][1]),
         (std::vector<std::string>{"money", "isUnlocked", "carSpeedLevel", "carSpawnRateLevel",
                                   "tollSpeedLevel", "moneyLevel", "unlockedLaneCount", "lastOnline",
-                                  "sceneNumber", "cityGrowthLevel", "cityBuildingsLevel", "shipLevel"}));
+                                  "sceneNumber", "cityGrowthLevel", "cityBuildingsLevel", "shipLevel",
+                                  "paidUntil"}));
     EXPECT_EQ(dump["scenes"][1]["money"], 1e21);
     EXPECT_EQ(dump["scenes"][1]["lastOnline"], "05/01/2026 12:00:00");
     EXPECT_EQ(dump["scenes"][1]["unlockedLaneCount"], 3);

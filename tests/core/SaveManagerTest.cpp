@@ -34,7 +34,8 @@ TEST_F(SaveManagerTest, RecordsAreStoredUnderTheirKeysInTheExactForm) {
     EXPECT_EQ(store.GetString("scene_10"),
               "{\"money\":1e+21,\"isUnlocked\":false,\"carSpeedLevel\":4,\"carSpawnRateLevel\":0,"
               "\"tollSpeedLevel\":0,\"moneyLevel\":0,\"unlockedLaneCount\":1,\"lastOnline\":\"0\","
-              "\"sceneNumber\":0,\"cityGrowthLevel\":0,\"cityBuildingsLevel\":0,\"shipLevel\":0}");
+              "\"sceneNumber\":0,\"cityGrowthLevel\":0,\"cityBuildingsLevel\":0,\"shipLevel\":0,"
+              "\"paidUntil\":\"\"}");
     const SceneData back = SaveManager::LoadScene(store, 10);
     EXPECT_EQ(back.money, 1e21);
     EXPECT_EQ(back.lastOnline, "0");

@@ -92,6 +92,52 @@ TEST_F(ResumeAndAutosaveTest, PausedTimeIsNoPlayTime) {
     EXPECT_TRUE(store.HasKey("scene_0"));
 }
 
+// The time paid is kept per map: rounds of (pause, clock +1 h, resume, clock -1 h) pay the hour once,
+// and a clock set back pays nothing until it passes that hour again, across restarts too.
+TEST_F(ResumeAndAutosaveTest, ClockRoundsThatNetToNothingPayTheirTimeOnce) {
+    Start();
+    Run(1);
+    const double money = Map(0).money;
+    for (int round = 0; round < 10; ++round) {
+        game->Pause(true);
+        clock.Advance(TimeSpan::FromSeconds(3600));
+        game->Pause(false);
+        clock.Advance(TimeSpan::FromSeconds(-3600));
+    }
+    EXPECT_DOUBLE_EQ(Map(0).money - money, 3600 * kPerSecondAway);
+    EXPECT_EQ(Map(0).paidUntil, "05/01/2026 13:00:01");
+
+    // Leaving the map for another one and coming back, the same.
+    game->gameManager().SwitchScene(1);
+    clock.Advance(TimeSpan::FromSeconds(3600));
+    game->gameManager().SwitchScene(0);
+    clock.Advance(TimeSpan::FromSeconds(-3600));
+    EXPECT_DOUBLE_EQ(Map(0).money - money, 3600 * kPerSecondAway);
+
+    // Past the hour paid, the minute beyond it is owed.
+    game->Pause(true);
+    clock.Advance(TimeSpan::FromSeconds(3660));
+    game->Pause(false);
+    EXPECT_DOUBLE_EQ(Map(0).money - money, 3660 * kPerSecondAway);
+
+    // Kept in the save: a restart with the clock set back an hour again pays nothing.
+    game->Quit();
+    EXPECT_EQ(Stored(0).paidUntil, "05/01/2026 13:01:01");
+    clock.Advance(TimeSpan::FromSeconds(-3600));
+    Start();
+    Run(0.1);
+    EXPECT_EQ(TextOf("offlineAmountText"), "00:00:00");
+}
+
+// A save written before the member existed pays as it always did.
+TEST_F(ResumeAndAutosaveTest, ASaveWithoutThePaidTimePaysFromItsStamp) {
+    store.SetString("scene_0", "{\"money\":0,\"lastOnline\":\"05/01/2026 11:00:00\"}");
+    Start();
+    Run(0.1);
+    EXPECT_EQ(TextOf("offlineAmountText"), "01:00:00");
+    EXPECT_EQ(Map(0).paidUntil, "05/01/2026 12:00:00");
+}
+
 TEST_F(ResumeAndAutosaveTest, AfterAResetNothingIsSavedAnyMore) {
     Start();
     Run(5);
