@@ -105,8 +105,11 @@ void BoosterTimer::SetAside(const std::string& key, const std::string& text, con
 void BoosterTimer::LoadBoosterData(BoosterType type) {
     PreferenceStore* store = Store();
     const std::string key = TypeName(type);
-    if (!store || !store->HasKey(key)) return;
-    const std::string text = store->GetString(key);
+    if (!store) return;
+    const SaveManager::StoredRecord stored = SaveManager::ReadStoredRecord(*store, key);
+    if (!stored.present) return;
+    const std::string& text = stored.text;
+    if (!stored.notARecord.empty()) return SetAside(key, text, stored.notARecord + ", not a booster record");
 
     auto record = std::make_unique<BoosterData>();
     const RecordReadResult read = ReadRecordJson(text, *record);

@@ -13,33 +13,45 @@ namespace {
 // the text itself is copied to a backup entry before a later save can overwrite it.
 template <class R>
 void LoadRecord(PreferenceStore& store, const std::string& key, R& record) {
-    const std::string text = store.GetString(key);
-    if (text.empty()) {
-        // An entry of another kind (an integer imported by hand, or a kind this game never writes)
-        // holds no record either; it is kept like a bad text rather than dropped without a word.
-        const std::optional<PreferenceEntry> entry = store.Find(key);
-        const auto* number = entry ? std::get_if<int64_t>(&entry->value) : nullptr;
-        const auto* other = entry ? std::get_if<std::string>(&entry->value) : nullptr;
-        if (number || (other && !other->empty())) {
-            const std::string backup = SaveManager::UnreadableKey(key);
-            store.SetString(backup, number ? std::to_string(*number) : *other);
-            Log::Write("save entry \"" + key +
-                       "\": " + (number ? "holds an integer" : "is not stored as a text") +
-                       ", not a record; loaded with defaults; its value is kept under \"" + backup + "\"");
-            return;
-        }
+    const SaveManager::StoredRecord stored = SaveManager::ReadStoredRecord(store, key);
+    const std::string backup = SaveManager::UnreadableKey(key);
+    if (!stored.notARecord.empty()) {
+        store.SetString(backup, stored.text);
+        Log::Write("save entry \"" + key + "\": " + stored.notARecord +
+                   ", not a record; loaded with defaults; its value is kept under \"" + backup + "\"");
+        return;
     }
-    const RecordReadResult result = ReadRecordJson(text, record);
+    const RecordReadResult result = ReadRecordJson(stored.text, record);
     if (result.ok && result.problems.empty()) return;
     for (const std::string& problem : result.problems) Log::Write("save entry \"" + key + "\": " + problem);
-    const std::string backup = SaveManager::UnreadableKey(key);
-    store.SetString(backup, text);
+    store.SetString(backup, stored.text);
     Log::Write("save entry \"" + key +
                "\": " + (result.ok ? "the readable members were kept" : "loaded with defaults") +
                "; its text is kept under \"" + backup + "\"");
 }
 
 }  // namespace
+
+SaveManager::StoredRecord SaveManager::ReadStoredRecord(const PreferenceStore& store,
+                                                        const std::string& key) {
+    StoredRecord stored;
+    stored.text = store.GetString(key);
+    stored.present = !stored.text.empty();
+    if (stored.present) return stored;
+    // An entry of another kind (an integer imported by hand, or a kind this game never writes) holds
+    // no record either; it is kept like a bad text rather than dropped without a word.
+    const std::optional<PreferenceEntry> entry = store.Find(key);
+    if (!entry) return stored;
+    stored.present = true;
+    if (const auto* number = std::get_if<int64_t>(&entry->value)) {
+        stored.text = std::to_string(*number);
+        stored.notARecord = "holds an integer";
+    } else if (const auto* other = std::get_if<std::string>(&entry->value); other && !other->empty()) {
+        stored.text = *other;
+        stored.notARecord = "is not stored as a text";
+    }
+    return stored;
+}
 
 void SaveManager::SaveScenes(PreferenceStore& store, SceneData& scene, int sceneIndex) {
     store.SetString(SceneKey(sceneIndex), ToRecordJson(scene));

@@ -17,6 +17,16 @@ class SaveManager {
     // Where an entry that could not be read in full is kept, so that saving over it loses nothing.
     static std::string UnreadableKey(const std::string& key) { return key + ".unreadable"; }
 
+    // The entry under `key` as the text of a record, as it was stored. An entry that holds no record
+    // text (an integer, a row of a kind the game never writes) comes with why in `notARecord` and its
+    // value written out as text, so that it can be kept aside whole.
+    struct StoredRecord {
+        bool present = false;
+        std::string text;
+        std::string notARecord;
+    };
+    static StoredRecord ReadStoredRecord(const PreferenceStore& store, const std::string& key);
+
     static void SaveScenes(PreferenceStore& store, SceneData& scene, int sceneIndex);
     static SceneData LoadScene(PreferenceStore& store, int sceneIndex);
     static void SavePlayerData(PreferenceStore& store, PlayerData& data);

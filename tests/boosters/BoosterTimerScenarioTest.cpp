@@ -122,5 +122,19 @@ TEST_F(BoosterTimerScenarioTest, UnreadableEntriesAreKeptAsideAndRestoreNothing)
     }
 }
 
+// An entry that holds a number (an import of {"Speed2X":5}) is kept as it was, and the log says what
+// it is, not that some start time cannot be read.
+TEST_F(BoosterTimerScenarioTest, AnEntryHoldingANumberIsKeptAsItWasStored) {
+    store.SetInt("Speed2X", 5);
+    LogCapture log;
+    StartListening();
+    EXPECT_TRUE(Running().empty());
+    EXPECT_EQ(store.GetString("Speed2X.unreadable"), "5");
+    EXPECT_FALSE(store.HasKey("Speed2X"));
+    EXPECT_TRUE(log.Contains("booster entry \"Speed2X\": holds an integer, not a booster record"))
+        << ::testing::PrintToString(log.Lines());
+    EXPECT_FALSE(log.Contains("start time"));
+}
+
 }  // namespace
 }  // namespace tk::testing
