@@ -145,6 +145,20 @@ void BoosterTimer::CountFromNowIfInFuture(BoosterData& data) {
     SaveBoosterData(data);
 }
 
+void BoosterTimer::KeepTimeLeftIfSetBack(BoosterData& data) {
+    const LocalDateTime now = Now();
+    if (data.startDate <= now) return;
+    // The last check, at most a second ago, knew how long it had left: it starts again with that much.
+    const TimeSpan length = TimeSpan::FromSeconds(data.durationInSeconds);
+    const TimeSpan left = std::clamp(data.timeLeft, TimeSpan{}, length);
+    data.startDate = now - (length - left);
+    data.startTimeString = FormatDateTime(data.startDate);
+    Log::Write(std::string("booster ") + TypeName(data.boosterType) +
+               ": the clock was set back past its start; it keeps the " + FormatMinutesSeconds(left) +
+               " it had left");
+    SaveBoosterData(data);
+}
+
 bool BoosterTimer::IsBoosterActive(BoosterData& data) {
     const LocalDateTime now = Now();
     const TimeSpan elapsed = now - data.startDate;
@@ -179,7 +193,7 @@ Routine BoosterTimer::CheckBoosterStatus() {
         checkList_.clear();
         for (const auto& p : activeBoosters) checkList_.push_back(p.get());
         for (BoosterData* record : checkList_) {
-            CountFromNowIfInFuture(*record);
+            KeepTimeLeftIfSetBack(*record);
             if (!IsBoosterActive(*record)) BoostEnd(*record);
         }
         co_await WaitForSecondsRealtime{1.0f};

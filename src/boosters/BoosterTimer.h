@@ -42,8 +42,10 @@ class BoosterTimer : public Component {
     Routine CheckBoosterStatus();
     PreferenceStore* Store() const;
     LocalDateTime Now() const;
-    // A start the clock has not reached yet (it was set back) counts from now on.
+    // Found at start-up, a start the clock has not reached yet (it was set back) counts from now on.
     void CountFromNowIfInFuture(BoosterData& data);
+    // While it runs, a clock set back past its start leaves it the time it had left.
+    void KeepTimeLeftIfSetBack(BoosterData& data);
     void SetAside(const std::string& key, const std::string& text, const std::string& why);
     std::unique_ptr<BoosterData> TakeOut(const BoosterData& data);
 

@@ -136,5 +136,29 @@ TEST_F(BoosterTimerScenarioTest, AnEntryHoldingANumberIsKeptAsItWasStored) {
     EXPECT_FALSE(log.Contains("start time"));
 }
 
+// While a booster runs, a clock set back past its start leaves it the time it had left; only a start
+// found ahead of the clock at start-up, whose time left nobody knows, counts from now at full length.
+TEST_F(BoosterTimerScenarioTest, AClockSetBackPastARunningBoostersStartKeepsItsTimeLeft) {
+    StartListening();
+    EventManager::ActivateBoost(BoosterType::Speed2X, 60);
+    Run(20.5);
+    LogCapture log;
+    clock.Advance(TimeSpan::FromSeconds(-3600));
+    Run(1.1);
+    ASSERT_EQ(Running().size(), 1u);
+    EXPECT_NEAR(Running()[0]->timeLeft.TotalSeconds(), 39, 1.2);
+    EXPECT_TRUE(log.Contains("the clock was set back past its start; it keeps the 0:4"))
+        << ::testing::PrintToString(log.Lines());
+
+    RestartAfter(10);
+    ASSERT_EQ(Running().size(), 1u) << "the kept time survives a restart";
+    EXPECT_NEAR(Running()[0]->timeLeft.TotalSeconds(), 29, 2);
+    Run(26);
+    EXPECT_FLOAT_EQ(BonusMultipliers::finalMultiplier, 2.0f);
+    Run(5);
+    EXPECT_FLOAT_EQ(BonusMultipliers::finalMultiplier, 1.0f);
+    EXPECT_EQ(events.ended, std::vector<BoosterType>{BoosterType::Speed2X});
+}
+
 }  // namespace
 }  // namespace tk::testing
