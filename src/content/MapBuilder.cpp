@@ -182,6 +182,9 @@ LaneManager* BuildLane(World& world, GameObject* mapRoot, int mapIndex, int lane
     auto* animator = incomeText->gameObject().AddComponent<Animator>();
     animator->clip = "rise";
     manager->profitUI = incomeText->gameObject().AddComponent<ProfitUI>();
+    manager->profitUI->laneWidth = kLaneSpacing;
+    manager->profitUI->row = laneNo % 2;
+    manager->profitUI->rowStep = 44.0f;
     incomeText->gameObject().SetActive(false);  // shown only while an amount rises
 
     Slider* slider =

@@ -1,5 +1,7 @@
 #include "economy/ProfitUI.h"
 
+#include <cmath>
+
 #include "economy/CurrencyStringConverter.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -63,8 +65,11 @@ void ProfitUI::StartRise(GameObject* caller, double amount, float animSpeed) {
     gameObject().SetActive(true);
     // Without a caller or a camera there is no point to place the label at; it keeps its old place.
     if (caller && world().mainCamera) {
-        v3 = world().mainCamera->WorldToScreenPoint(caller->transform.position());
+        const glm::vec3 gate = caller->transform.position();
+        v3 = world().mainCamera->WorldToScreenPoint(gate);
+        FitToLanes(gate, v3);
         v3 += offset;
+        v3.y += static_cast<float>(row) * rowStep;
         MoveParentTo(v3);
     }
     ShowAmount(amount);
@@ -80,6 +85,17 @@ void ProfitUI::ShowAmount(double amount) {
     // Appended rather than "+" + ...: GCC 12's optimiser warns (-Wrestrict) about the insert.
     text->text.assign(1, '+');
     text->text += CurrencyStringConverter::ConvertCurrencyToString(amount);
+}
+
+// Two lanes wide on screen, however close the camera stands: the text shrinks to that width (down
+// to the smallest size that reads) instead of running over its neighbours' labels.
+void ProfitUI::FitToLanes(const glm::vec3& gate, const glm::vec3& gateOnScreen) {
+    if (laneWidth <= 0.0f || !text) return;
+    if (!textRect_) textRect_ = text->gameObject().GetComponent<RectTransform>();  // objects never lose one
+    if (!textRect_) return;
+    const float lane = std::abs(world().mainCamera->WorldToScreenPoint(gate + glm::vec3(0, 0, laneWidth)).x -
+                                gateOnScreen.x);
+    textRect_->size.x = 2.0f * lane;
 }
 
 // The label animates inside its parent, so the parent is what is placed on the screen.

@@ -27,6 +27,11 @@ class ProfitUI : public Component {
     glm::vec3 offset{20.0f, 10.0f, 0.0f};  // from the gate's screen point: right and up
     Animator* anim = nullptr;              // on this object
     Text* text = nullptr;                  // on this object
+    // Neighbouring lanes' labels stand in two rows, so that each has two lanes' width to itself:
+    // the world's lane width, this lane's row (0 or 1) and how much higher the second row stands.
+    float laneWidth = 0.0f;
+    int row = 0;
+    float rowStep = 0.0f;
 
     void Awake() override;
     void Update() override;
@@ -44,6 +49,7 @@ class ProfitUI : public Component {
     void StartRise(GameObject* caller, double amount, float animSpeed);
     void ShowAmount(double amount);
     void MoveParentTo(const glm::vec3& screenPoint);
+    void FitToLanes(const glm::vec3& gate, const glm::vec3& gateOnScreen);
 
     double shownAmount_ = 0;
     bool waiting_ = false;
@@ -55,6 +61,7 @@ class ProfitUI : public Component {
     // places the label, and objects never lose a component.
     const GameObject* rectOf_ = nullptr;
     RectTransform* parentRect_ = nullptr;
+    RectTransform* textRect_ = nullptr;
 };
 
 }  // namespace tk
