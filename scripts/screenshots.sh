@@ -27,6 +27,10 @@ shot taps docs/saves/busy.json 46 --script docs/saves/taps.script
 shot city0 docs/saves/grown.json 20
 shot city1 docs/saves/grown.json 20 --script docs/saves/city1.script
 shot city2 docs/saves/grown.json 20 --script docs/saves/city2.script
+shot twelve-city docs/saves/twelve.json 20 --script docs/saves/city2.script
+shot twelve-toll docs/saves/twelve.json 20 --script docs/saves/twelve-toll.script
+shot three-city docs/saves/three.json 20
+shot twelve-phone docs/saves/twelve.json 20 --script docs/saves/twelve-toll.script --screen 1179x2556@3
 shot offer docs/saves/busy.json 12 --script docs/saves/offer.script
 shot advert docs/saves/busy.json 14 --script docs/saves/advert.script
 # The harbour is off the toll view: the ship and its pop-up come from a render test that frames it.
