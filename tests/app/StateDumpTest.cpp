@@ -73,12 +73,11 @@ TEST_F(StateDumpTest, RecordsKeepTheirDeclarationOrderAndValues) {
     player.currentXP = 0.1;
     const ordered_json dump = Dump();
     ASSERT_EQ(dump["scenes"].size(), 2u);
-    EXPECT_EQ(
-        Keys(dump["scenes"][1]),
-        (std::vector<std::string>{"money", "isUnlocked", "carSpeedLevel", "carSpawnRateLevel",
-                                  "tollSpeedLevel", "moneyLevel", "unlockedLaneCount", "lastOnline",
-                                  "sceneNumber", "cityGrowthLevel", "cityBuildingsLevel", "shipLevel",
-                                  "paidUntil"}));
+    EXPECT_EQ(Keys(dump["scenes"][1]),
+              (std::vector<std::string>{"money", "isUnlocked", "carSpeedLevel", "carSpawnRateLevel",
+                                        "tollSpeedLevel", "moneyLevel", "unlockedLaneCount", "lastOnline",
+                                        "sceneNumber", "cityGrowthLevel", "cityBuildingsLevel", "shipLevel",
+                                        "paidUntil"}));
     EXPECT_EQ(dump["scenes"][1]["money"], 1e21);
     EXPECT_EQ(dump["scenes"][1]["lastOnline"], "05/01/2026 12:00:00");
     EXPECT_EQ(dump["scenes"][1]["unlockedLaneCount"], 3);
