@@ -52,11 +52,11 @@ class Checker {
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         const bool number = !text.empty() && ec == std::errc{} && end == text.data() + text.size();
         if (!number || !std::isfinite(value) || value < 0) {
-            Fail(fmt::format("--seconds must be a number of seconds, 0 or more, not '{}'", text));
+            Fail(fmt::format("--seconds must be a number of seconds, 0 or more, not '{}'", Quotable(text)));
             return std::nullopt;
         }
         if (value > kMaxRunSeconds) {
-            Fail(fmt::format("--seconds must be at most {:.0f}, not '{}'", kMaxRunSeconds, text));
+            Fail(fmt::format("--seconds must be at most {:.0f}, not '{}'", kMaxRunSeconds, Quotable(text)));
             return std::nullopt;
         }
         return value;
@@ -68,7 +68,8 @@ class Checker {
                                                          [](char c) { return c >= '0' && c <= '9'; });
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (!digits || ec != std::errc{} || end != text.data() + text.size()) {
-            Fail(fmt::format("--seed must be a whole number from 0 to 18446744073709551615, not '{}'", text));
+            Fail(fmt::format("--seed must be a whole number from 0 to 18446744073709551615, not '{}'",
+                             Quotable(text)));
         }
         return value;
     }
@@ -77,7 +78,7 @@ class Checker {
         auto value = ParseIsoDateTime(text);
         if (!value)
             Fail(fmt::format("--clock must be a local date and time such as 2026-05-01T12:00:00, not '{}'",
-                             text));
+                             Quotable(text)));
         return value;
     }
 
@@ -86,9 +87,9 @@ class Checker {
         if (text.empty()) {
             Fail(fmt::format("{} needs a file name", flag));
         } else if (!std::filesystem::exists(text, ec)) {
-            Fail(fmt::format("{}: file '{}' does not exist", flag, text));
+            Fail(fmt::format("{}: file '{}' does not exist", flag, QuotablePath(text)));
         } else if (const std::optional<std::string> why = NotAFileToRead(text)) {
-            Fail(fmt::format("{}: '{}' {}", flag, text, *why));
+            Fail(fmt::format("{}: '{}' {}", flag, QuotablePath(text), *why));
         }
         return text;
     }
@@ -105,9 +106,9 @@ class Checker {
         } else if (text == kStandardOutput) {
             Fail(fmt::format("{} needs a file name: this cannot go to standard output", flag));
         } else if (std::filesystem::is_directory(path, ec)) {
-            Fail(fmt::format("{}: '{}' is a folder, not a file", flag, text));
+            Fail(fmt::format("{}: '{}' is a folder, not a file", flag, QuotablePath(text)));
         } else if (!std::filesystem::is_directory(folder, ec)) {
-            Fail(fmt::format("{}: folder '{}' does not exist", flag, folder.string()));
+            Fail(fmt::format("{}: folder '{}' does not exist", flag, QuotablePath(folder.string())));
         }
         return text;
     }
@@ -117,7 +118,7 @@ class Checker {
         if (text.empty()) {
             Fail("--data-dir needs a folder name");
         } else if (std::filesystem::exists(text, ec) && !std::filesystem::is_directory(text, ec)) {
-            Fail(fmt::format("--data-dir: '{}' is not a folder", text));
+            Fail(fmt::format("--data-dir: '{}' is not a folder", QuotablePath(text)));
         }
         return text;
     }
@@ -125,7 +126,7 @@ class Checker {
     std::string AdGameId(const std::string& text) {
         const bool sevenDigits = text.size() == 7 && std::all_of(text.begin(), text.end(),
                                                                  [](char c) { return c >= '0' && c <= '9'; });
-        if (!sevenDigits) Fail(fmt::format("--ad-game-id must be 7 digits, not '{}'", text));
+        if (!sevenDigits) Fail(fmt::format("--ad-game-id must be 7 digits, not '{}'", Quotable(text)));
         return text;
     }
 
@@ -162,7 +163,7 @@ class Checker {
         if (text == "skip") return AdvertsOption::Skip;
         if (text == "fail") return AdvertsOption::Fail;
         if (text == "never") return AdvertsOption::Never;
-        Fail(fmt::format("--adverts must be one of finish, skip, fail or never, not '{}'", text));
+        Fail(fmt::format("--adverts must be one of finish, skip, fail or never, not '{}'", Quotable(text)));
         return AdvertsOption::Finish;
     }
 
@@ -217,6 +218,29 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
                  "Diagnostic lines on standard error as well as in tollkeeper.log");
 }
 
+// CLI11's own messages repeat the arguments they refuse, whole or after their '=': each is quoted
+// there as any outside text is.
+std::string QuoteArguments(std::string message, const std::vector<std::string>& args) {
+    std::vector<std::string> echoed;
+    for (const std::string& arg : args) {
+        echoed.push_back(arg);
+        if (const std::size_t equals = arg.find('='); equals != std::string::npos)
+            echoed.push_back(arg.substr(equals + 1));
+    }
+    // The longest first, so that a shorter one never matches inside a longer one's place.
+    std::sort(echoed.begin(), echoed.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& text : echoed) {
+        const std::string quoted = Quotable(text);
+        if (text.empty() || quoted == text) continue;
+        for (std::size_t at = message.find(text); at != std::string::npos;
+             at = message.find(text, at + quoted.size())) {
+            message.replace(at, text.size(), quoted);
+        }
+    }
+    return OneLine(message);
+}
+
 CommandLineResult Stop(int status, std::string error) {
     CommandLineResult result;
     result.exitStatus = status;
@@ -243,7 +267,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         result.output = app.help();
         return result;
     } catch (const CLI::ParseError& e) {
-        return Stop(kUsageExitStatus, fmt::format("{} (see --help)", e.what()));
+        return Stop(kUsageExitStatus, fmt::format("{} (see --help)", QuoteArguments(e.what(), args)));
     }
 
     Checker check(app);
@@ -271,7 +295,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         options.headless = true;
         // The answers own standard output, and the run lasts until the other end says quit.
         if (raw.control != kStandardOutput)
-            check.Fail(fmt::format("--control reads standard input: give it -, not '{}'", raw.control));
+            check.Fail(
+                fmt::format("--control reads standard input: give it -, not '{}'", Quotable(raw.control)));
         else if (options.seconds)
             check.Fail("--control runs until its quit command: leave out --seconds");
         else if (options.dumpStateTarget == kStandardOutput || options.eventsTarget == kStandardOutput)

@@ -95,7 +95,7 @@ class Session {
     void Step(std::string_view amount) {
         const auto seconds = ReadSeconds(amount);
         if (!seconds)
-            return Refuse(fmt::format("step needs a number of seconds, not '{}'", ShortQuote(amount)));
+            return Refuse(fmt::format("step needs a number of seconds, not '{}'", Quotable(amount)));
         if (target_ + *seconds > kMaxRunSeconds)
             return Refuse(fmt::format("a run lasts at most {:.0f} seconds", kMaxRunSeconds));
         // Summed as asked for, so that many short steps keep to the frames one long step would take.

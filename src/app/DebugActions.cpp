@@ -7,6 +7,7 @@
 
 #include "content/Game.h"
 #include "engine/World.h"
+#include "platform/BoundedInput.h"
 #include "platform/DebugOptionSet.h"
 
 namespace tk {
@@ -46,7 +47,7 @@ std::optional<std::string> DebugActionProblem(DebugOptionSet* options, const Scr
     if (!options) return std::string("debug options are not available in this game");
     const DebugOption* option = FindOption(*options, action.name);
     if (!option)
-        return fmt::format("no debug option is named '{}' (there are: {})", action.name,
+        return fmt::format("no debug option is named '{}' (there are: {})", Quotable(action.name),
                            OptionNames(*options));
     switch (option->kind) {
         case DebugOption::Kind::Integer:
@@ -60,7 +61,8 @@ std::optional<std::string> DebugActionProblem(DebugOptionSet* options, const Scr
             break;
         case DebugOption::Kind::Operation:
             if (action.value)
-                return fmt::format("debug {} takes no value, found '{}'", option->name, *action.value);
+                return fmt::format("debug {} takes no value, found '{}'", option->name,
+                                   Quotable(*action.value));
             break;
     }
     return std::nullopt;

@@ -52,11 +52,11 @@ std::optional<std::string> PressTargetProblem(const GameObject& canvas, std::str
     if (!object) {
         if (name.find('/') == std::string_view::npos && CountNamed(canvas, name) > 1) {
             return fmt::format("'{}' stands more than once in the interface; name it as Parent/{}",
-                               ShortQuote(name), ShortQuote(name));
+                               Quotable(name), Quotable(name));
         }
-        return fmt::format("no interface object is named '{}'", ShortQuote(name));
+        return fmt::format("no interface object is named '{}'", Quotable(name));
     }
-    if (!object->GetComponent<Button>()) return fmt::format("'{}' is not a button", ShortQuote(name));
+    if (!object->GetComponent<Button>()) return fmt::format("'{}' is not a button", Quotable(name));
     return std::nullopt;
 }
 

@@ -296,8 +296,8 @@ class BasicHeadlessRunner {
             if (landing.target != object) {
                 const GameObject* front = landing.closesPanel ? landing.closesPanel : landing.target;
                 Log::Write(fmt::format("script line {}: '{}' is covered; the press lands on '{}'",
-                                       action.line, ShortQuote(name),
-                                       front ? ShortQuote(front->name) : "nothing"));
+                                       action.line, Quotable(name),
+                                       front ? Quotable(front->name) : "nothing"));
             }
         }
         const PressDown down = TapOn(game_.canvas(), *object);
@@ -308,7 +308,7 @@ class BasicHeadlessRunner {
         if (!screenshotHook) {
             failures.push_back(std::string(kNoScreenshots));
         } else if (!screenshotHook(game_, file)) {
-            failures.push_back("could not write the screenshot '" + file + "'");
+            failures.push_back("could not write the screenshot '" + QuotablePath(file) + "'");
         }
     }
 
@@ -317,7 +317,7 @@ class BasicHeadlessRunner {
         if (!stateHook) return "state dumps are not available here";
         std::string error;
         if (!WriteTextOutput(file, StateDumpText(stateHook(game_, time(), frames_)), std::cout, error))
-            return "could not write the dump '" + file + "': " + error;
+            return "could not write the dump '" + QuotablePath(file) + "': " + error;
         return {};
     }
 

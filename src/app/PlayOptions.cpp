@@ -83,8 +83,8 @@ std::optional<PlayOptions> CheckPlayOptions(const CLI::App& app, const RawPlayOp
     if (Given(app, "--profile")) {
         profile = PlayProfileNamed(raw.profile);
         if (!profile)
-            return fail(fmt::format("--profile must be one of {}, not '{}'", ProfileNames(),
-                                    ShortQuote(raw.profile)));
+            return fail(
+                fmt::format("--profile must be one of {}, not '{}'", ProfileNames(), Quotable(raw.profile)));
         out.profile = raw.profile;
         out.autoplay = AutoplayOptions{profile->policy, profile->adverts, profile->tapsPerSecond};
         // The profile's own sessions, unless --sessions says otherwise.
@@ -95,7 +95,7 @@ std::optional<PlayOptions> CheckPlayOptions(const CLI::App& app, const RawPlayOp
         const std::optional<AutoplayPolicy> policy = AutoplayPolicyNamed(raw.autoplay);
         if (!policy)
             return fail(fmt::format("--autoplay must be one of cheapest, best-return or offline, not '{}'",
-                                    ShortQuote(raw.autoplay)));
+                                    Quotable(raw.autoplay)));
         if (!out.autoplay) out.autoplay = AutoplayOptions{};
         out.autoplay->policy = *policy;
         if (!profile) out.autoplay->adverts = false;
@@ -106,7 +106,7 @@ std::optional<PlayOptions> CheckPlayOptions(const CLI::App& app, const RawPlayOp
         const std::optional<double> taps = ReadNumber(raw.tapsPerSecond);
         if (!taps || *taps < 0 || *taps > kMaxTapsPerSecond)
             return fail(fmt::format("--taps-per-second must be a number from 0 to {:.0f}, not '{}'",
-                                    kMaxTapsPerSecond, ShortQuote(raw.tapsPerSecond)));
+                                    kMaxTapsPerSecond, Quotable(raw.tapsPerSecond)));
         out.autoplay->tapsPerSecond = *taps;
     }
     if (Given(app, "--sessions")) {
@@ -125,7 +125,7 @@ std::optional<PlayOptions> CheckPlayOptions(const CLI::App& app, const RawPlayOp
         if (raw.days.empty() || ec != std::errc{} || end != raw.days.data() + raw.days.size() || days < 1 ||
             days > kMaxSessionDays)
             return fail(fmt::format("--days must be a whole number from 1 to {}, not '{}'", kMaxSessionDays,
-                                    ShortQuote(raw.days)));
+                                    Quotable(raw.days)));
         out.days = days;
     }
     if (Given(app, "--absence")) {
@@ -133,7 +133,7 @@ std::optional<PlayOptions> CheckPlayOptions(const CLI::App& app, const RawPlayOp
         const std::optional<Absence> absence = AbsenceNamed(raw.absence);
         if (!absence)
             return fail(
-                fmt::format("--absence must be background or closed, not '{}'", ShortQuote(raw.absence)));
+                fmt::format("--absence must be background or closed, not '{}'", Quotable(raw.absence)));
         out.absence = *absence;
     }
     if (Given(app, "--timeline")) {
@@ -143,7 +143,7 @@ std::optional<PlayOptions> CheckPlayOptions(const CLI::App& app, const RawPlayOp
         if (raw.timeline.empty() || std::filesystem::is_directory(path, ec))
             return fail("--timeline needs a file name");
         if (!std::filesystem::is_directory(folder, ec))
-            return fail(fmt::format("--timeline: folder '{}' does not exist", folder.string()));
+            return fail(fmt::format("--timeline: folder '{}' does not exist", QuotablePath(folder.string())));
         out.timelineFile = raw.timeline;
     }
     if (Given(app, "--timeline-seconds")) {
@@ -151,7 +151,7 @@ std::optional<PlayOptions> CheckPlayOptions(const CLI::App& app, const RawPlayOp
         const std::optional<double> every = ReadNumber(raw.timelineSeconds);
         if (!every || !(*every >= 1.0 / 60.0) || *every > kMaxTimelineSeconds)
             return fail(fmt::format("--timeline-seconds must be a number from 1/60 to {:.0f}, not '{}'",
-                                    kMaxTimelineSeconds, ShortQuote(raw.timelineSeconds)));
+                                    kMaxTimelineSeconds, Quotable(raw.timelineSeconds)));
         out.timelineSeconds = *every;
     }
     return out;

@@ -51,7 +51,7 @@ std::optional<Script> LoadScript(const ProgramOptions& options) {
     const std::string name = options.scriptFile->string();
     BoundedRead read = ReadFileAtMost(*options.scriptFile, kMaxScriptBytes);
     if (!read.text) {
-        Complain("--script: '" + name + "' " + read.problem);
+        Complain("--script: '" + QuotablePath(name) + "' " + read.problem);
         return std::nullopt;
     }
     ScriptParseResult parsed = ParseScript(*read.text, name);
@@ -287,7 +287,7 @@ int RunProgram(int argc, char** argv) {
         return Run(*commandLine.options);
     } catch (const std::exception& e) {
         // Nothing should get here; if something does, say what instead of dying with an abort.
-        Complain(std::string("stopped by an unexpected error: ") + e.what());
+        Complain(std::string("stopped by an unexpected error: ") + OneLine(e.what()));
         return 1;
     }
 }

@@ -34,24 +34,26 @@ bool ImportSave(PreferenceStore& store, const std::filesystem::path& file, std::
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (!ec && size > kMaxSaveFileBytes) {
         error = fmt::format("'{}' is too large to be a saved game ({} bytes); the saved game was not changed",
-                            file.string(), size);
+                            QuotablePath(file.string()), size);
         return false;
     }
     // The size above is only what the folder says: a device or a pipe is bounded while it is read.
     BoundedRead read = ReadFileAtMost(file, kMaxSaveFileBytes);
     if (!read.text) {
-        error = fmt::format("'{}' {}; the saved game was not changed", file.string(), read.problem);
+        error =
+            fmt::format("'{}' {}; the saved game was not changed", QuotablePath(file.string()), read.problem);
         return false;
     }
     const std::string text = std::move(*read.text);
     std::string why;
     if (!ImportStoreJson(store, text, why)) {
-        error = fmt::format("'{}' refused: {}; the saved game was not changed", file.string(), why);
+        error =
+            fmt::format("'{}' refused: {}; the saved game was not changed", QuotablePath(file.string()), why);
         return false;
     }
     if (const std::string problem = store.WriteProblem(); !problem.empty()) {
-        error =
-            fmt::format("'{}' was not imported: {}; the saved game was not changed", file.string(), problem);
+        error = fmt::format("'{}' was not imported: {}; the saved game was not changed",
+                            QuotablePath(file.string()), problem);
         return false;
     }
     return true;

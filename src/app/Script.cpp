@@ -69,7 +69,7 @@ class LineReader {
         if (timeText.starts_with('-') && ReadDecimal(timeText.substr(1)))
             return Fail(why, "time must not be negative");
         const auto time = ReadDecimal(timeText);
-        if (!time) return Fail(why, fmt::format("time must be a number, not '{}'", ShortQuote(timeText)));
+        if (!time) return Fail(why, fmt::format("time must be a number, not '{}'", Quotable(timeText)));
         action_.time = *time;
         return ReadAction(why);
     }
@@ -89,7 +89,7 @@ class LineReader {
         if (verb == "clock") return Clock(why);
         if (verb == "advert") return Advert(why);
         if (verb == "debug") return Debug(why);
-        return Fail(why, fmt::format("unknown action '{}'", ShortQuote(verb)));
+        return Fail(why, fmt::format("unknown action '{}'", Quotable(verb)));
     }
 
   private:
@@ -105,7 +105,7 @@ class LineReader {
 
     std::optional<ScriptAction> Bare(std::string& why, ScriptActionKind kind, std::string_view verb) {
         if (!rest_.empty())
-            return Fail(why, fmt::format("{} takes nothing after it, found '{}'", verb, ShortQuote(rest_)));
+            return Fail(why, fmt::format("{} takes nothing after it, found '{}'", verb, Quotable(rest_)));
         return Done(kind);
     }
 
@@ -167,7 +167,7 @@ std::optional<ScriptAction> ParseAction(std::string_view text, int line, std::st
 }
 
 std::string ScriptLineError(const Script& script, const ScriptAction& action, std::string_view why) {
-    return fmt::format("{}:{}: {}", script.source, action.line, why);
+    return fmt::format("{}:{}: {}", QuotablePath(script.source), action.line, why);
 }
 
 ScriptParseResult ParseScript(std::string_view text, std::string source) {
@@ -197,7 +197,7 @@ ScriptParseResult ParseScript(std::string_view text, std::string source) {
             action.reset();
         }
         if (!action) {
-            result.error = fmt::format("{}:{}: {}", script.source, lineNumber, why);
+            result.error = fmt::format("{}:{}: {}", QuotablePath(script.source), lineNumber, why);
             return result;
         }
         script.actions.push_back(std::move(*action));

@@ -6,6 +6,7 @@
 #include "app/Sessions.h"
 #include "app/Timeline.h"
 #include "content/Game.h"
+#include "platform/BoundedInput.h"
 #include "platform/HouseAdvertService.h"
 
 namespace tk {
@@ -89,7 +90,7 @@ SessionRunResult RunSessions(const PlayOptions& play, const Script& script, doub
     if (play.timelineFile) {
         timelineFile.open(*play.timelineFile, std::ios::out | std::ios::trunc);
         if (!timelineFile) {
-            result.problem = "--timeline: cannot write '" + *play.timelineFile + "'";
+            result.problem = "--timeline: cannot write '" + QuotablePath(*play.timelineFile) + "'";
             return result;
         }
         timeline.emplace(timelineFile, play.timelineSeconds);
@@ -173,7 +174,8 @@ SessionRunResult RunSessions(const PlayOptions& play, const Script& script, doub
     if (timeline) {
         timelineFile.flush();
         if (!timelineFile)
-            result.failures.push_back("--timeline: could not write '" + *play.timelineFile + "'");
+            result.failures.push_back("--timeline: could not write '" + QuotablePath(*play.timelineFile) +
+                                      "'");
     }
     return result;
 }

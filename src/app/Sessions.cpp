@@ -63,19 +63,18 @@ SessionsParse ParseSessions(std::string_view text) {
         std::string why;
         const std::optional<DailySession> session = ReadSession(item, why);
         if (!session) {
-            result.error = fmt::format("'{}': {}", ShortQuote(item), why);
+            result.error = fmt::format("'{}': {}", Quotable(item), why);
             return result;
         }
         if (!sessions.empty()) {
             const DailySession& before = sessions.back();
             if (session->startSeconds <= before.startSeconds) {
                 result.error =
-                    fmt::format("'{}': the sessions must be in the order of the day", ShortQuote(item));
+                    fmt::format("'{}': the sessions must be in the order of the day", Quotable(item));
                 return result;
             }
             if (before.startSeconds + before.seconds > session->startSeconds) {
-                result.error =
-                    fmt::format("'{}' starts before the session ahead of it ends", ShortQuote(item));
+                result.error = fmt::format("'{}' starts before the session ahead of it ends", Quotable(item));
                 return result;
             }
         }

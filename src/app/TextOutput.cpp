@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/CommandLine.h"
+#include "platform/BoundedInput.h"
 #include "platform/DiskSpace.h"
 
 namespace tk {
@@ -51,7 +52,8 @@ bool WriteTextOutput(const std::string& target, std::string_view text, std::ostr
         return true;
     }
     const auto fail = [&](int systemError) {
-        error = fmt::format("cannot write '{}': {}", target, WriteFailureText(systemError, target));
+        error =
+            fmt::format("cannot write '{}': {}", QuotablePath(target), WriteFailureText(systemError, target));
         return false;
     };
     if (IsSpecialFile(target)) {

@@ -87,4 +87,19 @@ std::string OneLine(std::string_view text) {
     return line;
 }
 
+std::string Quotable(std::string_view text) {
+    return OneLine(ShortQuote(text));
+}
+
+std::string QuotablePath(std::string_view path) {
+    if (path.size() <= kQuotedPrefixBytes) return OneLine(path);
+    std::size_t start = path.size() - kQuotedPrefixBytes;
+    // Forward to the start of a character, then of a folder's name when one starts in the tail.
+    while (start < path.size() && (static_cast<unsigned char>(path[start]) & 0xC0) == 0x80) ++start;
+    if (const std::size_t slash = path.find('/', start);
+        slash != std::string_view::npos && slash + 1 < path.size())
+        start = slash + 1;
+    return fmt::format("...{} ({} bytes)", OneLine(path.substr(start)), path.size());
+}
+
 }  // namespace tk

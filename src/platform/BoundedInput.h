@@ -39,4 +39,12 @@ std::string ShortQuote(std::string_view text);
 // message: line breaks, tabs and other control characters written out as \n, \t, \x1b.
 std::string OneLine(std::string_view text);
 
+// Anything from outside (a path, a script's words, a name, a key, a value) as a message quotes it:
+// by its start (ShortQuote), control characters written out (OneLine). A terminal shown the
+// message obeys nothing in it, and no line runs to thousands of characters.
+std::string Quotable(std::string_view text);
+// A path as a message quotes it: a long one by its last 40 bytes, from a folder's name on where it
+// can ("...share/tollkeeper/tollkeeper.log (52 bytes)"), since its end says which file it is.
+std::string QuotablePath(std::string_view path);
+
 }  // namespace tk

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/BoundedInput.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
@@ -133,7 +134,7 @@ bool EventFileSink::EndsMidLine(long long size) {
 
 bool EventFileSink::Append(std::string_view lines, std::string& error) {
     auto fail = [&](std::string what) {
-        error = fmt::format("cannot write '{}': {}", file_.string(), what);
+        error = fmt::format("cannot write '{}': {}", QuotablePath(file_.string()), what);
         return false;
     };
     auto fd = std::make_unique<FileDescriptor>(OpenForAppending(file_));
@@ -152,7 +153,7 @@ bool EventFileSink::Append(std::string_view lines, std::string& error) {
         const int saved = errno;
         if (!ok) {
             midLine_ = midLine_ || written > 0;
-            error = fmt::format("cannot write '{}': {}", file_.string(), Reason(saved));
+            error = fmt::format("cannot write '{}': {}", QuotablePath(file_.string()), Reason(saved));
             return false;
         }
         midLine_ = false;
@@ -174,8 +175,8 @@ bool EventFileSink::Append(std::string_view lines, std::string& error) {
             std::error_code ec;
             std::filesystem::rename(file_, RotatedFile(), ec);
             if (ec)
-                return fail(
-                    fmt::format("cannot rename it to '{}': {}", RotatedFile().string(), ec.message()));
+                return fail(fmt::format("cannot rename it to '{}': {}", QuotablePath(RotatedFile().string()),
+                                        ec.message()));
             midLine_ = false;
             fd = std::make_unique<FileDescriptor>(OpenForAppending(file_));
             if (fd->get() < 0) return fail(Reason(errno));

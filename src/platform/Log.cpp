@@ -1,4 +1,5 @@
 #include "platform/Log.h"
+#include "platform/BoundedInput.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,7 +57,7 @@ bool OpenLocked(LogFile& log, std::string* error, bool full = false) {
     }
     log.file = std::fopen(log.path.string().c_str(), "ab");
     if (!log.file) {
-        if (error) *error = "cannot write the log file '" + log.path.string() + "'";
+        if (error) *error = "cannot write the log file '" + QuotablePath(log.path.string()) + "'";
         return false;
     }
     log.size = size;

@@ -60,25 +60,25 @@ bool ImportStoreJson(PreferenceStore& store, std::string_view json, std::string&
             const auto number = value.get<uint64_t>();
             if (number > static_cast<uint64_t>(kMax)) {
                 return Refuse(error, fmt::format("value of \"{}\" is an integer out of range ({})",
-                                                 ShortQuote(key), number));
+                                                 Quotable(key), number));
             }
             entries.push_back({key, static_cast<int64_t>(number)});
         } else if (value.is_number_integer()) {
             const auto number = value.get<int64_t>();
             if (number < kMin || number > kMax) {
                 return Refuse(error, fmt::format("value of \"{}\" is an integer out of range ({})",
-                                                 ShortQuote(key), number));
+                                                 Quotable(key), number));
             }
             entries.push_back({key, number});
         } else if (value.is_number_float() && std::isfinite(value.get<double>()) &&
                    std::trunc(value.get<double>()) == value.get<double>() &&
                    std::fabs(value.get<double>()) > static_cast<double>(kMax)) {
             // Digits too many for 64 bits reach us as a double: still an integer, just far too big.
-            return Refuse(error, fmt::format("value of \"{}\" is an integer out of range ({})",
-                                             ShortQuote(key), ShortQuote(value.dump())));
+            return Refuse(error, fmt::format("value of \"{}\" is an integer out of range ({})", Quotable(key),
+                                             Quotable(value.dump())));
         } else {
             return Refuse(error,
-                          fmt::format("value of \"{}\" is neither a text nor an integer", ShortQuote(key)));
+                          fmt::format("value of \"{}\" is neither a text nor an integer", Quotable(key)));
         }
     }
     store.ReplaceAll(entries);

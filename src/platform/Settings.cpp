@@ -64,8 +64,9 @@ Settings LoadSettings(const std::filesystem::path& dataDir, std::vector<std::str
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return settings;
 
+    const std::string shown = QuotablePath(file.string());
     const auto giveUp = [&](std::string_view why) {
-        diagnostics.push_back(fmt::format("{}: {}; using the default settings", file.string(), why));
+        diagnostics.push_back(fmt::format("{}: {}; using the default settings", shown, why));
         return settings;
     };
     BoundedRead read = ReadFileAtMost(file, kMaxSettingsBytes);
@@ -86,15 +87,15 @@ Settings LoadSettings(const std::filesystem::path& dataDir, std::vector<std::str
     }
     if (!parsed.is_object()) return giveUp("is not a JSON object");
 
-    SettingsReader reader(parsed, file.string(), diagnostics);
+    SettingsReader reader(parsed, shown, diagnostics);
     std::string gameId = settings.advertisingGameId;
     reader.Text("advertisingGameId", gameId);
     if (IsSevenDigits(gameId)) {
         settings.advertisingGameId = gameId;
     } else {
         diagnostics.push_back(
-            fmt::format("{}: \"advertisingGameId\" should be 7 digits, not \"{}\"; using the default",
-                        file.string(), ShortQuote(gameId)));
+            fmt::format("{}: \"advertisingGameId\" should be 7 digits, not \"{}\"; using the default", shown,
+                        Quotable(gameId)));
     }
     reader.Text("analyticsGameKey", settings.analyticsGameKey);
     reader.Text("analyticsSecretKey", settings.analyticsSecretKey);
@@ -107,8 +108,7 @@ Settings LoadSettings(const std::filesystem::path& dataDir, std::vector<std::str
     for (const auto& [key, value] : parsed.items()) {
         if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
             // Most likely a misspelt name, which would otherwise be silently without effect.
-            diagnostics.push_back(
-                fmt::format("{}: unknown setting \"{}\" ignored", file.string(), ShortQuote(key)));
+            diagnostics.push_back(fmt::format("{}: unknown setting \"{}\" ignored", shown, Quotable(key)));
         }
     }
     return settings;

@@ -15,6 +15,16 @@ namespace {
 using app_testing::ProgramRun;
 using app_testing::WriteFile;
 
+// Bytes a failed expectation may print without the test's own output obeying them.
+std::string OneLineForTest(const std::string& text) {
+    std::string shown;
+    for (const char byte : text) {
+        const auto value = static_cast<unsigned char>(byte);
+        shown += value < 0x20 || value == 0x7f ? "<" + std::to_string(value) + ">" : std::string(1, byte);
+    }
+    return shown;
+}
+
 class InputLimitsProgramTest : public app_testing::DataDirProgramTest {
   protected:
     // A few short lines at most: nothing of the input is echoed at length.
@@ -133,6 +143,93 @@ TEST_F(InputLimitsProgramTest, AHugeLineOrFieldIsQuotedOnlyByItsStart) {
     EXPECT_NE(import.err.find("neither a text nor an integer"), std::string::npos)
         << import.err.substr(0, 400);
     ExpectOneShortLine(import.err);
+}
+
+// Whatever comes from outside (a script's words, its file's name, a key, a value, an argument) is
+// quoted with its control characters written out and by its first 40 bytes: a terminal shown the
+// message obeys nothing in it, and no line runs to thousands of characters.
+TEST_F(InputLimitsProgramTest, OutsideTextIsQuotedEscapedAndCut) {
+    const std::string esc = "\x1b]0;owned\x07\x1b[2J";  // retitles the terminal, then clears it
+    const std::string shownEsc = "\\x1b]0;owned\\x07\\x1b[2J";
+    const std::string longName = std::string(5000, 'p');
+    const std::filesystem::path escapingScript = scratch / "s\x1b[2J.txt";
+    WriteFile(escapingScript, "0 jump\n");
+    WriteFile(scratch / "action.txt", "0 " + esc + "\n");
+    WriteFile(scratch / "debug.txt", "0 debug " + esc + "\n");
+    WriteFile(scratch / "press.txt", "0 press " + esc + "\n");
+    WriteFile(scratch / "value.txt", "0 debug AddMoney " + esc + "\n");
+    WriteFile(scratch / "key.json", "{\"\\u001b[2J\": 1.5}");
+    const std::filesystem::path settingsFile = std::filesystem::path(dataDir) / "settings.json";
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string settings;  // settings.json's text, when there is one
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"a script's action",
+         {"--headless", "--script", scratch / "action.txt"},
+         "",
+         "unknown action '" + shownEsc + "'"},
+        {"a debug option",
+         {"--headless", "--script", scratch / "debug.txt"},
+         "",
+         "no debug option is named '" + shownEsc + "'"},
+        {"a button name",
+         {"--headless", "--script", scratch / "press.txt"},
+         "",
+         "no interface object is named '" + shownEsc + "'"},
+        {"a debug value",
+         {"--headless", "--script", scratch / "value.txt"},
+         "",
+         "takes no value, found '" + shownEsc + "'"},
+        {"a script's file name",
+         {"--headless", "--script", escapingScript},
+         "",
+         "s\\x1b[2J.txt:1: unknown action 'jump'"},
+        {"a key of a save to import",
+         {"--import-save", scratch / "key.json"},
+         "",
+         "value of \"\\x1b[2J\" is neither"},
+        {"a value on the command line", {"--headless", "--seconds", esc}, "", "not '" + shownEsc + "'"},
+        {"an argument the command line does not know", {"--headless", esc}, "", shownEsc},
+        {"a long path",
+         {"--headless", "--script", scratch / longName},
+         "",
+         "'..." + std::string(40, 'p') + " (" + std::to_string((scratch / longName).size()) +
+             " bytes)' does not exist"},
+        {"a long argument the command line does not know",
+         {"--headless", longName},
+         "",
+         std::string(40, 'p') + "... (5000 bytes)"},
+        {"a setting's name", {"--export-save", "-"}, "{\"\\u001b[2J\": 1}", "unknown setting \"\\x1b[2J\""},
+        {"a setting's value",
+         {"--export-save", "-"},
+         "{\"advertisingGameId\": \"\\u001b[2J\"}",
+         "not \"\\x1b[2J\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(settingsFile);
+        if (!c.settings.empty()) {
+            std::filesystem::create_directories(dataDir);
+            WriteFile(settingsFile, c.settings);
+        }
+        const ProgramRun run = Tollkeeper(c.args);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << OneLineForTest(run.err);
+        for (const char byte : run.err) {
+            const auto value = static_cast<unsigned char>(byte);
+            EXPECT_TRUE(byte == '\n' || (value >= 0x20 && value != 0x7f))
+                << "byte " << int(value) << " in: " << OneLineForTest(run.err);
+        }
+        std::size_t start = 0;
+        for (std::size_t end = run.err.find('\n'); end != std::string::npos;
+             end = run.err.find('\n', start)) {
+            EXPECT_LT(end - start, 300u) << OneLineForTest(run.err.substr(start, 300));
+            start = end + 1;
+        }
+    }
 }
 
 TEST_F(InputLimitsProgramTest, AClockMovedOutOfTheCalendarIsAScriptLineError) {

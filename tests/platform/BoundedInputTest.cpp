@@ -31,6 +31,18 @@ TEST(BoundedInput, LongTextsAreQuotedByTheirStartNeverMidCharacter) {
     EXPECT_EQ(ShortQuote(text), std::string(39, 'a') + "... (51 bytes)");
 }
 
+TEST(BoundedInput, APathIsQuotedByItsEndFromAFoldersName) {
+    EXPECT_EQ(QuotablePath("/tmp/save.json"), "/tmp/save.json");
+    EXPECT_EQ(QuotablePath("/home/someone/.local/share/tollkeeper/tollkeeper.log"),
+              "....local/share/tollkeeper/tollkeeper.log (52 bytes)");
+    // No folder's name starts in the last 40 bytes: those bytes, from a character's start.
+    EXPECT_EQ(QuotablePath("/" + std::string(50, 'p')), "..." + std::string(40, 'p') + " (51 bytes)");
+    EXPECT_EQ(QuotablePath("/" + std::string(50, 'p') + "\xc3\xa9" + std::string(39, 'q')),
+              "..." + std::string(39, 'q') + " (92 bytes)");
+    EXPECT_EQ(QuotablePath("/data/\x1b[2J/" + std::string(30, 'x') + "\n"),
+              "...\\x1b[2J/" + std::string(30, 'x') + "\\n (42 bytes)");
+}
+
 TEST(BoundedInput, ControlCharactersAreWrittenOutForAOneLineMessage) {
     EXPECT_EQ(OneLine("entry_1000"), "entry_1000");
     EXPECT_EQ(OneLine("caf\xc3\xa9 \\ done"), "caf\xc3\xa9 \\ done") << "other characters stay as they are";

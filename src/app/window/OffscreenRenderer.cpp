@@ -7,6 +7,7 @@
 #include "app/window/ScreenFit.h"
 #include "app/window/SdlBackend.h"
 #include "app/window/TtfTextRasterizer.h"
+#include "platform/BoundedInput.h"
 
 namespace tk {
 
@@ -16,7 +17,7 @@ bool WritePng(SDL_Surface* surface, const std::string& file, std::string* error)
         return false;
     }
     if (IMG_SavePNG(surface, file.c_str()) != 0) {
-        if (error) *error = "cannot write '" + file + "': " + IMG_GetError();
+        if (error) *error = "cannot write '" + QuotablePath(file) + "': " + IMG_GetError();
         return false;
     }
     return true;
