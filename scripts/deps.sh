@@ -10,7 +10,7 @@ TK_PACKAGES=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev libfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
-  desktop-file-utils appstream
+  desktop-file-utils appstream dpkg-dev file
   clang-14 libclang-rt-14-dev util-linux
   emscripten chromium chromium-driver python3-selenium fonttools
   python3-matplotlib
