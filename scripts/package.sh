@@ -9,9 +9,11 @@ tk_install_deps
 out=${1:-build/package/deb}
 cmake --preset package >/dev/null
 cmake --build --preset package -j "$(nproc 2>/dev/null || echo 2)"
+# CPack works in a folder of its own next to the build; only the .deb goes to OUTDIR.
+scratch=build/package/cpack
+rm -rf "$scratch"
+cpack -G DEB --config build/package/CPackConfig.cmake -B "$scratch" >/dev/null
 mkdir -p "$out"
-out=$(cd "$out" && pwd)
-rm -f "$out"/tollkeeper_*.deb
-cpack -G DEB --config build/package/CPackConfig.cmake -B "$out" >/dev/null
-deb=$(ls "$out"/tollkeeper_*.deb)
-echo "$deb"
+deb=$(ls "$scratch"/tollkeeper_*.deb)
+cp "$deb" "$out/"
+echo "$(cd "$out" && pwd)/$(basename "$deb")"
