@@ -10,8 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,9 +37,10 @@ using app_testing::RunTollkeeper;
 using app_testing::TempFolder;
 using app_testing::WriteFile;
 
-int Kills() {
+// TK_CRASH_KILLS, or `inSuite` when it is not set: the suite runs each mode short.
+int Kills(int inSuite = 50) {
     const char* text = std::getenv("TK_CRASH_KILLS");
-    return text ? std::max(1, std::atoi(text)) : 50;
+    return text ? std::max(1, std::atoi(text)) : inSuite;
 }
 
 // Starts the program, lets it run for `micros`, then kills it (if it has not finished by then).
@@ -89,18 +95,61 @@ bool IsWholeRecord(const std::string& text, std::size_t members) {
     return result.ok && result.problems.empty() && nlohmann::json::parse(text).size() == members;
 }
 
+// "MM/dd/yyyy HH:mm:ss" an hour later, as --clock takes it ("yyyy-MM-ddTHH:mm:ss"); empty when the
+// text is no such time.
+std::string AnHourAfter(const std::string& stamp) {
+    std::tm time{};
+    if (std::sscanf(stamp.c_str(), "%2d/%2d/%4d %2d:%2d:%2d", &time.tm_mon, &time.tm_mday, &time.tm_year,
+                    &time.tm_hour, &time.tm_min, &time.tm_sec) != 6)
+        return {};
+    time.tm_mon -= 1;
+    time.tm_year -= 1900;
+    const std::time_t later = timegm(&time) + 3600;
+    std::tm out{};
+    gmtime_r(&later, &out);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &out);
+    return text;
+}
+
 class CrashSafetyTest : public ::testing::Test {
   protected:
     TempFolder scratch;
     std::string dataDir = scratch / "data";
     std::mt19937 random{20261224};
 
-    nlohmann::json Export() {
+    nlohmann::json Export(bool incompleteAllowed = false) {
         const ProgramRun exported = RunTollkeeper(scratch, {"--data-dir", dataDir, "--export-save", "-"});
-        EXPECT_EQ(exported.status, 0) << exported.err;
-        return exported.status == 0 ? nlohmann::json::parse(exported.out) : nlohmann::json();
+        // An export of a store just salvaged says which entries it lost, with status 1.
+        if (!incompleteAllowed || exported.status != 1) {
+            EXPECT_EQ(exported.status, 0) << exported.err;
+        }
+        return exported.status <= 1 && !exported.out.empty() ? nlohmann::json::parse(exported.out)
+                                                             : nlohmann::json();
+    }
+
+    // The next start an hour after map 0's stored time: it must offer that very hour.
+    void ExpectTheNextStartPaysTheHourSince(const nlohmann::json& save) {
+        SceneData map;
+        ASSERT_TRUE(ReadRecordJson(save.at("scene_0").get<std::string>(), map).ok);
+        const std::string clock = AnHourAfter(map.lastOnline);
+        ASSERT_FALSE(clock.empty()) << "map 0 was saved without the time of its save: \"" << map.lastOnline
+                                    << "\"";
+        const ProgramRun next = RunTollkeeper(scratch, {"--data-dir", dataDir, "--headless", "--seconds",
+                                                        "0.1", "--clock", clock, "--dump-state", "-"});
+        ASSERT_EQ(next.status, 0) << next.err;
+        const nlohmann::json shown = nlohmann::json::parse(next.out).at("interface").at("offlineAmountText");
+        EXPECT_EQ(shown.at("text"), "01:00:00") << "after " << map.lastOnline;
     }
 };
+
+// The files of a folder, by name.
+std::map<std::string, std::string> FilesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& item : std::filesystem::directory_iterator(folder))
+        files[item.path().filename().string()] = ReadFile(item.path());
+    return files;
+}
 
 // Imports replace the whole store in one transaction: after any kill it is the old save or the new one.
 TEST_F(CrashSafetyTest, AKilledImportLeavesTheOldSaveOrTheNewOneWhole) {
@@ -168,6 +217,152 @@ TEST_F(CrashSafetyTest, AKilledGameLeavesASoundStoreOfWholeRecords) {
         for (const char* key : {"scene_0", "scene_1", "scene_2"}) ASSERT_EQ(now.contains(key), any) << key;
     }
     std::cout << "[ crash    ] " << struck << " of " << kills << " game runs killed while running\n";
+}
+
+// A damaged store, salvaged by starts killed at any moment of it: the store is always either the
+// damaged original or the whole salvage, every copy aside is the damaged original, and the next
+// start ends with the whole salvage, from whose records the time since the last save is paid.
+TEST_F(CrashSafetyTest, AKilledSalvageLeavesTheDamagedStoreOrTheWholeSalvage) {
+    // A played game with many entries beside it, so that a salvage takes a while.
+    nlohmann::json bulk = nlohmann::json::object();
+    for (int i = 0; i < 3000; ++i)
+        bulk["entry_" + std::to_string(10000 + i)] = std::string(300, 'a' + i % 26);
+    WriteFile(scratch / "bulk.json", bulk.dump());
+    ASSERT_EQ(RunTollkeeper(scratch, {"--data-dir", dataDir, "--import-save", scratch / "bulk.json"}).status,
+              0);
+    ASSERT_EQ(RunTollkeeper(scratch, {"--data-dir", dataDir, "--headless", "--seconds", "40", "--clock",
+                                      "2026-05-01T12:00:00"})
+                  .status,
+              0);
+    const std::string db = dataDir + "/tollkeeper.db";
+    const std::string sound = ReadFile(db);
+    // The same store with its saves in the journal, as a process killed after them leaves it.
+    std::string journaled;
+    std::string journal;
+    {
+        TempFolder copy;
+        WriteFile(copy / "j.db", sound);
+        sqlite3* raw = nullptr;
+        sqlite3_open((copy / "j.db").c_str(), &raw);
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(raw, "UPDATE prefs SET tvalue = tvalue || '.' WHERE key LIKE 'entry_%'", nullptr,
+                     nullptr, nullptr);
+        sqlite3_close(raw);
+        journaled = ReadFile(copy / "j.db");
+        journal = ReadFile(copy / "j.db-wal");
+    }
+    ASSERT_GT(journal.size(), sound.size() / 2);
+
+    struct Damage {
+        const char* name;
+        std::string file;
+        std::string journal;
+        nlohmann::json salvaged = nullptr;  // what an unkilled start makes of it
+    };
+    std::vector<Damage> damages(3);
+    damages[0] = {"first page", sound, ""};
+    damages[1] = {"a page in the middle", sound, ""};
+    damages[2] = {"journal header", journaled, journal};
+    damages[0].file.replace(0, 100, 100, '\xff');
+    damages[1].file.replace(damages[1].file.size() / 2 / 4096 * 4096, 4096, 4096, '\xff');
+    damages[2].journal.replace(0, 32, 32, '\0');
+    const auto lay = [&](const Damage& damage) {
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        WriteFile(db, damage.file);
+        if (!damage.journal.empty()) WriteFile(db + "-wal", damage.journal);
+    };
+    int64_t longest = 0;
+    for (Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        lay(damage);
+        const auto began = std::chrono::steady_clock::now();
+        damage.salvaged = Export(/*incompleteAllowed=*/true);
+        longest = std::max<int64_t>(longest, std::chrono::duration_cast<std::chrono::microseconds>(
+                                                 std::chrono::steady_clock::now() - began)
+                                                 .count());
+        ASSERT_TRUE(damage.salvaged.contains("scene_0"));
+        ASSERT_GT(damage.salvaged.size(), 1000u);
+    }
+
+    int struck = 0;
+    const int kills = Kills(12);
+    std::uniform_int_distribution<int64_t> moment(0, longest * 5 / 4);
+    for (int k = 0; k < kills; ++k) {
+        const Damage& damage = damages[static_cast<std::size_t>(k) % damages.size()];
+        SCOPED_TRACE(::testing::Message() << k << ": " << damage.name);
+        lay(damage);
+        struck += RunAndKill({"--data-dir", dataDir, "--export-save", scratch / "out.json"}, moment(random));
+
+        const std::string now = ReadFile(db);
+        if (now != damage.file) {
+            ASSERT_EQ(IntegrityOf(db), "ok") << "neither the damaged store nor a sound one";
+        }
+        for (const auto& [name, bytes] : FilesIn(dataDir)) {
+            if (name.find(".damaged-") == std::string::npos || name.ends_with(".partial")) continue;
+            if (name.ends_with("-wal")) {
+                ASSERT_TRUE(bytes == damage.journal || bytes.empty()) << name;
+            } else {
+                ASSERT_EQ(bytes, damage.file) << name;
+            }
+        }
+
+        ASSERT_EQ(Export(/*incompleteAllowed=*/true), damage.salvaged);
+        ASSERT_EQ(IntegrityOf(db), "ok");
+        int copies = 0;
+        for (const auto& [name, bytes] : FilesIn(dataDir)) {
+            ASSERT_EQ(name.find(".salvag"), std::string::npos) << name << " left behind";
+            copies += name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") &&
+                      !name.ends_with(".partial");
+        }
+        ASSERT_EQ(copies, 1) << "one copy of the damaged store, made once";
+        ExpectTheNextStartPaysTheHourSince(damage.salvaged);
+    }
+    std::cout << "[ crash    ] " << struck << " of " << kills << " salvages killed while running\n";
+}
+
+// Purchases every quarter of a second, some right after an autosave, killed at any moment: the
+// store is sound, and the next start pays the time since the last save that landed, whichever
+// save it was.
+TEST_F(CrashSafetyTest, AKillRightAfterAPurchaseStillPaysTheTimeSinceTheLastSave) {
+    std::vector<std::pair<double, std::string>> lines = {{0.5, "debug AddMoney"}};
+    const char* buttons[] = {"carUpgradeButton", "carSpawnUpgradeButton", "gateUpgradeButton",
+                             "moneyUpgradeButton", "laneUpgradeButton"};
+    for (int i = 0; i < 320; ++i) {
+        const double at = 0.6 + i * 0.25;
+        lines.push_back({at, std::string("press ") + buttons[i % 40 == 39 ? 4 : i % 4]});
+        // A reward pop-up in front would take the presses that follow.
+        lines.push_back({at + 0.1, "press boosterPopUpContinueButton"});
+    }
+    // And one right after each autosave (30 s and 60 s of play).
+    lines.push_back({30.02, "press carUpgradeButton"});
+    lines.push_back({60.02, "press carUpgradeButton"});
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string script;
+    for (const auto& [at, action] : lines) script += std::to_string(at) + " " + action + "\n";
+    WriteFile(scratch / "purchases.txt", script);
+
+    int struck = 0;
+    const int kills = Kills(12);
+    std::uniform_int_distribution<int64_t> moment(2000, 150000);
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE(k);
+        // A day later each time: what a start pays never reaches back into an earlier run.
+        char clock[32];
+        std::snprintf(clock, sizeof clock, "2026-05-%02dT12:00:00", 1 + k % 28);
+        if (k % 28 == 0) std::filesystem::remove_all(dataDir);
+        struck += RunAndKill({"--data-dir", dataDir, "--headless", "--no-ads", "--seconds", "80", "--seed",
+                              std::to_string(k), "--clock", clock, "--script", scratch / "purchases.txt"},
+                             moment(random));
+        if (!std::filesystem::exists(dataDir + "/tollkeeper.db")) continue;
+        ASSERT_EQ(IntegrityOf(dataDir + "/tollkeeper.db"), "ok");
+        const nlohmann::json now = Export();
+        if (!now.contains("scene_0")) continue;  // killed before the first save
+        ASSERT_TRUE(IsWholeRecord<SceneData>(now.at("scene_0").get<std::string>(), 13)) << now.at("scene_0");
+        ExpectTheNextStartPaysTheHourSince(now);
+    }
+    std::cout << "[ crash    ] " << struck << " of " << kills << " runs killed while buying\n";
 }
 
 }  // namespace
