@@ -20,8 +20,9 @@
 namespace tk::testing {
 namespace {
 
-// Small: the dummy driver draws every frame in software, and the picture is not what is compared.
-constexpr int kWidth = 180, kHeight = 320;
+// Small: the dummy driver draws every frame in software, and the picture is not what is compared
+// (at this size a point is 8 reference units, far less than the smallest button).
+constexpr int kWidth = 90, kHeight = 160;
 
 class WindowParityTest : public GameFixture {
   protected:
@@ -113,8 +114,8 @@ class WindowParityTest : public GameFixture {
             e.type = type;
             e.button.button = SDL_BUTTON_LEFT;
             e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.x = static_cast<Sint32>(std::floor(point.x));
-            e.button.y = static_cast<Sint32>(std::floor(point.y));
+            e.button.x = static_cast<Sint32>(std::lround(point.x));
+            e.button.y = static_cast<Sint32>(std::lround(point.y));
             ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
         }
     }
