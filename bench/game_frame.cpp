@@ -53,6 +53,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Frames stepped before the measured ones, once the lanes are full (20 s of play): the pools of cars, sparks,
 // tweens and routine frames reach their steady size in them, and the booster's first check passes.
 constexpr int kSettleFrames = 1200;
+constexpr int kTopLevel = 80;  // as the simulator's maps at their maximum
 
 // A game on map 2 with `lanes` open lanes, each filled with the most cars a lane holds, at a pace
 // factor of 4. Traffic is maxed out and the gates are slow, so every queue stays full.
@@ -74,7 +75,9 @@ struct BusyGame {
 
     // `everything`: the whole grown city, a booster, offers, the ship and a player tapping, on top
     // of the traffic; without it, the traffic alone, as the engine's first measurements had it.
-    BusyGame(int lanes, bool everything) : tapping(everything) {
+    // `maxed`: every upgrade of the map at its top level as well (fast cars, fast gates, the whole
+    // city and the ship): the heaviest frame the game has.
+    BusyGame(int lanes, bool everything, bool maxed = false) : tapping(everything) {
         GameServices services;
         services.store = &store;
         services.clock = &clock;
@@ -83,7 +86,14 @@ struct BusyGame {
         SceneData& record = game->gameManager().SceneDatas()[2];
         record.unlockedLaneCount = lanes;
         record.carSpawnRateLevel = 80;
-        if (everything) {
+        if (maxed) {
+            record.carSpeedLevel = kTopLevel;
+            record.tollSpeedLevel = kTopLevel;
+            record.moneyLevel = kTopLevel;
+            record.cityGrowthLevel = kTopLevel;
+            record.cityBuildingsLevel = kTopLevel;
+            record.shipLevel = kTopLevel;
+        } else if (everything) {
             // The whole grown city in the city view: every plot built, walkers, side roads, portals.
             record.cityGrowthLevel = 3;
             record.cityBuildingsLevel = 2;
@@ -151,8 +161,8 @@ void MeasuredFrame(Game& game) {
 namespace {
 using bench::MeasuredFrame;
 
-void RunGameFrames(benchmark::State& state, int lanes, bool everything = true) {
-    BusyGame busy(lanes, everything);
+void RunGameFrames(benchmark::State& state, int lanes, bool everything = true, bool maxed = false) {
+    BusyGame busy(lanes, everything, maxed);
     long frames = 0, saveFrames = 0, allocations = 0, saveAllocations = 0;
     for (auto _ : state) {
         busy.Tap(frames);
@@ -180,6 +190,10 @@ void RunGameFrames(benchmark::State& state, int lanes, bool everything = true) {
 
 void BM_GameFrame_Map2_12LanesFull(benchmark::State& state) {
     RunGameFrames(state, 12);
+}
+// Map 2 at its maximum: all twelve lanes, every level at the top, pace 4 and a player tapping.
+void BM_GameFrame_Map2_Max(benchmark::State& state) {
+    RunGameFrames(state, 12, true, true);
 }
 void BM_GameFrame_Map2_1LaneFull(benchmark::State& state) {
     RunGameFrames(state, 1);
@@ -244,6 +258,7 @@ void BM_BareLoop_312Cars(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameFrame_Map2_12LanesFull);
+BENCHMARK(BM_GameFrame_Map2_Max);
 BENCHMARK(BM_GameFrame_Map2_1LaneFull);
 BENCHMARK(BM_TrafficFrame_Map2_12LanesFull);
 BENCHMARK(BM_TrafficFrame_Map2_1LaneFull);

@@ -58,6 +58,10 @@ void RunHour(benchmark::State& state, const Setup& setup) {
 void BM_SimulatorHour_Map0_Max(benchmark::State& state) {
     RunHour(state, {0, 6, 80, 80, 1.0f});
 }
+// Map 2 at its maximum: twelve lanes, every level at 80.
+void BM_SimulatorHour_Map2_Max(benchmark::State& state) {
+    RunHour(state, {2, 12, 80, 80, 1.0f});
+}
 // Map 2 at full load: twelve lanes of queues at a pace factor of 4, as in the frame benchmark.
 void BM_SimulatorHour_Map2_FullLoad(benchmark::State& state) {
     RunHour(state, {2, 12, 0, 80, 4.0f});
@@ -66,6 +70,12 @@ void BM_SimulatorHour_Map2_FullLoad(benchmark::State& state) {
 // Each hour five times, reported as their median (and mean and spread): on a shared machine a
 // single hour can come out a third slower than the next.
 BENCHMARK(BM_SimulatorHour_Map0_Max)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulatorHour_Map2_Max)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
