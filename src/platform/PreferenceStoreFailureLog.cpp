@@ -20,8 +20,21 @@ PreferenceStoreFailureLog::~PreferenceStoreFailureLog() {
     Flush();
 }
 
+namespace {
+
+// "the disk is full (12 KB free)" without its figure: what is left on a full disk drifts as other
+// programs write and delete, and a save that fails for the same reason is the same failure.
+std::string_view WithoutFreeSpace(std::string_view cause) {
+    constexpr std::string_view kFree = " free)";
+    if (cause.size() < kFree.size() || cause.substr(cause.size() - kFree.size()) != kFree) return cause;
+    const std::size_t open = cause.rfind(" (");
+    return open == std::string_view::npos ? cause : cause.substr(0, open);
+}
+
+}  // namespace
+
 void PreferenceStoreFailureLog::Failed(std::string_view what, std::string_view cause) {
-    if (failing_ && what == what_ && cause == cause_) {
+    if (failing_ && what == what_ && WithoutFreeSpace(cause) == WithoutFreeSpace(cause_)) {
         ++repeats_;
         return;
     }

@@ -73,5 +73,19 @@ TEST(PreferenceStoreFailureLog, ARepeatedFailureIsWrittenOnceThenCounted) {
     EXPECT_EQ(GroupedCount(999), "999");
 }
 
+// Other programs write and delete while the disk is full: the figure of what is left drifts, and the
+// failure stays one failure. A different cause in parentheses is still a different failure.
+TEST(PreferenceStoreFailureLog, AFullDiskIsOneFailureWhateverIsLeftFree) {
+    LogCapture log;
+    PreferenceStoreFailureLog failures;
+    failures.Failed("store: cannot commit a save", "the disk is full (12 KB free)");
+    failures.Failed("store: cannot commit a save", "the disk is full (8 KB free)");
+    failures.Failed("store: cannot commit a save", "the disk is full (0 bytes free)");
+    EXPECT_EQ(failures.LinesWritten(), 1);
+    failures.Failed("store: cannot commit a save", "disk I/O error (code 10)");
+    failures.Failed("store: cannot commit a save", "disk I/O error (code 11)");
+    EXPECT_EQ(failures.LinesWritten(), 4) << ::testing::PrintToString(log.Lines());
+}
+
 }  // namespace
 }  // namespace tk
