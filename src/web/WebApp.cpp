@@ -82,9 +82,16 @@ WebApp::CanvasSize WebApp::ReadCanvasSize() {
 
 namespace {
 
-ScreenFit ScreenOf(int pixelsW, int pixelsH, double cssW, double cssH) {
-    return ScreenFit::Fit({pixelsW, pixelsH}, {std::max(1, static_cast<int>(cssW + 0.5)),
-                                               std::max(1, static_cast<int>(cssH + 0.5))});
+// The canvas covers the whole glass, notches and all (the page's viewport-fit=cover): the world
+// is drawn to every edge, the interface stands inside what the safe area leaves.
+ScreenFit ScreenOf(const WebApp::CanvasSize& size) {
+    const glm::ivec2 points(std::max(1, static_cast<int>(size.cssW + 0.5)),
+                            std::max(1, static_cast<int>(size.cssH + 0.5)));
+    // No phone's notch takes a quarter of the screen: a browser that says so would squeeze the
+    // interface to nothing.
+    const glm::vec2 most = glm::vec2(points) * 0.25f;
+    const glm::vec4 insets = glm::clamp(PageSafeAreaInsets(), glm::vec4(0.0f), glm::vec4(most, most));
+    return ScreenFit::Fit({size.pixelsW, size.pixelsH}, points, insets);
 }
 
 }  // namespace
@@ -109,7 +116,7 @@ void WebApp::Frame(double nowMs) {
     }
     const CanvasSize size = ReadCanvasSize();
     if (size.pixelsW <= 0 || size.pixelsH <= 0) return;
-    const ScreenFit box = ScreenOf(size.pixelsW, size.pixelsH, size.cssW, size.cssH);
+    const ScreenFit box = ScreenOf(size);
     backend_->SetDrawableSize(size.pixelsW, size.pixelsH);
     game_->SetScreen(box.shape());
     composer_->Compose(game_->world(), &game_->canvas(), box);
@@ -119,7 +126,7 @@ void WebApp::Frame(double nowMs) {
 void WebApp::PointerDown(double cssX, double cssY) {
     if (!game_ || quit_) return;
     const CanvasSize size = ReadCanvasSize();
-    const ScreenFit box = ScreenOf(size.pixelsW, size.pixelsH, size.cssW, size.cssH);
+    const ScreenFit box = ScreenOf(size);
     pointer_.Down(game_->canvas(), box,
                   glm::vec2(static_cast<float>(cssX), static_cast<float>(cssY)) * box.pixelsPerPoint());
 }
@@ -152,7 +159,7 @@ bool WebApp::CssRectOf(const std::string& name, double rect[4]) {
     const auto* transform = object->GetComponent<RectTransform>();
     if (!transform) return false;
     const CanvasSize size = ReadCanvasSize();
-    const ScreenFit box = ScreenOf(size.pixelsW, size.pixelsH, size.cssW, size.cssH);
+    const ScreenFit box = ScreenOf(size);
     const glm::vec4 r = transform->ScreenRect();
     // Reference y grows upwards; the page's grows downwards.
     const glm::vec2 topLeft = box.ReferenceToPixel({r.x, r.y + r.w}) / box.pixelsPerPoint();

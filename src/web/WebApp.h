@@ -48,11 +48,12 @@ class WebApp {
     // {left, top, width, height}; false when there is no such shown object.
     bool CssRectOf(const std::string& name, double rect[4]);
 
-  private:
     struct CanvasSize {
         int pixelsW = 0, pixelsH = 0;
         double cssW = 0, cssH = 0;
     };
+
+  private:
     static CanvasSize ReadCanvasSize();
     void ReportStoreProblems();
 

@@ -17,6 +17,14 @@ EM_JS(void, tk_page_show_notice, (const char* text), {
 EM_JS(int, tk_page_test_mode, (), {
     return globalThis.tollkeeperPage && tollkeeperPage.testMode ? 1 : 0;
 });
+// Four floats at `out`: left, bottom, right, top.
+EM_JS(void, tk_page_safe_area, (float* out), {
+    const insets = globalThis.tollkeeperPage && tollkeeperPage.safeArea ? tollkeeperPage.safeArea() : null;
+    for (let i = 0; i < 4; ++i) {
+        const v = insets ? Number(insets[i]) : 0;
+        HEAPF32[(out >> 2) + i] = Number.isFinite(v) && v > 0 ? v : 0;
+    }
+});
 EM_JS(void, tk_page_reload, (), {
     location.reload();
 });
@@ -38,6 +46,12 @@ void ShowPageNotice(const std::string& text) {
 
 bool PageInTestMode() {
     return tk_page_test_mode() != 0;
+}
+
+glm::vec4 PageSafeAreaInsets() {
+    float insets[4] = {0, 0, 0, 0};
+    tk_page_safe_area(insets);
+    return {insets[0], insets[1], insets[2], insets[3]};
 }
 
 void ReloadPage() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <glm/glm.hpp>
+
 namespace tk {
 
 // What the game asks of the page around it (web/index.html).
@@ -14,6 +16,9 @@ void ClearPageProblem();
 void ShowPageNotice(const std::string& text);
 // The page was opened for the browser tests (`?test`): they read the game's state through a hook.
 bool PageInTestMode();
+// What the screen's notches, rounded corners and home bar leave free of the page, in CSS pixels:
+// left, bottom, right, top (the page's `env(safe-area-inset-*)`); zero where the browser has none.
+glm::vec4 PageSafeAreaInsets();
 // Starts again from a fresh load of the page.
 void ReloadPage();
 
