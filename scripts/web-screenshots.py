@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the README's browser pictures: the built page (build/web/site) in Debian's headless
-Chromium at a phone's size, a new game and a busier one.
+Chromium at a phone's size, a new game and a busier one, and the busier one on a tall phone
+(390 x 844 CSS pixels at three device pixels each, 19.5:9).
 
 Usage: scripts/web-screenshots.py [OUTDIR]   (default docs/)
 """
@@ -30,6 +31,25 @@ def write_png(image, path):
                      + chunk(b"IEND", b""))
 
 
+def new_game(b, server):
+    # A Browser's profile is new: nothing saved, no time away to welcome the player back from.
+    b.open(server.url("index.html?test"))
+    b.wait_for(READY, timeout=60)
+
+
+def play_a_little(b):
+    """A busier plaza: money to spend, a few purchases, the tap button held to the double pace."""
+    for _ in range(3):
+        b.run("Module.ccall('tk_debug_set', null, ['string', 'number'], ['AddMoney', 0]);")
+    for name in ["carSpawnUpgradeButton"] * 6 + ["carUpgradeButton"] * 3 + ["clickerButton"]:
+        rect = b.evaluate("tollkeeper.rect(arguments[0])", name)
+        if rect:
+            box = b.canvas_box()
+            b.touch_page(box["left"] + rect[0] + rect[2] / 2, box["top"] + rect[1] + rect[3] / 2)
+            b.pause(0.3)
+    b.pause(15)
+
+
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "docs"
     out.mkdir(parents=True, exist_ok=True)
@@ -37,24 +57,17 @@ def main():
     reason = browser.missing()
     if reason or not (site / "index.html").is_file():
         sys.exit(reason or f"build the web preset first: no {site}/index.html")
-    with browser.StaticServer(site) as server, browser.Browser(viewport=(360, 640), scale=2, mobile=True) as b:
-        b.open(server.url("index.html?test"))
-        b.run("localStorage.clear();")
-        b.reload()
-        b.wait_for(READY, timeout=60)
-        write_png(b.screenshot(), out / "web-start.png")
-        # A busier plaza: money to spend, a few purchases, the tap button held to the double pace.
-        for _ in range(3):
-            b.run("Module.ccall('tk_debug_set', null, ['string', 'number'], ['AddMoney', 0]);")
-        for name in ["carSpawnUpgradeButton"] * 6 + ["carUpgradeButton"] * 3 + ["clickerButton"]:
-            rect = b.evaluate("tollkeeper.rect(arguments[0])", name)
-            if rect:
-                box = b.canvas_box()
-                b.touch_page(box["left"] + rect[0] + rect[2] / 2, box["top"] + rect[1] + rect[3] / 2)
-                b.pause(0.3)
-        b.pause(15)
-        write_png(b.screenshot(), out / "web-busy.png")
-    print(f"wrote {out / 'web-start.png'} and {out / 'web-busy.png'}")
+    with browser.StaticServer(site) as server:
+        with browser.Browser(viewport=(360, 640), scale=2, mobile=True) as b:
+            new_game(b, server)
+            write_png(b.screenshot(), out / "web-start.png")
+            play_a_little(b)
+            write_png(b.screenshot(), out / "web-busy.png")
+        with browser.Browser(viewport=(390, 844), scale=3, mobile=True) as b:
+            new_game(b, server)
+            play_a_little(b)
+            write_png(b.screenshot(), out / "web-tall.png")
+    print(f"wrote {out / 'web-start.png'}, {out / 'web-busy.png'} and {out / 'web-tall.png'}")
 
 
 if __name__ == "__main__":
