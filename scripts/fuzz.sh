@@ -6,7 +6,7 @@
 #   scripts/fuzz.sh --runs N [HARNESS...]           each for N executions (the quick pass of ./test)
 #   scripts/fuzz.sh --fork JOBS SECONDS [HARNESS...]  a long hunt in JOBS processes at once; a crash
 #                                                   is kept and the hunt goes on
-# Harnesses: record_json save_import settings script store_blob font.
+# Harnesses: record_json save_import settings script store_blob font journal.
 # New inputs go to build/fuzz/corpus, crashes to build/fuzz/artifacts; the seeds are not touched.
 # Exit status 0 only when no harness found a fault.
 set -euo pipefail
@@ -26,7 +26,7 @@ else
   shift $(($# > 0 ? 1 : 0))
 fi
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(record_json save_import settings script store_blob font)
+[ ${#names[@]} -gt 0 ] || names=(record_json save_import settings script store_blob font journal)
 
 cxx=${TK_FUZZ_CXX:-clang++-14}
 launcher=()
@@ -42,6 +42,7 @@ declare -A sources=(
   [settings]="src/platform/Settings.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp"
   [script]="src/app/Script.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp"
   [font]="src/app/window/StbTextRasterizer.cpp src/app/window/FontFileCheck.cpp src/app/window/FontGlyphCheck.cpp src/app/window/FontKerningCheck.cpp src/app/window/Utf8Decode.cpp src/platform/Log.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp src/platform/DiskSpace.cpp"
+  [journal]="src/platform/SqliteJournal.cpp"
   [store_blob]="src/platform/JsonBlobPreferenceStore.cpp src/platform/JsonBlobPreferenceStoreText.cpp src/platform/MemoryBlobStorage.cpp src/platform/PreferenceStore.cpp src/platform/PreferenceStoreFailureLog.cpp src/platform/RecordJson.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp src/platform/Log.cpp src/platform/DiskSpace.cpp"
 )
 declare -A harness=(
@@ -51,6 +52,7 @@ declare -A harness=(
   [script]=tests/fuzz/FuzzScript.cc
   [store_blob]=tests/fuzz/FuzzStoreBlob.cc
   [font]=tests/fuzz/FuzzFont.cc
+  [journal]=tests/fuzz/FuzzJournal.cc
 )
 
 # The fonts are seeded with the browser build's own subset fonts (build outputs, never committed).

@@ -174,12 +174,16 @@ int64_t FoldJournalInto(std::string& file, std::string_view wal, uint32_t pageSi
     const std::size_t pageSize = walk.scan.pageSize;
     if (walk.frames.empty()) return 0;
 
+    // A store grows one page at a time, each new page written as a frame: no save reaches past the
+    // file's pages and the frames together. A page number beyond that is noise, not a page to make.
+    const uint64_t reach = (file.size() + pageSize - 1) / pageSize + walk.frames.size();
+    const auto within = [&](uint32_t page) { return page != 0 && page <= reach; };
     int64_t folded = 0;
     std::vector<const Frame*> pending;
     for (const Frame& frame : walk.frames) {
-        pending.push_back(&frame);
+        if (within(frame.page)) pending.push_back(&frame);
         if (frame.sizeAfterCommit == 0) continue;
-        if (frame.trusted) {
+        if (frame.trusted && within(frame.sizeAfterCommit)) {
             // A frame of it that does not read is folded in all the same: most of a damaged page
             // still reads, and the rows on it are checked one by one when they are salvaged.
             for (const Frame* part : pending) {
