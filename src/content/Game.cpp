@@ -18,6 +18,7 @@
 #include "content/MapLayout.h"
 #include "content/MapSelectionBuilder.h"
 #include "content/OfflinePopUpBuilder.h"
+#include "content/Palette.h"
 #include "content/ShipBuilder.h"
 #include "content/TopBarBuilder.h"
 #include "content/TutorialBuilder.h"
@@ -47,7 +48,9 @@ GameObject* BuildCamera(World& world) {
     const glm::vec3 lookAt{layout::kCameraLookX, 0, layout::kCameraLookZ};
     o->transform.SetLocalRotation(rotation);
     o->transform.SetLocalPosition(lookAt - rotation * glm::vec3(0, 0, 1) * 400.0f);
-    o->AddComponent<Camera>()->orthographicSize = layout::kCameraTollSize;
+    auto* camera = o->AddComponent<Camera>();
+    camera->orthographicSize = layout::kCameraTollSize;
+    camera->background = palette::kGrass;
     return o;
 }
 

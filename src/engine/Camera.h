@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/ScreenShape.h"
 
@@ -22,6 +23,9 @@ class Camera : public Component {
     float orthographicSize = 10.0f;
     glm::vec2 screenSize = ScreenShape::kReference;  // in interface units
     glm::vec4 safeInsets{0.0f};  // what the screen's notches take: left, bottom, right, top
+    // What the camera shows where nothing is drawn, so that a screen taller or wider than the
+    // world reads as more of the ground, not as a hole.
+    Color background{0, 0, 0, 1};
 
     float aspect() const { return screenSize.x / screenSize.y; }
     // Half the visible width and height, in world units.

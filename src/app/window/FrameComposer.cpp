@@ -3,8 +3,9 @@
 #include "app/window/Painter.h"
 #include "app/window/RenderBackend.h"
 #include "app/window/ScreenFit.h"
-#include "content/Palette.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 
 namespace tk {
 
@@ -15,11 +16,10 @@ void FrameComposer::Compose(const World& world, const GameObject* canvas, const 
     list_.Clear();
     const ClipRect viewport = box.viewport();
     list_.SetClip(viewport);
-    // Whatever the camera does not cover reads as more countryside, not as a hole.
     const float x0 = static_cast<float>(viewport.x), y0 = static_cast<float>(viewport.y);
     const float x1 = x0 + static_cast<float>(viewport.w), y1 = y0 + static_cast<float>(viewport.h);
     const glm::vec2 background[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    list_.AddConvex(background, 4, ToRgba8(palette::kGrass));
+    if (world.mainCamera) list_.AddConvex(background, 4, ToRgba8(world.mainCamera->background));
 
     world_.Draw(world, box, list_, canvas);
     if (canvas) {
