@@ -26,13 +26,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-struct UpgradeWidgets {
-    Button* button;
-    Text* price;
-    Text* level;
-    GameObject* badge;
-};
-
 // A price beside its coin while the amount is short; a long one takes the whole row.
 void KeepBesideIcon(Text& price, GameObject& coin, glm::vec2 besideOffset, glm::vec2 besideSize,
                     glm::vec2 wholeSize) {
@@ -45,7 +38,7 @@ void KeepBesideIcon(Text& price, GameObject& coin, glm::vec2 besideOffset, glm::
 }
 
 // One of the five main upgrade buttons of the bottom panel.
-UpgradeWidgets MainUpgradeButton(UiBuilder& ui, GameObject* panel, const std::string& name, float x,
+UpgradeUI::Row MainUpgradeButton(UiBuilder& ui, GameObject* panel, const std::string& name, float x,
                                  const std::string& title, const std::string& icon,
                                  const std::string& priceName, const std::string& levelName,
                                  const std::string& badgeName) {
@@ -63,14 +56,12 @@ UpgradeWidgets MainUpgradeButton(UiBuilder& ui, GameObject* panel, const std::st
     ui.Icon(badge, "Ad", {0, 0.5f}, {22, 0}, {30, 30}, "ad", palette::kText);
     ui.Label(badge, "Free", kCentre, {14, 0}, {80, 40}, "FREE", 24, palette::kText, TextAlign::Center, true);
     badge->SetActive(false);
-    return {button, price, level, badge};
+    return {.button = button, .price = price, .level = level, .badge = badge};
 }
 
+// A city upgrade's row, and the mark that says it is worth a look.
 struct CityWidgets {
-    Button* button;
-    Text* price;
-    Text* level;
-    Text* explanation;
+    UpgradeUI::Row row;
     GameObject* mark;
 };
 
@@ -95,7 +86,7 @@ CityWidgets CityUpgradeButton(UiBuilder& ui, GameObject* panel, const std::strin
     GameObject* mark =
         ui.Panel(o, "Notification", {1, 1}, {-8, -8}, {26, 26}, palette::kNotification, ImageShape::Circle);
     mark->SetActive(false);
-    return {button, price, level, explanation, mark};
+    return {{.button = button, .price = price, .level = level, .explanation = explanation}, mark};
 }
 
 // The shown map's eight upgrades in numbers: what each costs, whether the money covers it, and
@@ -135,40 +126,21 @@ void BuildUpgradePanel(GameScene& scene) {
     GameObject* panel =
         ui.Panel(canvas, "UpgradePanel", kBottom, {0, 120}, {720, 240}, palette::kPanel, ImageShape::Rect);
     auto* upgrades = panel->AddComponent<UpgradeUI>();
-    const auto car = MainUpgradeButton(ui, panel, "carUpgradeButton", -284, "SPEED", "car",
-                                       "carUpgradePriceTxt", "carUpgradeLevelTxt", "carUpgradeRewardedImg");
-    const auto gate =
+    upgrades->RowOf(UpgradeType::CarSpeed) =
+        MainUpgradeButton(ui, panel, "carUpgradeButton", -284, "SPEED", "car", "carUpgradePriceTxt",
+                          "carUpgradeLevelTxt", "carUpgradeRewardedImg");
+    upgrades->RowOf(UpgradeType::TollSpeed) =
         MainUpgradeButton(ui, panel, "gateUpgradeButton", -142, "TOLL", "gate", "gateUpgradePriceTxt",
                           "gateUpgradeLevelTxt", "gateUpgradeRewardedImg");
-    const auto money =
+    upgrades->RowOf(UpgradeType::Money) =
         MainUpgradeButton(ui, panel, "moneyUpgradeButton", 0, "MONEY", "money", "moneyUpgradePriceTxt",
                           "moneyUpgradeLevelTxt", "moneyUpgradeRewardedImg");
-    const auto spawn =
+    upgrades->RowOf(UpgradeType::CarSpawn) =
         MainUpgradeButton(ui, panel, "carSpawnUpgradeButton", 142, "TRAFFIC", "traffic",
                           "carSpawnUpgradePriceTxt", "carSpawnLevelTxt", "carSpawnUpgradeRewardedImg");
-    const auto lane =
+    upgrades->RowOf(UpgradeType::Lane) =
         MainUpgradeButton(ui, panel, "laneUpgradeButton", 284, "LANE", "lane", "laneUpgradePriceTxt",
                           "laneUpgradeLevelTxt", "laneUpgradeRewardedImg");
-    upgrades->carUpgradeButton = car.button;
-    upgrades->carUpgradePriceTxt = car.price;
-    upgrades->carUpgradeLevelTxt = car.level;
-    upgrades->carUpgradeRewardedImg = car.badge;
-    upgrades->gateUpgradeButton = gate.button;
-    upgrades->gateUpgradePriceTxt = gate.price;
-    upgrades->gateUpgradeLevelTxt = gate.level;
-    upgrades->gateUpgradeRewardedImg = gate.badge;
-    upgrades->moneyUpgradeButton = money.button;
-    upgrades->moneyUpgradePriceTxt = money.price;
-    upgrades->moneyUpgradeLevelTxt = money.level;
-    upgrades->moneyUpgradeRewardedImg = money.badge;
-    upgrades->carSpawnUpgradeButton = spawn.button;
-    upgrades->carSpawnUpgradePriceTxt = spawn.price;
-    upgrades->carSpawnLevelTxt = spawn.level;
-    upgrades->carSpawnUpgradeRewardedImg = spawn.badge;
-    upgrades->laneUpgradeButton = lane.button;
-    upgrades->laneUpgradePriceTxt = lane.price;
-    upgrades->laneUpgradeLevelTxt = lane.level;
-    upgrades->laneUpgradeRewardedImg = lane.badge;
     scene.gameManager->upgradeUI = upgrades;
 
     // The side panel of the three city upgrades, opened and closed by its own button.
@@ -183,18 +155,9 @@ void BuildUpgradePanel(GameScene& scene) {
     const auto buildings =
         CityUpgradeButton(ui, cityPanel, "cityBuildings", -42, "Buildings", "buildings", "cityBuildings");
     const auto ship = CityUpgradeButton(ui, cityPanel, "ship", -154, "Ship", "ship", "ship");
-    upgrades->cityGrowth = growth.button;
-    upgrades->cityGrowthUpgradePriceTxt = growth.price;
-    upgrades->cityGrowthLevelTxt = growth.level;
-    upgrades->cityGrowthExplanationText = growth.explanation;
-    upgrades->cityBuildings = buildings.button;
-    upgrades->cityBuildingsUpgradePriceTxt = buildings.price;
-    upgrades->cityBuildingsLevelTxt = buildings.level;
-    upgrades->cityBuildingsExplanationText = buildings.explanation;
-    upgrades->ship = ship.button;
-    upgrades->shipUpgradePriceTxt = ship.price;
-    upgrades->shipUpgradeLevelTxt = ship.level;
-    upgrades->shipExplanationText = ship.explanation;
+    upgrades->RowOf(UpgradeType::Growth) = growth.row;
+    upgrades->RowOf(UpgradeType::Buildings) = buildings.row;
+    upgrades->RowOf(UpgradeType::Ship) = ship.row;
     cityPanel->AddComponent<ClosesOnOutsidePress>();
     cityPanel->SetActive(false);
 

@@ -49,6 +49,28 @@ void SetExplanation(Text* label, const char* what, int32_t level) {
     label->text += '%';
 }
 
+// What a city upgrade does, before its percentage; null for the main upgrades.
+const char* ExplanationOf(UpgradeType upgradeType) {
+    switch (upgradeType) {
+        case UpgradeType::Growth:
+            return "Increase Money Earned ";
+        case UpgradeType::Buildings:
+            return "Increase Toll Speed ";
+        case UpgradeType::Ship:
+            return "Increase Offline Gains ";
+        default:
+            return nullptr;
+    }
+}
+
+bool IsMainUpgrade(UpgradeType upgradeType) {
+    return upgradeType < UpgradeType::Growth;
+}
+
+// The five main upgrades in the order their offers are withdrawn.
+constexpr UpgradeType kMainUpgrades[] = {UpgradeType::Money, UpgradeType::CarSpawn, UpgradeType::TollSpeed,
+                                         UpgradeType::CarSpeed, UpgradeType::Lane};
+
 }  // namespace
 
 // Hiding the panel ends its refresh routine; once bound it picks it up again when shown.
@@ -96,47 +118,19 @@ void UpgradeUI::RemoveAllListeners() {
 // Only the handlers this panel added are replaced; anything else on the buttons stays.
 void UpgradeUI::SetButtonActions() {
     RemoveAllListeners();
-    const std::array<std::pair<Button*, void (UpgradeUI::*)()>, 8> actions{{
-        {carUpgradeButton, &UpgradeUI::BuyCarUpgradeAction},
-        {gateUpgradeButton, &UpgradeUI::BuyGateUpgradeAction},
-        {moneyUpgradeButton, &UpgradeUI::BuyMoneyUpgradeAction},
-        {laneUpgradeButton, &UpgradeUI::BuyLaneAction},
-        {carSpawnUpgradeButton, &UpgradeUI::BuyCarSpawnUpgradeAction},
-        {cityGrowth, &UpgradeUI::BuyCityGrowthUpgradeAction},
-        {cityBuildings, &UpgradeUI::BuyCityBuildingsUpgradeAction},
-        {ship, &UpgradeUI::ShipUpgradeAction},
-    }};
-    for (std::size_t i = 0; i < actions.size(); ++i) {
-        Button* button = actions[i].first;
-        const auto action = actions[i].second;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Button* button = rows[i].button;
         if (!button) continue;
-        listeners_[i] = {button, button->AddListener([this, action] { (this->*action)(); })};
+        const auto type = static_cast<UpgradeType>(i);
+        listeners_[i] = {button, button->AddListener([this, type] { ButtonAction(type); })};
     }
 }
 
-void UpgradeUI::BuyCarUpgradeAction() {
-    MainButtonAction(UpgradeType::CarSpeed);
-}
-void UpgradeUI::BuyGateUpgradeAction() {
-    MainButtonAction(UpgradeType::TollSpeed);
-}
-void UpgradeUI::BuyMoneyUpgradeAction() {
-    MainButtonAction(UpgradeType::Money);
-}
-void UpgradeUI::BuyLaneAction() {
-    MainButtonAction(UpgradeType::Lane);
-}
-void UpgradeUI::BuyCarSpawnUpgradeAction() {
-    MainButtonAction(UpgradeType::CarSpawn);
-}
-void UpgradeUI::BuyCityGrowthUpgradeAction() {
-    BuyUpgrade(UpgradeType::Growth, false);
-}
-void UpgradeUI::BuyCityBuildingsUpgradeAction() {
-    BuyUpgrade(UpgradeType::Buildings, false);
-}
-void UpgradeUI::ShipUpgradeAction() {
-    BuyUpgrade(UpgradeType::Ship, false);
+void UpgradeUI::ButtonAction(UpgradeType upgradeType) {
+    if (IsMainUpgrade(upgradeType))
+        MainButtonAction(upgradeType);
+    else
+        BuyUpgrade(upgradeType, false);
 }
 
 void UpgradeUI::MainButtonAction(UpgradeType upgradeType) {
@@ -234,63 +228,33 @@ int64_t UpgradeUI::LevelOf(UpgradeType upgradeType) const {
 void UpgradeUI::SetUpgradeTexts() {
     if (!Bound()) return;
     const SceneData& s = sceneManager->GetSceneData();
-    const UpgradeShop& shop = *upgradeShop;
-
-    SetLabel(carUpgradePriceTxt, GetFormatted(shop.GetCarUpgradePrice(s)));
-    SetLabel(gateUpgradePriceTxt, GetFormatted(shop.GetGateUpgradePrice(s)));
-    SetLabel(moneyUpgradePriceTxt, GetFormatted(shop.GetMoneyUpgradePrice(s)));
-    SetLabel(carSpawnUpgradePriceTxt, GetFormatted(shop.GetCarSpawnUpgradePrice(s)));
-    SetLabel(laneUpgradePriceTxt, AllLanesOpen(s) ? "Max" : GetFormatted(shop.GetLaneBuyPrice(s)));
-
-    SetLabel(carUpgradeLevelTxt, LevelText(s.carSpeedLevel));
-    SetLabel(gateUpgradeLevelTxt, LevelText(s.tollSpeedLevel));
-    SetLabel(moneyUpgradeLevelTxt, LevelText(s.moneyLevel));
-    SetLabel(laneUpgradeLevelTxt, LevelText(s.unlockedLaneCount));
-    SetLabel(carSpawnLevelTxt, LevelText(s.carSpawnRateLevel));
-
-    SetLabel(cityGrowthUpgradePriceTxt, s.cityGrowthLevel >= kMaxCityGrowthLevel
-                                            ? "Max"
-                                            : GetFormatted(shop.GetCityGrowthUpgradePrice(s)));
-    SetLabel(cityBuildingsUpgradePriceTxt, s.cityBuildingsLevel >= kMaxCityBuildingsLevel
-                                               ? "Max"
-                                               : GetFormatted(shop.GetCityBuildingsUpgradePrice(s)));
-    SetLabel(shipUpgradePriceTxt,
-             s.shipLevel >= kShipPriceMaxLevel ? "Max" : GetFormatted(shop.GetShipUpgradePrice(s)));
-
-    SetLabel(cityGrowthLevelTxt, LevelText(s.cityGrowthLevel));
-    SetLabel(cityBuildingsLevelTxt, LevelText(s.cityBuildingsLevel));
-    SetLabel(shipUpgradeLevelTxt, LevelText(s.shipLevel));
-
-    SetExplanation(cityBuildingsExplanationText, "Increase Toll Speed ", s.cityBuildingsLevel);
-    SetExplanation(cityGrowthExplanationText, "Increase Money Earned ", s.cityGrowthLevel);
-    SetExplanation(shipExplanationText, "Increase Offline Gains ", s.shipLevel);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto type = static_cast<UpgradeType>(i);
+        const Row& row = rows[i];
+        const auto level = static_cast<int32_t>(LevelOf(type));
+        SetLabel(row.price, PriceReadsMax(type, s) ? "Max" : GetFormatted(upgradeShop->GetPrice(s, type)));
+        SetLabel(row.level, LevelText(level));
+        if (const char* what = ExplanationOf(type)) SetExplanation(row.explanation, what, level);
+    }
 }
 
 void UpgradeUI::SetButtonInteractables() {
     if (!Bound()) return;
     const SceneData& s = sceneManager->GetSceneData();
     const UpgradeShop& shop = *upgradeShop;
-    // The offered button keeps the usability the offer gave it.
-    const auto setUnlessOffered = [this](UpgradeType type, Button* button, bool usable) {
-        if (activeRewardedUpgradeType != type) SetUsable(button, usable);
-    };
-
-    setUnlessOffered(UpgradeType::CarSpeed, carUpgradeButton, shop.IsMoneyEnoughForCarUpgrade(s));
-    setUnlessOffered(UpgradeType::TollSpeed, gateUpgradeButton, shop.IsMoneyEnoughForGateUpgrade(s));
-    setUnlessOffered(UpgradeType::Money, moneyUpgradeButton, shop.IsMoneyEnoughForMoneyUpgrade(s));
-    setUnlessOffered(UpgradeType::CarSpawn, carSpawnUpgradeButton, shop.IsMoneyEnoughForTrafficUpgrade(s));
-    if (AllLanesOpen(s))
-        SetUsable(laneUpgradeButton, false);
-    else
-        setUnlessOffered(UpgradeType::Lane, laneUpgradeButton, shop.IsMoneyEnoughForLaneBuy(s));
+    for (UpgradeType type : kMainUpgrades) {
+        Button* button = RowOf(type).button;
+        if (type == UpgradeType::Lane && AllLanesOpen(s))
+            SetUsable(button, false);
+        else if (activeRewardedUpgradeType !=
+                 type)  // the offered button keeps the usability the offer gave it
+            SetUsable(button, shop.IsMoneyEnoughFor(s, type));
+    }
 
     SetRewardedUpgrade();
 
-    SetUsable(cityGrowth,
-              s.cityGrowthLevel < kMaxCityGrowthLevel && shop.IsMoneyEnoughForCityGrowthUpgrade(s));
-    SetUsable(cityBuildings,
-              s.cityBuildingsLevel < kMaxCityBuildingsLevel && shop.IsMoneyEnoughForCityBuildingsUpgrade(s));
-    SetUsable(ship, s.shipLevel < kMaxShipLevel && shop.IsMoneyEnoughForShipUpgrade(s));
+    for (UpgradeType type : {UpgradeType::Growth, UpgradeType::Buildings, UpgradeType::Ship})
+        SetUsable(RowOf(type).button, !IsAtMax(type) && shop.IsMoneyEnoughFor(s, type));
 }
 
 void UpgradeUI::SetRewardedUpgrade() {
@@ -323,9 +287,10 @@ void UpgradeUI::SetRewardedUpgrade() {
 
 void UpgradeUI::MakeOffer(UpgradeType upgradeType) {
     activeRewardedUpgradeType = upgradeType;
-    SetUsable(ButtonOf(upgradeType), true);
-    if (Text* price = PriceLabelOf(upgradeType)) Show(&price->gameObject(), false);
-    Show(BadgeOf(upgradeType), true);
+    Row& row = RowOf(upgradeType);
+    SetUsable(row.button, true);
+    if (row.price) Show(&row.price->gameObject(), false);
+    Show(row.badge, true);
     isRewardedUpgradeActive = true;
     MarkChanged(upgradeType);
 }
@@ -352,10 +317,10 @@ bool UpgradeUI::RefusedAsTooSoon(UpgradeType upgradeType) {
 
 void UpgradeUI::SetAllRewardedInactive() {
     activeRewardedUpgradeType = UpgradeType::empty;
-    for (UpgradeType type : {UpgradeType::Money, UpgradeType::CarSpawn, UpgradeType::TollSpeed,
-                             UpgradeType::CarSpeed, UpgradeType::Lane}) {
-        if (Text* price = PriceLabelOf(type)) Show(&price->gameObject(), true);
-        Show(BadgeOf(type), false);
+    for (UpgradeType type : kMainUpgrades) {
+        const Row& row = RowOf(type);
+        if (row.price) Show(&row.price->gameObject(), true);
+        Show(row.badge, false);
     }
 }
 
@@ -385,69 +350,20 @@ bool UpgradeUI::IsAtMax(UpgradeType upgradeType) const {
     }
 }
 
+// The price reads "Max" where no purchase is left; the ship's does a level before its button stops.
+bool UpgradeUI::PriceReadsMax(UpgradeType upgradeType, const SceneData& sceneData) const {
+    if (upgradeType == UpgradeType::Ship) return sceneData.shipLevel >= kShipPriceMaxLevel;
+    return IsAtMax(upgradeType);
+}
+
+const UpgradeUI::Row* UpgradeUI::FindRow(UpgradeType upgradeType) const {
+    const auto i = static_cast<std::size_t>(upgradeType);
+    return i < rows.size() ? &rows[i] : nullptr;
+}
+
 Button* UpgradeUI::ButtonOf(UpgradeType upgradeType) const {
-    switch (upgradeType) {
-        case UpgradeType::CarSpeed:
-            return carUpgradeButton;
-        case UpgradeType::CarSpawn:
-            return carSpawnUpgradeButton;
-        case UpgradeType::TollSpeed:
-            return gateUpgradeButton;
-        case UpgradeType::Money:
-            return moneyUpgradeButton;
-        case UpgradeType::Lane:
-            return laneUpgradeButton;
-        case UpgradeType::Growth:
-            return cityGrowth;
-        case UpgradeType::Buildings:
-            return cityBuildings;
-        case UpgradeType::Ship:
-            return ship;
-        case UpgradeType::empty:
-            break;
-    }
-    return nullptr;
-}
-
-Text* UpgradeUI::PriceLabelOf(UpgradeType upgradeType) const {
-    switch (upgradeType) {
-        case UpgradeType::CarSpeed:
-            return carUpgradePriceTxt;
-        case UpgradeType::CarSpawn:
-            return carSpawnUpgradePriceTxt;
-        case UpgradeType::TollSpeed:
-            return gateUpgradePriceTxt;
-        case UpgradeType::Money:
-            return moneyUpgradePriceTxt;
-        case UpgradeType::Lane:
-            return laneUpgradePriceTxt;
-        case UpgradeType::Growth:
-            return cityGrowthUpgradePriceTxt;
-        case UpgradeType::Buildings:
-            return cityBuildingsUpgradePriceTxt;
-        case UpgradeType::Ship:
-            return shipUpgradePriceTxt;
-        case UpgradeType::empty:
-            break;
-    }
-    return nullptr;
-}
-
-GameObject* UpgradeUI::BadgeOf(UpgradeType upgradeType) const {
-    switch (upgradeType) {
-        case UpgradeType::CarSpeed:
-            return carUpgradeRewardedImg;
-        case UpgradeType::CarSpawn:
-            return carSpawnUpgradeRewardedImg;
-        case UpgradeType::TollSpeed:
-            return gateUpgradeRewardedImg;
-        case UpgradeType::Money:
-            return moneyUpgradeRewardedImg;
-        case UpgradeType::Lane:
-            return laneUpgradeRewardedImg;
-        default:
-            return nullptr;
-    }
+    const Row* row = FindRow(upgradeType);
+    return row ? row->button : nullptr;
 }
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "boosters/RewardedAdType.h"
@@ -22,47 +23,19 @@ class UpgradeShop;
 // is taken by watching a rewarded advert.
 class UpgradeUI : public Component {
   public:
-    // Set by the scene.
-    Button* carUpgradeButton = nullptr;
-    Text* carUpgradePriceTxt = nullptr;
-    Text* carUpgradeLevelTxt = nullptr;
-    GameObject* carUpgradeRewardedImg = nullptr;
+    // The widgets of one upgrade's button. The five main upgrades have a badge for the free offer,
+    // the three city upgrades a line saying what they do.
+    struct Row {
+        Button* button = nullptr;
+        Text* price = nullptr;
+        Text* level = nullptr;
+        GameObject* badge = nullptr;
+        Text* explanation = nullptr;
+    };
+    static constexpr std::size_t kRowCount = static_cast<std::size_t>(UpgradeType::empty);
 
-    Button* gateUpgradeButton = nullptr;
-    Text* gateUpgradePriceTxt = nullptr;
-    Text* gateUpgradeLevelTxt = nullptr;
-    GameObject* gateUpgradeRewardedImg = nullptr;
-
-    Button* moneyUpgradeButton = nullptr;
-    Text* moneyUpgradePriceTxt = nullptr;
-    Text* moneyUpgradeLevelTxt = nullptr;
-    GameObject* moneyUpgradeRewardedImg = nullptr;
-
-    Button* laneUpgradeButton = nullptr;
-    Text* laneUpgradePriceTxt = nullptr;
-    Text* laneUpgradeLevelTxt = nullptr;
-    GameObject* laneUpgradeRewardedImg = nullptr;
-
-    Button* carSpawnUpgradeButton = nullptr;
-    Text* carSpawnUpgradePriceTxt = nullptr;
-    Text* carSpawnLevelTxt = nullptr;
-    GameObject* carSpawnUpgradeRewardedImg = nullptr;
-
-    Button* cityGrowth = nullptr;
-    Text* cityGrowthUpgradePriceTxt = nullptr;
-    Text* cityGrowthLevelTxt = nullptr;
-    Text* cityGrowthExplanationText = nullptr;
-
-    Button* cityBuildings = nullptr;
-    Text* cityBuildingsUpgradePriceTxt = nullptr;
-    Text* cityBuildingsLevelTxt = nullptr;
-    Text* cityBuildingsExplanationText = nullptr;
-
-    Button* ship = nullptr;
-    Text* shipUpgradePriceTxt = nullptr;
-    Text* shipUpgradeLevelTxt = nullptr;
-    Text* shipExplanationText = nullptr;
-
+    // Set by the scene, indexed by UpgradeType.
+    std::array<Row, kRowCount> rows{};
     UpgradeShop* upgradeShop = nullptr;
 
     static constexpr int kMaxCityGrowthLevel = 3;
@@ -80,14 +53,8 @@ class UpgradeUI : public Component {
     void Init(Scene_Manager* scene_Manager);
     void RewardedWatched(RewardedAdType rewardedAdType);
 
-    void BuyCarUpgradeAction();
-    void BuyGateUpgradeAction();
-    void BuyMoneyUpgradeAction();
-    void BuyLaneAction();
-    void BuyCarSpawnUpgradeAction();
-    void BuyCityGrowthUpgradeAction();
-    void BuyCityBuildingsUpgradeAction();
-    void ShipUpgradeAction();
+    // What a tap on the upgrade's button does.
+    void ButtonAction(UpgradeType upgradeType);
 
     // What a watched advert for the free offer gives: the upgrade on offer and the level it is
     // about to reach, until it is granted; from then on the upgrade granted last and the level it
@@ -104,6 +71,7 @@ class UpgradeUI : public Component {
     // A tap on its button now would be refused as coming too soon after the button changed.
     bool RefusesTapsNow(UpgradeType upgradeType) const;
     Button* ButtonOf(UpgradeType upgradeType) const;
+    Row& RowOf(UpgradeType upgradeType) { return rows.at(static_cast<std::size_t>(upgradeType)); }
 
     bool IsRewardedUpgradeActive() const { return isRewardedUpgradeActive; }
     UpgradeType ActiveRewardedUpgradeType() const { return activeRewardedUpgradeType; }
@@ -135,8 +103,8 @@ class UpgradeUI : public Component {
     int64_t LevelOf(UpgradeType upgradeType) const;
     bool Bound() const;
     bool AllLanesOpen(const SceneData& sceneData) const;
-    Text* PriceLabelOf(UpgradeType upgradeType) const;
-    GameObject* BadgeOf(UpgradeType upgradeType) const;
+    bool PriceReadsMax(UpgradeType upgradeType, const SceneData& sceneData) const;
+    const Row* FindRow(UpgradeType upgradeType) const;
 
     Scene_Manager* sceneManager = nullptr;
     bool isRewardedUpgradeActive = false;
@@ -145,7 +113,7 @@ class UpgradeUI : public Component {
 
     Subscription rewardedWatchCompleteSub_;  // for the whole run, from the first Init
     RoutineHandle refreshRoutine_;
-    std::array<Listener, 8> listeners_{};
+    std::array<Listener, kRowCount> listeners_{};
     // Per main upgrade (by UpgradeType, CarSpeed to Lane): unscaled time until which its button
     // takes no press.
     std::array<double, 5> refuseUntil_{};

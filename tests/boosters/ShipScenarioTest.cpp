@@ -92,7 +92,7 @@ TEST_F(ShipScenarioTest, TheModelFollowsTheShipLevelAndTheThirdMapFliesASaucer) 
     StartListening();
     EXPECT_EQ(Model(), "Ship 0");
     Map(0).money = 1e9;
-    game->gameManager().upgradeUI->ShipUpgradeAction();
+    game->gameManager().upgradeUI->ButtonAction(UpgradeType::Ship);
     EXPECT_EQ(Map(0).shipLevel, 1);
     EXPECT_EQ(Model(), "Ship 1");
 

@@ -37,22 +37,14 @@ class UpgradeUITest : public testing::LedgerFixture {
         GameObject* panel = world.CreateObject("UpgradePanel");
         ui = panel->AddComponent<UpgradeUI>();
         ui->upgradeShop = shop;
-        Main(panel, "carUpgrade", ui->carUpgradeButton, ui->carUpgradePriceTxt, ui->carUpgradeLevelTxt,
-             ui->carUpgradeRewardedImg);
-        Main(panel, "gateUpgrade", ui->gateUpgradeButton, ui->gateUpgradePriceTxt, ui->gateUpgradeLevelTxt,
-             ui->gateUpgradeRewardedImg);
-        Main(panel, "moneyUpgrade", ui->moneyUpgradeButton, ui->moneyUpgradePriceTxt,
-             ui->moneyUpgradeLevelTxt, ui->moneyUpgradeRewardedImg);
-        Main(panel, "laneUpgrade", ui->laneUpgradeButton, ui->laneUpgradePriceTxt, ui->laneUpgradeLevelTxt,
-             ui->laneUpgradeRewardedImg);
-        Main(panel, "carSpawnUpgrade", ui->carSpawnUpgradeButton, ui->carSpawnUpgradePriceTxt,
-             ui->carSpawnLevelTxt, ui->carSpawnUpgradeRewardedImg);
-        City(panel, "cityGrowth", ui->cityGrowth, ui->cityGrowthUpgradePriceTxt, ui->cityGrowthLevelTxt,
-             ui->cityGrowthExplanationText);
-        City(panel, "cityBuildings", ui->cityBuildings, ui->cityBuildingsUpgradePriceTxt,
-             ui->cityBuildingsLevelTxt, ui->cityBuildingsExplanationText);
-        City(panel, "ship", ui->ship, ui->shipUpgradePriceTxt, ui->shipUpgradeLevelTxt,
-             ui->shipExplanationText);
+        Main(panel, "carUpgrade", ui->RowOf(UpgradeType::CarSpeed));
+        Main(panel, "gateUpgrade", ui->RowOf(UpgradeType::TollSpeed));
+        Main(panel, "moneyUpgrade", ui->RowOf(UpgradeType::Money));
+        Main(panel, "laneUpgrade", ui->RowOf(UpgradeType::Lane));
+        Main(panel, "carSpawnUpgrade", ui->RowOf(UpgradeType::CarSpawn));
+        City(panel, "cityGrowth", ui->RowOf(UpgradeType::Growth));
+        City(panel, "cityBuildings", ui->RowOf(UpgradeType::Buildings));
+        City(panel, "ship", ui->RowOf(UpgradeType::Ship));
         adverts = world.CreateObject("AdManager")->AddComponent<AdvertRequests>();
         map0 = MakeMap("Scene 0", 3);
     }
@@ -78,22 +70,20 @@ class UpgradeUITest : public testing::LedgerFixture {
     }
     void ShowMap0() { ShowMap(map0, map); }
 
-    void Main(GameObject* panel, const std::string& name, Button*& button, Text*& price, Text*& level,
-              GameObject*& badge) {
+    void Main(GameObject* panel, const std::string& name, UpgradeUI::Row& row) {
         GameObject* b = world.CreateObject(name + "Button", panel);
-        button = b->AddComponent<Button>();
-        price = world.CreateObject(name + "PriceTxt", b)->AddComponent<Text>();
-        level = world.CreateObject(name + "LevelTxt", b)->AddComponent<Text>();
-        badge = world.CreateObject(name + "RewardedImg", b);
-        badge->SetActive(false);
+        row.button = b->AddComponent<Button>();
+        row.price = world.CreateObject(name + "PriceTxt", b)->AddComponent<Text>();
+        row.level = world.CreateObject(name + "LevelTxt", b)->AddComponent<Text>();
+        row.badge = world.CreateObject(name + "RewardedImg", b);
+        row.badge->SetActive(false);
     }
-    void City(GameObject* panel, const std::string& name, Button*& button, Text*& price, Text*& level,
-              Text*& explanation) {
+    void City(GameObject* panel, const std::string& name, UpgradeUI::Row& row) {
         GameObject* b = world.CreateObject(name, panel);
-        button = b->AddComponent<Button>();
-        price = world.CreateObject(name + "UpgradePriceTxt", b)->AddComponent<Text>();
-        level = world.CreateObject(name + "LevelTxt", b)->AddComponent<Text>();
-        explanation = world.CreateObject(name + "ExplanationText", b)->AddComponent<Text>();
+        row.button = b->AddComponent<Button>();
+        row.price = world.CreateObject(name + "UpgradePriceTxt", b)->AddComponent<Text>();
+        row.level = world.CreateObject(name + "LevelTxt", b)->AddComponent<Text>();
+        row.explanation = world.CreateObject(name + "ExplanationText", b)->AddComponent<Text>();
     }
 
     // Prices at these levels: standard 10 × 1.7^5 ≈ 142, lane (3 open of 5) 41 600.
@@ -124,30 +114,30 @@ TEST_F(UpgradeUITest, ShowsPricesLevelsAndExplanationsOfTheShownMap) {
     map.cityBuildingsLevel = 0;
     map.shipLevel = 1;
     ShowMap0();
-    EXPECT_EQ(ui->carUpgradePriceTxt->text, "17");
-    EXPECT_EQ(ui->gateUpgradePriceTxt->text, "2K");
-    EXPECT_EQ(ui->moneyUpgradePriceTxt->text, "10");
-    EXPECT_EQ(ui->carSpawnUpgradePriceTxt->text, "29");
-    EXPECT_EQ(ui->laneUpgradePriceTxt->text, "100");
-    EXPECT_EQ(ui->carUpgradeLevelTxt->text, "Lvl 1");
-    EXPECT_EQ(ui->gateUpgradeLevelTxt->text, "Lvl 9");
-    EXPECT_EQ(ui->laneUpgradeLevelTxt->text, "Lvl 1");
-    EXPECT_EQ(ui->carSpawnLevelTxt->text, "Lvl 2");
-    EXPECT_EQ(ui->cityGrowthUpgradePriceTxt->text, "20K");
-    EXPECT_EQ(ui->shipUpgradePriceTxt->text, "2M");
-    EXPECT_EQ(ui->cityGrowthExplanationText->text, "Increase Money Earned 20%");
-    EXPECT_EQ(ui->cityBuildingsExplanationText->text, "Increase Toll Speed 10%");
-    EXPECT_EQ(ui->shipExplanationText->text, "Increase Offline Gains 20%");
+    EXPECT_EQ(ui->RowOf(UpgradeType::CarSpeed).price->text, "17");
+    EXPECT_EQ(ui->RowOf(UpgradeType::TollSpeed).price->text, "2K");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Money).price->text, "10");
+    EXPECT_EQ(ui->RowOf(UpgradeType::CarSpawn).price->text, "29");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Lane).price->text, "100");
+    EXPECT_EQ(ui->RowOf(UpgradeType::CarSpeed).level->text, "Lvl 1");
+    EXPECT_EQ(ui->RowOf(UpgradeType::TollSpeed).level->text, "Lvl 9");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Lane).level->text, "Lvl 1");
+    EXPECT_EQ(ui->RowOf(UpgradeType::CarSpawn).level->text, "Lvl 2");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Growth).price->text, "20K");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Ship).price->text, "2M");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Growth).explanation->text, "Increase Money Earned 20%");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Buildings).explanation->text, "Increase Toll Speed 10%");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Ship).explanation->text, "Increase Offline Gains 20%");
 }
 
 TEST_F(UpgradeUITest, WithEveryLaneOpenTheLaneReadsMaxAndCannotBeBought) {
     map.unlockedLaneCount = 3;
     map.money = 1e12;
     ShowMap0();
-    EXPECT_EQ(ui->laneUpgradePriceTxt->text, "Max");
-    EXPECT_EQ(ui->laneUpgradeLevelTxt->text, "Lvl 3");
-    EXPECT_FALSE(ui->laneUpgradeButton->interactable);
-    ui->BuyLaneAction();  // even a stray call opens nothing past the last lane
+    EXPECT_EQ(ui->RowOf(UpgradeType::Lane).price->text, "Max");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Lane).level->text, "Lvl 3");
+    EXPECT_FALSE(ui->RowOf(UpgradeType::Lane).button->interactable);
+    ui->ButtonAction(UpgradeType::Lane);  // even a stray call opens nothing past the last lane
     EXPECT_EQ(map.unlockedLaneCount, 3);
     EXPECT_EQ(map.money, 1e12);
 }
@@ -181,56 +171,57 @@ TEST_P(UpgradeUICityMaxTest, AtItsMaximumACityUpgradeReadsMaxAndCannotBeBought) 
 INSTANTIATE_TEST_SUITE_P(
     Maximums, UpgradeUICityMaxTest,
     ::testing::Values(CityMaxCase{"Growth", [](SceneData& d) -> int32_t& { return d.cityGrowthLevel; }, 3,
-                                  [](UpgradeUI& u) { return u.cityGrowth; },
-                                  [](UpgradeUI& u) { return u.cityGrowthUpgradePriceTxt; }},
+                                  [](UpgradeUI& u) { return u.RowOf(UpgradeType::Growth).button; },
+                                  [](UpgradeUI& u) { return u.RowOf(UpgradeType::Growth).price; }},
                       CityMaxCase{"Buildings", [](SceneData& d) -> int32_t& { return d.cityBuildingsLevel; },
-                                  2, [](UpgradeUI& u) { return u.cityBuildings; },
-                                  [](UpgradeUI& u) { return u.cityBuildingsUpgradePriceTxt; }}),
+                                  2, [](UpgradeUI& u) { return u.RowOf(UpgradeType::Buildings).button; },
+                                  [](UpgradeUI& u) { return u.RowOf(UpgradeType::Buildings).price; }}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(UpgradeUITest, TheShipReadsMaxFromLevelTwoButCanBeBoughtOnceMore) {
     map.shipLevel = 2;
     map.money = 65000000;
     ShowMap0();
-    EXPECT_EQ(ui->shipUpgradePriceTxt->text, "Max");
-    ASSERT_TRUE(ui->ship->interactable);
-    ASSERT_TRUE(ui->ship->Press());
+    EXPECT_EQ(ui->RowOf(UpgradeType::Ship).price->text, "Max");
+    ASSERT_TRUE(ui->RowOf(UpgradeType::Ship).button->interactable);
+    ASSERT_TRUE(ui->RowOf(UpgradeType::Ship).button->Press());
     EXPECT_EQ(map.shipLevel, 3);
     EXPECT_EQ(map.money, 0.0);
-    EXPECT_FALSE(ui->ship->interactable);
+    EXPECT_FALSE(ui->RowOf(UpgradeType::Ship).button->interactable);
 }
 
 TEST_F(UpgradeUITest, ATapBuysTheUpgradeAndRefreshesThePanel) {
     map.money = 27;
     ShowMap0();
-    ASSERT_TRUE(ui->carUpgradeButton->Press());
+    ASSERT_TRUE(ui->RowOf(UpgradeType::CarSpeed).button->Press());
     EXPECT_EQ(map.carSpeedLevel, 1);
     EXPECT_EQ(map.money, 17.0);
-    EXPECT_EQ(ui->carUpgradePriceTxt->text, "17");
-    EXPECT_EQ(ui->carUpgradeLevelTxt->text, "Lvl 1");
-    EXPECT_TRUE(ui->carUpgradeButton->interactable);  // the next price, 16.99999988…, fits in the 17 left
+    EXPECT_EQ(ui->RowOf(UpgradeType::CarSpeed).price->text, "17");
+    EXPECT_EQ(ui->RowOf(UpgradeType::CarSpeed).level->text, "Lvl 1");
+    EXPECT_TRUE(ui->RowOf(UpgradeType::CarSpeed)
+                    .button->interactable);  // the next price, 16.99999988…, fits in the 17 left
     EXPECT_EQ(shop->upgradesBoughtCount, 1);
 }
 
 TEST_F(UpgradeUITest, BuyingALaneOpensTheNextLaneOfTheMap) {
     map.money = 100;
     ShowMap0();
-    ASSERT_TRUE(ui->laneUpgradeButton->Press());
+    ASSERT_TRUE(ui->RowOf(UpgradeType::Lane).button->Press());
     EXPECT_EQ(map.unlockedLaneCount, 2);
-    EXPECT_EQ(ui->laneUpgradeLevelTxt->text, "Lvl 2");
-    EXPECT_EQ(ui->laneUpgradePriceTxt->text, "1.6K");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Lane).level->text, "Lvl 2");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Lane).price->text, "1.6K");
 }
 
 // The panel refreshes every second of real time, also while the game is paused.
 TEST_F(UpgradeUITest, UsabilityFollowsTheMoneyEverySecondOfRealTime) {
     ShowMap0();
-    EXPECT_FALSE(ui->moneyUpgradeButton->interactable);
+    EXPECT_FALSE(ui->RowOf(UpgradeType::Money).button->interactable);
     world.time.timeScale = 0;
     map.money = 10;
     Frames(30);
-    EXPECT_FALSE(ui->moneyUpgradeButton->interactable);
+    EXPECT_FALSE(ui->RowOf(UpgradeType::Money).button->interactable);
     Frames(31);
-    EXPECT_TRUE(ui->moneyUpgradeButton->interactable);
+    EXPECT_TRUE(ui->RowOf(UpgradeType::Money).button->interactable);
 }
 
 TEST_F(UpgradeUITest, TenPaidPurchasesMakeNoOffer) {
@@ -239,7 +230,7 @@ TEST_F(UpgradeUITest, TenPaidPurchasesMakeNoOffer) {
     ShowMap0();
     EXPECT_FALSE(ui->IsRewardedUpgradeActive());
     EXPECT_EQ(ui->ActiveRewardedUpgradeType(), UpgradeType::empty);
-    EXPECT_FALSE(ui->moneyUpgradeRewardedImg->activeSelf());
+    EXPECT_FALSE(ui->RowOf(UpgradeType::Money).badge->activeSelf());
 }
 
 struct OfferCase {
@@ -265,13 +256,16 @@ TEST_P(UpgradeUIOfferTest, TheOfferGoesToTheFirstAffordableUpgradeInItsOrder) {
         GameObject* badge;
         Text* price;
         Button* button;
-    } mains[] = {
-        {UpgradeType::CarSpeed, ui->carUpgradeRewardedImg, ui->carUpgradePriceTxt, ui->carUpgradeButton},
-        {UpgradeType::TollSpeed, ui->gateUpgradeRewardedImg, ui->gateUpgradePriceTxt, ui->gateUpgradeButton},
-        {UpgradeType::Money, ui->moneyUpgradeRewardedImg, ui->moneyUpgradePriceTxt, ui->moneyUpgradeButton},
-        {UpgradeType::Lane, ui->laneUpgradeRewardedImg, ui->laneUpgradePriceTxt, ui->laneUpgradeButton},
-        {UpgradeType::CarSpawn, ui->carSpawnUpgradeRewardedImg, ui->carSpawnUpgradePriceTxt,
-         ui->carSpawnUpgradeButton}};
+    } mains[] = {{UpgradeType::CarSpeed, ui->RowOf(UpgradeType::CarSpeed).badge,
+                  ui->RowOf(UpgradeType::CarSpeed).price, ui->RowOf(UpgradeType::CarSpeed).button},
+                 {UpgradeType::TollSpeed, ui->RowOf(UpgradeType::TollSpeed).badge,
+                  ui->RowOf(UpgradeType::TollSpeed).price, ui->RowOf(UpgradeType::TollSpeed).button},
+                 {UpgradeType::Money, ui->RowOf(UpgradeType::Money).badge,
+                  ui->RowOf(UpgradeType::Money).price, ui->RowOf(UpgradeType::Money).button},
+                 {UpgradeType::Lane, ui->RowOf(UpgradeType::Lane).badge, ui->RowOf(UpgradeType::Lane).price,
+                  ui->RowOf(UpgradeType::Lane).button},
+                 {UpgradeType::CarSpawn, ui->RowOf(UpgradeType::CarSpawn).badge,
+                  ui->RowOf(UpgradeType::CarSpawn).price, ui->RowOf(UpgradeType::CarSpawn).button}};
     for (const auto& m : mains) {
         const bool isOffered = m.type == GetParam().offered;
         EXPECT_EQ(m.badge->activeSelf(), isOffered) << static_cast<int>(m.type);
@@ -334,11 +328,11 @@ TEST_F(UpgradeUITest, AnOfferedLaneStaysUsableAtEveryRefreshUntilItsAdvertIsWatc
     map.money = 0;
     for (int second = 0; second < 3; ++second) {
         Frames(61);
-        EXPECT_TRUE(ui->laneUpgradeButton->interactable);
-        EXPECT_TRUE(Offered(ui->laneUpgradeRewardedImg, ui->laneUpgradePriceTxt));
+        EXPECT_TRUE(ui->RowOf(UpgradeType::Lane).button->interactable);
+        EXPECT_TRUE(Offered(ui->RowOf(UpgradeType::Lane).badge, ui->RowOf(UpgradeType::Lane).price));
     }
     // A tap asks for the advert instead of buying.
-    ASSERT_TRUE(ui->laneUpgradeButton->Press());
+    ASSERT_TRUE(ui->RowOf(UpgradeType::Lane).button->Press());
     EXPECT_EQ(adverts->types, std::vector<RewardedAdType>{RewardedAdType::UpgradeButton});
     EXPECT_EQ(adverts->withCallback, 0);
     EXPECT_EQ(map.unlockedLaneCount, 1);
@@ -359,9 +353,9 @@ TEST_F(UpgradeUITest, TheWatchedAdvertGrantsTheOfferFreeAndTheCountStartsAgain) 
     EXPECT_EQ(shop->upgradesBoughtCount, 1);
     EXPECT_FALSE(ui->IsRewardedUpgradeActive());
     EXPECT_EQ(ui->ActiveRewardedUpgradeType(), UpgradeType::empty);
-    EXPECT_FALSE(ui->moneyUpgradeRewardedImg->activeSelf());
-    EXPECT_TRUE(ui->moneyUpgradePriceTxt->gameObject().activeSelf());
-    EXPECT_EQ(ui->moneyUpgradePriceTxt->text, "17");
+    EXPECT_FALSE(ui->RowOf(UpgradeType::Money).badge->activeSelf());
+    EXPECT_TRUE(ui->RowOf(UpgradeType::Money).price->gameObject().activeSelf());
+    EXPECT_EQ(ui->RowOf(UpgradeType::Money).price->text, "17");
 }
 
 // The reward pop-up may hear of the advert before the panel grants the upgrade or after: either
@@ -400,7 +394,7 @@ TEST_F(UpgradeUITest, AfterManyMapSwitchesOneAdvertGrantsOneUpgrade) {
     ShowMap0();
     EXPECT_EQ(world.routines().Count(), routines);
     EXPECT_EQ(EventManager::rewardedWatchComplete.Count(), 1u);
-    EXPECT_EQ(ui->carUpgradeButton->ListenerCount(), 1u);
+    EXPECT_EQ(ui->RowOf(UpgradeType::CarSpeed).button->ListenerCount(), 1u);
 
     shop->upgradesBoughtCount = 11;
     map.money = 10;
@@ -418,19 +412,19 @@ TEST_F(UpgradeUITest, ASwitchRebindsThePanelToTheNewMapAtOnce) {
     other.carSpeedLevel = 2;
     ShowMap0();
     ShowMap(map1, other);
-    EXPECT_EQ(ui->laneUpgradeLevelTxt->text, "Lvl 4");
-    EXPECT_EQ(ui->carUpgradeLevelTxt->text, "Lvl 2");
-    EXPECT_EQ(ui->laneUpgradePriceTxt->text, "1.5M");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Lane).level->text, "Lvl 4");
+    EXPECT_EQ(ui->RowOf(UpgradeType::CarSpeed).level->text, "Lvl 2");
+    EXPECT_EQ(ui->RowOf(UpgradeType::Lane).price->text, "1.5M");
 }
 
 TEST_F(UpgradeUITest, OnlyThePanelsOwnClickHandlersAreReplaced) {
     int foreign = 0;
-    ui->carUpgradeButton->AddListener([&foreign] { ++foreign; });
+    ui->RowOf(UpgradeType::CarSpeed).button->AddListener([&foreign] { ++foreign; });
     ShowMap0();
     ShowMap0();
-    EXPECT_EQ(ui->carUpgradeButton->ListenerCount(), 2u);
-    ui->carUpgradeButton->interactable = true;
-    ui->carUpgradeButton->Press();
+    EXPECT_EQ(ui->RowOf(UpgradeType::CarSpeed).button->ListenerCount(), 2u);
+    ui->RowOf(UpgradeType::CarSpeed).button->interactable = true;
+    ui->RowOf(UpgradeType::CarSpeed).button->Press();
     EXPECT_EQ(foreign, 1);
 }
 
@@ -439,7 +433,7 @@ TEST_F(UpgradeUITest, AHiddenPanelRefreshesAgainOnceShown) {
     ui->gameObject().SetActive(false);
     map.money = 10;
     ui->gameObject().SetActive(true);
-    EXPECT_TRUE(ui->moneyUpgradeButton->interactable);
+    EXPECT_TRUE(ui->RowOf(UpgradeType::Money).button->interactable);
 }
 
 }  // namespace
