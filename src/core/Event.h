@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -22,27 +21,8 @@ class Event final : public EventBase {
     template <auto Method, class T>
     [[nodiscard]] Subscription Connect(T* object) {
         const uint64_t token = NextToken();
-        Append(Entry{object, &KeyOf<Method>, &Call<Method, T>, token});
+        Append(Entry{object, &Call<Method, T>, token});
         return Subscription(this, token);
-    }
-
-    // A subscription for as long as the bus lives; Unsubscribe ends it. It takes a token too, one
-    // that nobody holds, so that the tokens of the list stay in ascending order.
-    template <auto Method, class T>
-    void Subscribe(T* object) {
-        Append(Entry{object, &KeyOf<Method>, &Call<Method, T>, NextToken()});
-    }
-
-    // Removes the last subscription of that very pair; nothing when there is none.
-    template <auto Method, class T>
-    void Unsubscribe(T* object) {
-        if (!list_) return;
-        for (auto it = list_->rbegin(); it != list_->rend(); ++it) {
-            if (it->call && it->object == object && it->key == &KeyOf<Method>) {
-                Erase(static_cast<std::size_t>(std::distance(it, list_->rend()) - 1));
-                return;
-            }
-        }
     }
 
     // Entries are appended with ever larger tokens and never reordered, so the list is sorted by
@@ -71,7 +51,6 @@ class Event final : public EventBase {
   private:
     struct Entry {
         void* object;
-        char* key;
         void (*call)(void*, Args...);
         uint64_t token;  // ascending along the list
     };
@@ -96,9 +75,6 @@ class Event final : public EventBase {
         if (list.size() == list.capacity() && ended_ * 4 >= list.size() && ended_ > 0) Compact(list);
         list.push_back(entry);
     }
-
-    template <auto Method>
-    static inline char KeyOf = 0;  // mutable, so no two keys can share an address
 
     template <auto Method, class T>
     static void Call(void* object, Args... args) {

@@ -22,8 +22,8 @@ class Listener {
     Listener(Journal& j, std::string id) : journal(j), name(std::move(id)) {}
     void Bought(UpgradeType t) {
         journal.lines.push_back(name + " bought " + std::to_string(static_cast<int>(t)));
-        if (unsubscribeSelf) EventManager::upgradeBought.Unsubscribe<&Listener::Bought>(this);
-        if (subscribeOther) EventManager::upgradeBought.Subscribe<&Listener::Bought>(subscribeOther);
+        if (unsubscribeSelf) own.Reset();
+        if (subscribeOther) other = EventManager::upgradeBought.Connect<&Listener::Bought>(subscribeOther);
         if (raiseLane && t == UpgradeType::Lane) EventManager::LaneBought();
     }
     void Lane() { journal.lines.push_back(name + " lane"); }
@@ -34,6 +34,8 @@ class Listener {
     bool unsubscribeSelf = false;
     bool raiseLane = false;
     Listener* subscribeOther = nullptr;
+    Subscription own;    // ended by the handler when unsubscribeSelf
+    Subscription other;  // of subscribeOther, made by the handler
 };
 
 class EventManagerTest : public ::testing::Test {
@@ -51,30 +53,19 @@ TEST_F(EventManagerTest, RaisingWithoutSubscribersDoesNothing) {
 
 TEST_F(EventManagerTest, HandlersRunInSubscriptionOrderAndTwiceWhenSubscribedTwice) {
     Listener a(journal, "a"), b(journal, "b");
-    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&a);
-    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&b);
-    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&a);
+    const Subscription first = EventManager::levelUp.Connect<&Listener::LevelUp>(&a);
+    const Subscription second = EventManager::levelUp.Connect<&Listener::LevelUp>(&b);
+    const Subscription third = EventManager::levelUp.Connect<&Listener::LevelUp>(&a);
     EventManager::LevelUp();
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"a level", "b level", "a level"}));
-}
-
-TEST_F(EventManagerTest, UnsubscribeRemovesOnlyTheLastSubscriptionOfThatVeryPair) {
-    Listener a(journal, "a"), b(journal, "b");
-    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&a);
-    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&b);
-    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&a);
-    EventManager::levelUp.Unsubscribe<&Listener::LevelUp>(&a);
-    EventManager::levelUp.Unsubscribe<&Listener::Lane>(&b);  // a different handler of b: nothing
-    EventManager::LevelUp();
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a level", "b level"}));
 }
 
 TEST_F(EventManagerTest, ARaiseCallsExactlyTheSubscriptionsPresentWhenItBegan) {
     Listener a(journal, "a"), b(journal, "b"), late(journal, "late");
     a.unsubscribeSelf = true;
     a.subscribeOther = &late;
-    EventManager::upgradeBought.Subscribe<&Listener::Bought>(&a);
-    EventManager::upgradeBought.Subscribe<&Listener::Bought>(&b);
+    a.own = EventManager::upgradeBought.Connect<&Listener::Bought>(&a);
+    const Subscription ofB = EventManager::upgradeBought.Connect<&Listener::Bought>(&b);
     EventManager::UpgradeBought(UpgradeType::CarSpeed);
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"a bought 0", "b bought 0"}));
     journal.lines.clear();
@@ -85,9 +76,9 @@ TEST_F(EventManagerTest, ARaiseCallsExactlyTheSubscriptionsPresentWhenItBegan) {
 TEST_F(EventManagerTest, NestedRaisesRunToCompletionInsideTheHandler) {
     Listener map(journal, "map"), lane(journal, "lane"), after(journal, "after");
     map.raiseLane = true;
-    EventManager::upgradeBought.Subscribe<&Listener::Bought>(&map);
-    EventManager::upgradeBought.Subscribe<&Listener::Bought>(&after);
-    EventManager::laneBought.Subscribe<&Listener::Lane>(&lane);
+    const Subscription ofMap = EventManager::upgradeBought.Connect<&Listener::Bought>(&map);
+    const Subscription ofAfter = EventManager::upgradeBought.Connect<&Listener::Bought>(&after);
+    const Subscription ofLane = EventManager::laneBought.Connect<&Listener::Lane>(&lane);
     EventManager::UpgradeBought(UpgradeType::Lane);
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"map bought 4", "lane lane", "after bought 4"}));
 }
@@ -98,15 +89,15 @@ TEST_F(EventManagerTest, RecordsTravelByReference) {
         SceneData* seen = nullptr;
         void On(SceneData& d) { seen = &d; }
     } keeper;
-    EventManager::sceneChanged.Subscribe<&Keeper::On>(&keeper);
+    const Subscription subscription = EventManager::sceneChanged.Connect<&Keeper::On>(&keeper);
     EventManager::SceneChanged(record);
     EXPECT_EQ(keeper.seen, &record);
 }
 
 TEST_F(EventManagerTest, ResetEmptiesEveryEvent) {
     Listener a(journal, "a");
-    EventManager::levelUp.Subscribe<&Listener::LevelUp>(&a);
-    EventManager::laneBought.Subscribe<&Listener::Lane>(&a);
+    const Subscription level = EventManager::levelUp.Connect<&Listener::LevelUp>(&a);
+    const Subscription lane = EventManager::laneBought.Connect<&Listener::Lane>(&a);
     ResetGameStatics();
     EventManager::LevelUp();
     EventManager::LaneBought();
@@ -135,9 +126,9 @@ TEST_F(EventManagerTest, AScopedSubscriptionEndsWhenResetOrDestroyedAndOnlyItsOw
     EXPECT_EQ(EventManager::SubscriptionCount(), 0u);
 }
 
-// Many subscriptions coming and going, as the cars of a busy map do, mixed with subscriptions for
-// the whole run and unsubscriptions by pair: the order, the count and each ending stay exact
-// however the ended entries are tidied away.
+// Many subscriptions coming and going, as the cars of a busy map do, half of them handed from
+// one holder to another on the way: the order, the count and each ending stay exact however the
+// ended entries are tidied away.
 TEST_F(EventManagerTest, SubscriptionsComingAndGoingKeepTheirOrderAndCount) {
     std::vector<std::unique_ptr<Listener>> listeners;
     for (int i = 0; i < 40; ++i) listeners.push_back(std::make_unique<Listener>(journal, std::to_string(i)));
@@ -147,17 +138,19 @@ TEST_F(EventManagerTest, SubscriptionsComingAndGoingKeepTheirOrderAndCount) {
         for (int i = 0; i < 40; ++i) {
             if ((i + round) % 3 == 0) {
                 std::erase(expected, i);
-                if (scoped[i].Connected()) {
+                if (i % 2 == 0) {
                     scoped[i].Reset();
                 } else {
-                    EventManager::levelUp.Unsubscribe<&Listener::LevelUp>(listeners[i].get());
+                    Subscription leaving = std::move(scoped[i]);  // ends as it goes out of scope
                 }
             } else if (std::find(expected.begin(), expected.end(), i) == expected.end()) {
                 expected.push_back(i);
+                Subscription made = EventManager::levelUp.Connect<&Listener::LevelUp>(listeners[i].get());
                 if (i % 2 == 0) {
-                    scoped[i] = EventManager::levelUp.Connect<&Listener::LevelUp>(listeners[i].get());
+                    scoped[i] = std::move(made);
                 } else {
-                    EventManager::levelUp.Subscribe<&Listener::LevelUp>(listeners[i].get());
+                    Subscription handed(std::move(made));
+                    scoped[i] = std::move(handed);
                 }
             }
         }
@@ -169,8 +162,6 @@ TEST_F(EventManagerTest, SubscriptionsComingAndGoingKeepTheirOrderAndCount) {
         EXPECT_EQ(EventManager::levelUp.Count(), expected.size());
     }
     scoped.clear();
-    for (int i : expected)
-        if (i % 2 == 1) EventManager::levelUp.Unsubscribe<&Listener::LevelUp>(listeners[i].get());
     EXPECT_EQ(EventManager::levelUp.Count(), 0u);
 }
 

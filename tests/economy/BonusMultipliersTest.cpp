@@ -15,9 +15,12 @@ namespace {
 class Taps : public Component {
   public:
     int count = 0;
-    void OnEnable() override { EventManager::clickClickerButton.Subscribe<&Taps::Heard>(this); }
-    void OnDisable() override { EventManager::clickClickerButton.Unsubscribe<&Taps::Heard>(this); }
+    void OnEnable() override { subscription_ = EventManager::clickClickerButton.Connect<&Taps::Heard>(this); }
+    void OnDisable() override { subscription_.Reset(); }
     void Heard() { ++count; }
+
+  private:
+    Subscription subscription_;
 };
 
 class BonusMultipliersTest : public ::testing::Test {

@@ -16,9 +16,12 @@ namespace {
 class LevelUps : public Component {
   public:
     int count = 0;
-    void OnEnable() override { EventManager::levelUp.Subscribe<&LevelUps::Heard>(this); }
-    void OnDisable() override { EventManager::levelUp.Unsubscribe<&LevelUps::Heard>(this); }
+    void OnEnable() override { subscription_ = EventManager::levelUp.Connect<&LevelUps::Heard>(this); }
+    void OnDisable() override { subscription_.Reset(); }
     void Heard() { ++count; }
+
+  private:
+    Subscription subscription_;
 };
 
 class PlayerLevelManagerTest : public ::testing::Test {

@@ -21,9 +21,14 @@ namespace {
 class BonusOffers : public Component {
   public:
     std::vector<BonusMoneyType> heard;
-    void OnEnable() override { EventManager::clickBonusMoney.Subscribe<&BonusOffers::Heard>(this); }
-    void OnDisable() override { EventManager::clickBonusMoney.Unsubscribe<&BonusOffers::Heard>(this); }
+    void OnEnable() override {
+        subscription_ = EventManager::clickBonusMoney.Connect<&BonusOffers::Heard>(this);
+    }
+    void OnDisable() override { subscription_.Reset(); }
     void Heard(BonusMoneyType t) { heard.push_back(t); }
+
+  private:
+    Subscription subscription_;
 };
 
 // The level widgets as the scene lays them out: the bar inside a sliding rectangle, the button hidden.

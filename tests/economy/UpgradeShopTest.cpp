@@ -23,13 +23,18 @@ class PurchaseWitness : public Component {
     std::vector<int32_t> levels;
     std::function<int32_t(SceneData&)> level;
 
-    void OnEnable() override { EventManager::upgradeBought.Subscribe<&PurchaseWitness::Saw>(this); }
-    void OnDisable() override { EventManager::upgradeBought.Unsubscribe<&PurchaseWitness::Saw>(this); }
+    void OnEnable() override {
+        subscription_ = EventManager::upgradeBought.Connect<&PurchaseWitness::Saw>(this);
+    }
+    void OnDisable() override { subscription_.Reset(); }
     void Saw(UpgradeType t) {
         types.push_back(t);
         money.push_back(map->money);
         if (level) levels.push_back(level(*map));
     }
+
+  private:
+    Subscription subscription_;
 };
 
 struct PurchaseCase {

@@ -22,12 +22,17 @@ class AdvertRequests : public Component {
   public:
     std::vector<RewardedAdType> types;
     int withCallback = 0;
-    void OnEnable() override { EventManager::watchRewarded.Subscribe<&AdvertRequests::Heard>(this); }
-    void OnDisable() override { EventManager::watchRewarded.Unsubscribe<&AdvertRequests::Heard>(this); }
+    void OnEnable() override {
+        subscription_ = EventManager::watchRewarded.Connect<&AdvertRequests::Heard>(this);
+    }
+    void OnDisable() override { subscription_.Reset(); }
     void Heard(RewardedAdType t, std::function<void()> action) {
         types.push_back(t);
         if (action) ++withCallback;
     }
+
+  private:
+    Subscription subscription_;
 };
 
 // The panel with every widget, and maps whose controllers own `lanes` lane controllers each.
