@@ -20,15 +20,18 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 shim="$out/include"
 mkdir -p "$shim"
 ln -sfn /usr/include/glm "$shim/glm"
+ln -sfn /usr/include/fmt "$shim/fmt"
 
 emcc -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror \
   -I"$root/src" -isystem "$shim" \
   -sUSE_WEBGL2=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 \
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -DFMT_HEADER_ONLY=1 \
   "$here/backend_demo.cpp" \
   "$root/src/web/WebGlBackend.cpp" \
   "$root/src/app/window/DrawList.cpp" \
   "$root/src/platform/Log.cpp" \
+  "$root/src/platform/BoundedInput.cpp" \
+  "$root/src/platform/RegularFile.cpp" \
   -o "$out/backend_demo.js"
 cp "$here/backend_demo.html" "$out/index.html"
 echo "built $out/index.html"
