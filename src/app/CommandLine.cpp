@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "app/Script.h"
 #include "platform/BoundedInput.h"
 
 namespace tk {
@@ -158,13 +159,16 @@ class Checker {
                                       d);
     }
 
-    AdvertsOption Adverts(const std::string& text) {
-        if (text == "finish") return AdvertsOption::Finish;
-        if (text == "skip") return AdvertsOption::Skip;
-        if (text == "fail") return AdvertsOption::Fail;
-        if (text == "never") return AdvertsOption::Never;
-        Fail(fmt::format("--adverts must be one of finish, skip, fail or never, not '{}'", Quotable(text)));
-        return AdvertsOption::Finish;
+    // "never" is no way of ending: it is an advert service that never has one ready.
+    void Adverts(const std::string& text, ProgramOptions& options) {
+        if (text == "never") {
+            options.advertsNever = true;
+        } else if (const std::optional<AdvertResult> result = AdvertResultOfWord(text)) {
+            options.adverts = *result;
+        } else {
+            Fail(fmt::format("--adverts must be one of finish, skip, fail or never, not '{}'",
+                             Quotable(text)));
+        }
     }
 
   private:
@@ -289,7 +293,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (check.Given("--events"))
         options.eventsTarget =
             raw.events == "off" ? raw.events : check.OutputTarget("--events", raw.events, true);
-    if (check.Given("--adverts")) options.adverts = check.Adverts(raw.adverts);
+    if (check.Given("--adverts")) check.Adverts(raw.adverts, options);
     if (check.Given("--control")) {
         options.control = true;
         options.headless = true;
@@ -307,10 +311,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         check.Fail("--reset cannot be combined with --import-save");
     }
     if (check.Failed()) return Stop(kUsageExitStatus, check.Error());
-    const bool advertsWatched =
-        options.noAds || (options.adverts && *options.adverts != AdvertsOption::Never);
+    const bool advertsWatched = options.noAds || options.adverts.has_value();
     const PlayContext context{options.headless, options.seconds.has_value(), advertsWatched,
-                              options.noAds || options.adverts.has_value(), options.control};
+                              options.noAds || options.adverts || options.advertsNever, options.control};
     std::string playError;
     std::optional<PlayOptions> play = CheckPlayOptions(app, rawPlay, context, playError);
     if (!play) return Stop(kUsageExitStatus, playError);

@@ -8,15 +8,13 @@
 
 #include "app/PlayOptions.h"
 #include "engine/ScreenShape.h"
+#include "platform/AdvertisingService.h"
 #include "platform/DateTime.h"
 
 namespace tk {
 
 // "-" as an output target: standard output.
 inline constexpr const char* kStandardOutput = "-";
-
-// What every advert does when nothing else ends it (--adverts).
-enum class AdvertsOption { Finish, Skip, Fail, Never };
 
 // Everything the command line asked for, checked: values are in range, input files exist and output
 // folders exist, so that nothing fails half-way through a long simulated run for a typo.
@@ -39,11 +37,13 @@ struct ProgramOptions {
     std::optional<std::string> adGameId;
     std::optional<std::string>
         eventsTarget;  // a file, kStandardOutput or "off"; absent: the data directory's
-    std::optional<AdvertsOption>
-        adverts;           // absent: finished after the countdown headless, the player's close in the window
-    bool verbose = false;  // diagnostic lines on standard error too, not only in the log file
-    bool control = false;  // --control -: commands from standard input, answers on standard output
-    PlayOptions play;      // the built-in player, its sessions and the timeline
+    // How every advert ends when nothing else ends it (--adverts finish|skip|fail); absent: finished
+    // after the countdown headless, the player's close in the window.
+    std::optional<AdvertResult> adverts;
+    bool advertsNever = false;  // --adverts never: no advert is ever ready
+    bool verbose = false;       // diagnostic lines on standard error too, not only in the log file
+    bool control = false;       // --control -: commands from standard input, answers on standard output
+    PlayOptions play;           // the built-in player, its sessions and the timeline
 
     // --import-save, --export-save and --reset act on the store and end the program.
     bool HasSaveCommand() const { return importSaveFile || exportSaveTarget || reset; }

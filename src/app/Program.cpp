@@ -80,35 +80,16 @@ GameServices ServicesFor(const ProgramOptions& options, const Settings& settings
     services.seed = options.seed;
     // In the window the player closes each advert; the simulator ends it as --adverts says.
     services.adverts.autoEnd = options.headless ? std::optional(AdvertResult::Finished) : std::nullopt;
-    if (options.adverts) {
-        switch (*options.adverts) {
-            case AdvertsOption::Finish:
-                services.adverts.autoEnd = AdvertResult::Finished;
-                break;
-            case AdvertsOption::Skip:
-                services.adverts.autoEnd = AdvertResult::Skipped;
-                break;
-            case AdvertsOption::Fail:
-                services.adverts.autoEnd = AdvertResult::Failed;
-                break;
-            case AdvertsOption::Never:
-                services.adverts.neverReady = true;
-                break;
-        }
-    }
+    if (options.adverts) services.adverts.autoEnd = options.adverts;
+    services.adverts.neverReady = options.advertsNever;
     return services;
 }
 
 // `advert finish|skip|fail`: ends the advert now playing; with none playing the line does nothing.
 void EndAdvert(Game& game, const ScriptAction& action) {
-    AdvertResult result = AdvertResult::Finished;
-    if (action.advert == AdvertOutcome::Skip) result = AdvertResult::Skipped;
-    if (action.advert == AdvertOutcome::Fail) result = AdvertResult::Failed;
-    if (!game.adverts().End(result))
+    if (!game.adverts().End(action.advert))
         Log::Write("script line " + std::to_string(action.line) + ": no advert is playing to " +
-                   (result == AdvertResult::Finished  ? "finish"
-                    : result == AdvertResult::Skipped ? "skip"
-                                                      : "fail"));
+                   AdvertResultWord(action.advert));
 }
 
 // Without the window build there is nothing to draw pictures with, and a run that asks for one is

@@ -9,6 +9,25 @@
 
 namespace tk {
 
+std::optional<AdvertResult> AdvertResultOfWord(std::string_view word) {
+    if (word == "finish") return AdvertResult::Finished;
+    if (word == "skip") return AdvertResult::Skipped;
+    if (word == "fail") return AdvertResult::Failed;
+    return std::nullopt;
+}
+
+const char* AdvertResultWord(AdvertResult result) {
+    switch (result) {
+        case AdvertResult::Finished:
+            return "finish";
+        case AdvertResult::Skipped:
+            return "skip";
+        case AdvertResult::Failed:
+            break;
+    }
+    return "fail";
+}
+
 namespace {
 
 // Far beyond any useful jump (about 300 years), yet small enough that no date arithmetic overflows.
@@ -134,15 +153,9 @@ class LineReader {
     std::optional<ScriptAction> Advert(std::string& why) {
         const std::string_view outcome = NextWord(rest_);
         if (!rest_.empty()) return Fail(why, "advert needs one of finish, skip or fail");
-        if (outcome == "finish") {
-            action_.advert = AdvertOutcome::Finish;
-        } else if (outcome == "skip") {
-            action_.advert = AdvertOutcome::Skip;
-        } else if (outcome == "fail") {
-            action_.advert = AdvertOutcome::Fail;
-        } else {
-            return Fail(why, "advert needs one of finish, skip or fail");
-        }
+        const std::optional<AdvertResult> result = AdvertResultOfWord(outcome);
+        if (!result) return Fail(why, "advert needs one of finish, skip or fail");
+        action_.advert = *result;
         return Done(ScriptActionKind::Advert);
     }
 

@@ -5,12 +5,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AdvertisingService.h"
+
 namespace tk {
 
 enum class ScriptActionKind { Press, Tap, Pause, Resume, Quit, Clock, Advert, Debug, Screenshot, Dump };
 
-// How the advert now playing ends.
-enum class AdvertOutcome { Finish, Skip, Fail };
+// The words for how an advert ends, in scripts and on the command line: finish, skip, fail.
+std::optional<AdvertResult> AdvertResultOfWord(std::string_view word);
+const char* AdvertResultWord(AdvertResult result);
 
 // One line of a script: at `time` seconds of game time, do `kind`.
 struct ScriptAction {
@@ -19,9 +22,9 @@ struct ScriptAction {
     ScriptActionKind kind = ScriptActionKind::Tap;
     // Press: object name or Parent/child path; Debug: the option; Screenshot and Dump: the file.
     std::string name;
-    std::optional<std::string> value;  // Debug: the value, when one was given
-    double clockSeconds = 0;           // Clock: how far the wall clock moves (negative: back)
-    AdvertOutcome advert = AdvertOutcome::Finish;
+    std::optional<std::string> value;              // Debug: the value, when one was given
+    double clockSeconds = 0;                       // Clock: how far the wall clock moves (negative: back)
+    AdvertResult advert = AdvertResult::Finished;  // Advert: how the advert now playing ends
 
     bool operator==(const ScriptAction&) const = default;
 };

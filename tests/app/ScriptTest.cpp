@@ -42,7 +42,7 @@ ScriptAction Clock(double time, double seconds) {
     return a;
 }
 
-ScriptAction Advert(AdvertOutcome outcome) {
+ScriptAction Advert(AdvertResult outcome) {
     ScriptAction a = Action(1, 3, ScriptActionKind::Advert);
     a.advert = outcome;
     return a;
@@ -70,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"1.5 press carUpgradeButton\t# buy",
                  Named(1, 1.5, ScriptActionKind::Press, "carUpgradeButton")},
         GoodLine{"5 clock +3600", Clock(5, 3600)}, GoodLine{"5 clock -90.5", Clock(5, -90.5)},
-        GoodLine{"3 advert finish", Advert(AdvertOutcome::Finish)},
-        GoodLine{"3 advert skip", Advert(AdvertOutcome::Skip)},
-        GoodLine{"3 advert fail", Advert(AdvertOutcome::Fail)},
+        GoodLine{"3 advert finish", Advert(AdvertResult::Finished)},
+        GoodLine{"3 advert skip", Advert(AdvertResult::Skipped)},
+        GoodLine{"3 advert fail", Advert(AdvertResult::Failed)},
         GoodLine{"4 debug AddMoney", Debug("AddMoney", std::nullopt)},
         GoodLine{"4 debug Level 20", Debug("Level", "20")},
         GoodLine{"7 screenshot out/shot 1.png", Named(1, 7, ScriptActionKind::Screenshot, "out/shot 1.png")},

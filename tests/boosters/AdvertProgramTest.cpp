@@ -96,7 +96,8 @@ TEST_F(AdvertProgramTest, AnUnknownAdvertsValueIsRefused) {
         << result.error;
     const CommandLineResult never = ParseCommandLine(std::vector<std::string>{"--adverts", "never"});
     ASSERT_TRUE(never.options);
-    EXPECT_EQ(never.options->adverts, AdvertsOption::Never);
+    EXPECT_TRUE(never.options->advertsNever);
+    EXPECT_FALSE(never.options->adverts);
 }
 
 }  // namespace
