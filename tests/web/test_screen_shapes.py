@@ -1,5 +1,5 @@
-"""The game on today's tall phones, in Debian's headless Chromium: the picture fills the glass with
-no letterbox bars, the plaza's gates are on screen, a tap still lands on its button, and the
+"""The game on today's tall phones and in a wide desktop window, in Debian's headless Chromium: the
+picture fills the glass with no letterbox bars, the plaza's gates are on screen, a tap still lands on its button, and the
 interface keeps out of the safe area's notch and home bar while the world goes under them.
 
 Reads the canvas's edges and the game's state dump (`tollkeeper.state()`: the screen in device
@@ -11,9 +11,10 @@ import unittest
 import browser
 from test_game import READY, REQUIRED, SITE, why_not
 
-# CSS pixels, portrait, at three device pixels to the CSS pixel: a 19.5:9 and a 19.5:9 Max phone.
-PHONES = [(390, 844), (430, 932)]
-SCALE = 3
+# CSS pixels, device pixels to the CSS pixel, and whether it is a phone (touch) or a desktop
+# (mouse): two 19.5:9 phones and a landscape window.
+SCREENS = [((390, 844), 3, True), ((430, 932), 3, True), ((1280, 720), 1, False)]
+PHONE, PHONE_SCALE = SCREENS[0][0], SCREENS[0][1]
 # The colour the game clears to, which is all a letterbox bar would show.
 BARS = (14, 17, 24)
 # An iPhone's notch and home bar, in CSS pixels.
@@ -44,18 +45,18 @@ class TallPhones(unittest.TestCase):
     def tearDownClass(cls):
         cls.server.close()
 
-    def open_phone(self, size):
-        b = browser.Browser(viewport=size, scale=SCALE, mobile=True)
+    def open_page(self, size, scale, mobile=True):
+        b = browser.Browser(viewport=size, scale=scale, mobile=mobile)
         self.addCleanup(b.close)
         b.open(self.server.url("index.html?test"))
         b.wait_for(READY, timeout=60)
         return b
 
-    def check_fills_the_glass(self, b, size):
+    def check_fills_the_glass(self, b, size, scale):
         """The canvas is the whole page in device pixels, the game's screen is the canvas, and no
         edge of it is a bar."""
         box = b.canvas_box()
-        width, height = size[0] * SCALE, size[1] * SCALE
+        width, height = size[0] * scale, size[1] * scale
         self.assertEqual((box["pixelsWide"], box["pixelsHigh"]), (width, height))
         state = b.evaluate("tollkeeper.state()")
         self.assertEqual(state["screen"], [width, height])
@@ -73,35 +74,38 @@ class TallPhones(unittest.TestCase):
                 f"lane {lane['lane']}'s gate {lane['gateScreenRect']} is off a {width} x {height} screen",
             )
 
-    def touch_button(self, b, name):
+    def press_button(self, b, name, mobile=True):
         rect = b.evaluate("tollkeeper.rect(arguments[0])", name)
         self.assertIsNotNone(rect, f"{name} is not shown")
         left, top, width, height = rect
         box = b.canvas_box()
-        b.touch_page(box["left"] + left + width / 2, box["top"] + top + height / 2)
+        at = (box["left"] + left + width / 2, box["top"] + top + height / 2)
+        if mobile:
+            b.touch_page(*at)
+        else:
+            b.click_page(*at)
 
-    def test_the_game_fills_a_tall_phone_and_a_tap_lands(self):
-        for size in PHONES:
-            with self.subTest(phone=size):
-                b = self.open_phone(size)
+    def test_the_game_fills_the_screen_and_a_press_lands(self):
+        for size, scale, mobile in SCREENS:
+            with self.subTest(screen=size, scale=scale):
+                b = self.open_page(size, scale, mobile)
                 b.wait_for("tollkeeper.state().frame > 30")
-                state, width, height = self.check_fills_the_glass(b, size)
+                state, width, height = self.check_fills_the_glass(b, size, scale)
                 self.check_gates_on_screen(state, width, height)
                 self.assertEqual(state["multipliers"]["clickMultiplier"], 1.0)
-                self.touch_button(b, "clickerButton")
+                self.press_button(b, "clickerButton", mobile)
                 b.wait_for("tollkeeper.state().multipliers.clickMultiplier === 2")
                 self.assertEqual(b.console_errors(), [])
 
     def test_the_interface_keeps_out_of_the_notch_and_the_home_bar(self):
-        size = PHONES[0]
-        b = self.open_phone(size)
+        b = self.open_page(PHONE, PHONE_SCALE)
         # What the page's env(safe-area-inset-*) would give on a notched phone.
         b.run(f"document.getElementById('safeArea').style.padding = '{NOTCH_TOP}px 0 {HOME_BAR}px 0';")
         frame = b.evaluate("tollkeeper.state().frame")
         b.wait_for(f"tollkeeper.state().frame > {frame} + 10")
-        state, width, height = self.check_fills_the_glass(b, size)
+        state, width, height = self.check_fills_the_glass(b, PHONE, PHONE_SCALE)
         self.check_gates_on_screen(state, width, height)
-        top, bottom = NOTCH_TOP * SCALE, height - HOME_BAR * SCALE
+        top, bottom = NOTCH_TOP * PHONE_SCALE, height - HOME_BAR * PHONE_SCALE
         shown = {name: entry["screenRect"] for name, entry in state["interface"].items() if "screenRect" in entry}
         self.assertIn("clickerButton", shown)
         for name, (x, y, w, h) in shown.items():
@@ -109,7 +113,7 @@ class TallPhones(unittest.TestCase):
             self.assertGreaterEqual(y, top - 1, f"{name} {shown[name]} is under the notch")
             self.assertLessEqual(y + h, bottom + 1, f"{name} {shown[name]} is over the home bar")
         # And the buttons still take a finger where they are now drawn.
-        self.touch_button(b, "clickerButton")
+        self.press_button(b, "clickerButton")
         b.wait_for("tollkeeper.state().multipliers.clickMultiplier === 2")
 
 
