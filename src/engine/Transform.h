@@ -65,40 +65,6 @@ class alignas(64) Transform {
     }
     void SetLocalScale(const glm::vec3& local);
 
-    // --- deferred values, for their writer (the world's tweens)
-    // Which local value a deferred change is of: one bit each.
-    static constexpr uint8_t kDeferredPosition = 1, kDeferredRotation = 2, kDeferredScale = 4,
-                             kAllDeferred = kDeferredPosition | kDeferredRotation | kDeferredScale;
-    // Counts and marks a change of the value as its setter would and leaves the value itself to
-    // the world's tweens, which write it with WriteSettled* when it is asked for. A value deferred
-    // by another tween is settled first: the later writer wins, as it would have.
-    void DeferChange(uint8_t value) {
-        if (deferred_ & value) SettleDeferred(value);
-        deferred_ |= value;
-        CountDeferredChange(value);
-    }
-    // Another change of a value still deferred by the same writer.
-    void CountDeferredChange(uint8_t value) {
-        if (value != kDeferredPosition) ++localLinearVersion_;
-        CountLocalChange();
-        MarkStale();
-    }
-    // The deferred value, already counted and marked when it was deferred.
-    void WriteSettledPosition(const glm::vec3& local) { localPosition_ = local; }
-    void WriteSettledRotation(const glm::quat& local) {
-        localRotation_ = local;
-        localLinearValid_ = false;
-    }
-    void WriteSettledScale(const glm::vec3& local) {
-        localScale_ = local;
-        localLinearValid_ = false;
-    }
-    // The writer wrote the deferred value itself, or overwrites it whole.
-    void MarkSettled(uint8_t value) { deferred_ &= static_cast<uint8_t>(~value); }
-    // Writes the deferred values among `values` now.
-    void Settle(uint8_t values) const {
-        if (deferred_ & values) SettleDeferred(values);
-    }
     // Counts the changes of the local rotation and scale: what is derived from them alone (a
     // marker's offset, say) is known to hold while this stays the same.
     uint32_t localLinearVersion() const { return localLinearVersion_; }
@@ -159,6 +125,43 @@ class alignas(64) Transform {
   private:
     friend class GameObject;
     friend class World;
+    friend struct Tween;
+    friend class TweenManager;
+
+    // Deferred values, for their only writer: the world's tweens.
+    // Which local value a deferred change is of: one bit each.
+    static constexpr uint8_t kDeferredPosition = 1, kDeferredRotation = 2, kDeferredScale = 4,
+                             kAllDeferred = kDeferredPosition | kDeferredRotation | kDeferredScale;
+    // Counts and marks a change of the value as its setter would and leaves the value itself to
+    // the world's tweens, which write it with WriteSettled* when it is asked for. A value deferred
+    // by another tween is settled first: the later writer wins, as it would have.
+    void DeferChange(uint8_t value) {
+        if (deferred_ & value) SettleDeferred(value);
+        deferred_ |= value;
+        CountDeferredChange(value);
+    }
+    // Another change of a value still deferred by the same writer.
+    void CountDeferredChange(uint8_t value) {
+        if (value != kDeferredPosition) ++localLinearVersion_;
+        CountLocalChange();
+        MarkStale();
+    }
+    // The deferred value, already counted and marked when it was deferred.
+    void WriteSettledPosition(const glm::vec3& local) { localPosition_ = local; }
+    void WriteSettledRotation(const glm::quat& local) {
+        localRotation_ = local;
+        localLinearValid_ = false;
+    }
+    void WriteSettledScale(const glm::vec3& local) {
+        localScale_ = local;
+        localLinearValid_ = false;
+    }
+    // The writer wrote the deferred value itself, or overwrites it whole.
+    void MarkSettled(uint8_t value) { deferred_ &= static_cast<uint8_t>(~value); }
+    // Writes the deferred values among `values` now.
+    void Settle(uint8_t values) const {
+        if (deferred_ & values) SettleDeferred(values);
+    }
 
     void CountLocalChange() {
         ++localVersion_;
