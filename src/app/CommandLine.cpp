@@ -33,7 +33,7 @@ constexpr const char* kFooter =
 // so every value is read here, with a message that names its flag.
 struct RawOptions {
     std::string dataDir, seconds, seed, clock, script, dumpState, exportSave, importSave, screenshot,
-        adGameId, events, adverts, control, screen;
+        audioOut, adGameId, events, adverts, control, screen;
 };
 
 class Checker {
@@ -198,6 +198,9 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, ProgramOptions& options) {
     app.add_flag("--reset", options.reset, "Wipe the saved game");
     app.add_option("--screenshot", raw.screenshot, "At the end, save a picture of the game (PNG)")
         ->type_name("FILE");
+    app.add_option("--audio-out", raw.audioOut,
+                   "Headless: mix the game's sounds into a WAV file, in game time (silent while paused)")
+        ->type_name("FILE");
     app.add_option("--screen", raw.screen,
                    "Headless: the screen's size in pixels, optionally with its pixels a CSS pixel "
                    "(default 720x1280@1)")
@@ -288,6 +291,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         options.exportSaveTarget = check.OutputTarget("--export-save", raw.exportSave, true);
     if (check.Given("--screenshot"))
         options.screenshotFile = check.OutputTarget("--screenshot", raw.screenshot, false);
+    if (check.Given("--audio-out"))
+        options.audioOutFile = check.OutputTarget("--audio-out", raw.audioOut, false);
     if (check.Given("--screen")) options.screen = check.Screen(raw.screen);
     if (check.Given("--ad-game-id")) options.adGameId = check.AdGameId(raw.adGameId);
     if (check.Given("--events"))
@@ -306,6 +311,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (options.dumpStateTarget == kStandardOutput || options.eventsTarget == kStandardOutput)
             check.Fail("--control answers on standard output: send --dump-state and --events to files");
     }
+    if (options.audioOutFile && !options.headless)
+        check.Fail("--audio-out records the simulator's sound: add --headless (the window plays it aloud)");
     if (options.reset && options.importSaveFile) {
         // Either order would throw one of the two away: surely not what was meant.
         check.Fail("--reset cannot be combined with --import-save");

@@ -30,6 +30,7 @@ struct ProgramOptions {
     std::optional<std::filesystem::path> importSaveFile;
     bool reset = false;
     std::optional<std::filesystem::path> screenshotFile;
+    std::optional<std::filesystem::path> audioOutFile;  // headless: the run's sound as a WAV file
     // The simulator's screen (--screen WxH[@DENSITY]); absent: 720 × 1280 pixels, one a CSS pixel.
     std::optional<ScreenShape> screen;
     bool noAds = false;

@@ -20,6 +20,7 @@
 #include "app/StateDump.h"
 #include "app/TextOutput.h"
 #include "content/Game.h"
+#include "platform/AudioRecorder.h"
 #include "platform/BoundedInput.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -28,6 +29,7 @@
 
 #if TK_HAS_WINDOW
 #include "app/window/Screenshot.h"
+#include "app/window/SdlAudio.h"
 #include "app/window/WindowApp.h"
 #endif
 
@@ -71,9 +73,10 @@ Settings LoadProgramSettings(const std::filesystem::path& dataDir, const Program
 }
 
 GameServices ServicesFor(const ProgramOptions& options, const Settings& settings, PreferenceStore& store,
-                         Clock& clock, const EventOutput& events) {
+                         Clock& clock, const EventOutput& events, AudioService* audio = nullptr) {
     GameServices services;
     events.AttachTo(services);
+    services.audio = audio;
     services.store = &store;
     services.clock = &clock;
     services.settings = settings;
@@ -90,6 +93,27 @@ void EndAdvert(Game& game, const ScriptAction& action) {
     if (!game.adverts().End(action.advert))
         Log::Write("script line " + std::to_string(action.line) + ": no advert is playing to " +
                    AdvertResultWord(action.advert));
+}
+
+// --audio-out: the recorder the game plays into, or nothing (none asked for, or the file cannot be
+// made: then `problem` says why).
+std::unique_ptr<AudioRecorder> OpenAudioOut(const ProgramOptions& options, std::string& problem) {
+    if (!options.audioOutFile) return nullptr;
+    std::string error;
+    std::unique_ptr<AudioRecorder> recorder = AudioRecorder::Open(*options.audioOutFile, options.seed, error);
+    if (!recorder) problem = "--audio-out: " + error;
+    return recorder;
+}
+
+// Every frame the runner steps, paused or not, is that much sound in the file.
+void RecordFrames(HeadlessRunner& runner, AudioRecorder* recorder) {
+    if (!recorder) return;
+    runner.afterFrame = [recorder](Game&, int64_t) { recorder->Advance(1.0 / kFramesPerSecond); };
+}
+
+void FinishAudioOut(AudioRecorder* recorder, HeadlessRunSummary& summary) {
+    std::string error;
+    if (recorder && !recorder->Finish(error)) summary.failures.push_back("--audio-out: " + error);
 }
 
 // Without the window build there is nothing to draw pictures with, and a run that asks for one is
@@ -120,7 +144,8 @@ int RunInWindow(const ProgramOptions& options, const Settings& settings, Prefere
                 const std::filesystem::path& dataDir) {
     WallClock clock(options.clock);
     const EventOutput events = OpenEventOutput(options.eventsTarget, dataDir, clock);
-    Game game(ServicesFor(options, settings, store, clock, events));
+    const std::unique_ptr<SdlAudio> audio = SdlAudio::Open(options.seed);  // outlives the game
+    Game game(ServicesFor(options, settings, store, clock, events, audio.get()));
     WindowOptions window;
     if (options.screenshotFile) window.screenshotFile = options.screenshotFile->string();
     window.seconds = options.seconds.value_or(0);
@@ -160,13 +185,20 @@ int RunPlayedHeadless(const ProgramOptions& options, const Script& script, const
                       PreferenceStore& store, const std::filesystem::path& dataDir, double seconds) {
     ManualClock clock(SimulatedClockStart(options.clock));
     const EventOutput events = OpenEventOutput(options.eventsTarget, dataDir, clock);
+    std::string audioProblem;
+    const std::unique_ptr<AudioRecorder> recorder = OpenAudioOut(options, audioProblem);
+    if (!audioProblem.empty()) {
+        Complain(audioProblem);
+        return 1;
+    }
     SessionHost host;
     host.makeGame = [&] {
-        return std::make_unique<Game>(ServicesFor(options, settings, store, clock, events));
+        return std::make_unique<Game>(ServicesFor(options, settings, store, clock, events, recorder.get()));
     };
-    host.connect = [](HeadlessRunner& runner) {
+    host.connect = [&recorder](HeadlessRunner& runner) {
         ConnectRunnerHooks(runner);
         runner.advertHandler = EndAdvert;
+        RecordFrames(runner, recorder.get());
     };
     std::optional<std::string> screenshot;
     if (options.screenshotFile) screenshot = options.screenshotFile->string();
@@ -177,6 +209,7 @@ int RunPlayedHeadless(const ProgramOptions& options, const Script& script, const
     }
     result.summary.failures.insert(result.summary.failures.end(), result.failures.begin(),
                                    result.failures.end());
+    FinishAudioOut(recorder.get(), result.summary);
     return FinishHeadlessRun(options, store, *result.game, result.summary);
 }
 
@@ -186,12 +219,19 @@ int RunHeadless(const ProgramOptions& options, const Script& script, const Setti
         return RunPlayedHeadless(options, script, settings, store, dataDir, seconds);
     ManualClock clock(SimulatedClockStart(options.clock));
     const EventOutput events = OpenEventOutput(options.eventsTarget, dataDir, clock);
-    Game game(ServicesFor(options, settings, store, clock, events));
+    std::string audioProblem;
+    const std::unique_ptr<AudioRecorder> recorder = OpenAudioOut(options, audioProblem);
+    if (!audioProblem.empty()) {
+        Complain(audioProblem);
+        return 1;
+    }
+    Game game(ServicesFor(options, settings, store, clock, events, recorder.get()));
     if (options.screen) game.SetScreen(*options.screen);
 
     HeadlessRunner runner(game, clock);
     ConnectRunnerHooks(runner);
     runner.advertHandler = EndAdvert;
+    RecordFrames(runner, recorder.get());
     std::optional<std::string> screenshot;
     if (options.screenshotFile) screenshot = options.screenshotFile->string();
     if (auto problem = runner.Check(script, screenshot)) {
@@ -207,6 +247,7 @@ int RunHeadless(const ProgramOptions& options, const Script& script, const Setti
     } else {
         summary = runner.Run(script, seconds, screenshot);
     }
+    FinishAudioOut(recorder.get(), summary);
     return FinishHeadlessRun(options, store, game, summary);
 }
 

@@ -147,7 +147,9 @@ SessionRunResult RunSessions(const PlayOptions& play, const Script& script, doub
                 });
             };
         }
-        runner.afterFrame = [&](Game& g, int64_t frame) {
+        // The host's own hook (the sound recorder) keeps its turn after every frame.
+        runner.afterFrame = [&, hostAfterFrame = runner.afterFrame](Game& g, int64_t frame) {
+            if (hostAfterFrame) hostAfterFrame(g, frame);
             CountAdverts(g, result.stats, advertShowing);
             if (timeline)
                 timeline->Sample(g, timeOffset + FrameStartTime(frame + 1), clock.Now(), result.stats);

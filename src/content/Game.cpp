@@ -20,6 +20,7 @@
 #include "content/OfflinePopUpBuilder.h"
 #include "content/Palette.h"
 #include "content/ShipBuilder.h"
+#include "content/SoundBuilder.h"
 #include "content/TopBarBuilder.h"
 #include "content/TutorialBuilder.h"
 #include "content/UpgradeAnimationsBuilder.h"
@@ -32,6 +33,7 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/AnalyticsService.h"
 #include "platform/AppEventService.h"
+#include "platform/AudioService.h"
 #include "platform/Clock.h"
 #include "platform/EventLog.h"
 #include "platform/PreferenceStore.h"
@@ -86,6 +88,7 @@ Game::Game(const GameServices& services)
     world_.SetService<AnalyticsService>(services_.analytics);
     world_.SetService<AppEventService>(services_.appEvents);
     world_.SetService<EventLog>(services_.eventLog);
+    world_.SetService<AudioService>(services_.audio);
     RegisterCarTemplates(world_);
 
     // Roots are built inactive and woken in this order, so that everything the game manager's
@@ -128,6 +131,7 @@ Game::Game(const GameServices& services)
     BuildDebugOptions(scene);
     BuildBonusMoney(scene);
     BuildIncome(scene);
+    BuildSounds(scene);
     BuildAdverts(scene);  // last: the advert covers everything
     scene.popUps->SetAsLastSibling();
 

@@ -17,6 +17,7 @@ namespace tk {
 
 class AnalyticsService;
 class AppEventService;
+class AudioService;
 class Clock;
 class EventLog;
 class GameManager;
@@ -34,7 +35,8 @@ struct GameServices {
     AnalyticsService* analytics = nullptr;
     AppEventService* appEvents = nullptr;
     EventLog* eventLog = nullptr;
-    HouseAdvertOptions adverts{};  // how the house adverts end when nobody closes them
+    HouseAdvertOptions adverts{};   // how the house adverts end when nobody closes them
+    AudioService* audio = nullptr;  // where the sounds go; none: the game is silent
 };
 
 // One running game: builds the main scene, resets every game-wide static first (as a fresh start

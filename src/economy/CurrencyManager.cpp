@@ -16,6 +16,7 @@ void CurrencyManager::SceneChange(Currency* shownCurrency) {
 
 void CurrencyManager::IncreaseCurrency(double money, MoneySource source) {
     if (!currency) return;
+    if (source == MoneySource::Tolls) ++tollsPaid_;
     currency->IncreaseCurrencyFromToll(money);
     RecordCredit(money, source);
 }

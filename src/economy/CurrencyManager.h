@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "economy/MoneySource.h"
 #include "engine/Component.h"
 
@@ -28,6 +30,8 @@ class CurrencyManager : public Component {
     // Charges only when the balance covers the amount; otherwise nothing changes and nobody is told.
     void UpgradeBought(double money);
     bool IsEnoughMoney(double price) const;
+    // Cars that have paid since the game started, one credit each: what the coins' sound follows.
+    int64_t TollsPaid() const { return tollsPaid_; }
 
     Currency* GetCurrency() const { return currency; }
     UpgradeShop* GetUpgradeShop() const { return upgradeShop; }
@@ -35,6 +39,7 @@ class CurrencyManager : public Component {
   private:
     Currency* currency = nullptr;        // owned by the shown map's controller
     UpgradeShop* upgradeShop = nullptr;  // kept for the shop's sake; the ledger itself never uses it
+    int64_t tollsPaid_ = 0;
 };
 
 }  // namespace tk

@@ -102,9 +102,11 @@ Settings LoadSettings(const std::filesystem::path& dataDir, std::vector<std::str
     reader.Text("appEventsAppId", settings.appEventsAppId);
     reader.Switch("isNoAdsActive", settings.isNoAdsActive);
     reader.Switch("isAlwaysX2", settings.isAlwaysX2);
+    reader.Switch("isSoundOn", settings.isSoundOn);
 
     constexpr const char* kKnown[] = {"advertisingGameId", "analyticsGameKey", "analyticsSecretKey",
-                                      "appEventsAppId",    "isNoAdsActive",    "isAlwaysX2"};
+                                      "appEventsAppId",    "isNoAdsActive",    "isAlwaysX2",
+                                      "isSoundOn"};
     for (const auto& [key, value] : parsed.items()) {
         if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) {
             // Most likely a misspelt name, which would otherwise be silently without effect.

@@ -6,7 +6,7 @@
 
 namespace tk {
 
-// The settings of a build: service set-up values and the two switches. analyticsSecretKey is a
+// The settings of a build: service set-up values and the switches. analyticsSecretKey is a
 // secret: nothing may log it or print it.
 struct Settings {
     std::string advertisingGameId = "1234567";  // always 7 digits
@@ -15,6 +15,7 @@ struct Settings {
     std::string appEventsAppId;
     bool isNoAdsActive = false;
     bool isAlwaysX2 = false;
+    bool isSoundOn = true;  // false: the game makes no sound at all
 };
 
 // Reads settings.json from the data directory: a JSON object with any of the members above.

@@ -41,6 +41,7 @@ constexpr Place kPlaces[] = {
     {"app/window/Input.", Layer::Sdl},
     {"app/window/OffscreenRenderer.", Layer::Sdl},
     {"app/window/Screenshot.", Layer::Sdl},
+    {"app/window/SdlAudio.", Layer::Sdl},
     {"app/window/SdlBackend.", Layer::Sdl},
     {"app/window/TtfTextRasterizer.", Layer::Sdl},
     {"app/window/WindowApp.", Layer::Sdl},

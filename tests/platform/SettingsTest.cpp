@@ -31,6 +31,7 @@ class SettingsTest : public ::testing::Test {
         EXPECT_EQ(s.appEventsAppId, defaults.appEventsAppId);
         EXPECT_EQ(s.isNoAdsActive, defaults.isNoAdsActive);
         EXPECT_EQ(s.isAlwaysX2, defaults.isAlwaysX2);
+        EXPECT_EQ(s.isSoundOn, defaults.isSoundOn);
     }
 
     void ExpectSecretNeverShown() {
@@ -44,12 +45,14 @@ TEST_F(SettingsTest, NoFileMeansDefaultsWithoutAWord) {
     EXPECT_EQ(s.advertisingGameId, "1234567");
     EXPECT_FALSE(s.isNoAdsActive);
     EXPECT_FALSE(s.isAlwaysX2);
+    EXPECT_TRUE(s.isSoundOn);
     EXPECT_TRUE(diagnostics.empty());
 }
 
 TEST_F(SettingsTest, ReadsEveryMember) {
     const Settings s = Load(R"({"advertisingGameId":"7654321","analyticsGameKey":"game-key",
-        "analyticsSecretKey":"s3cr3t-KEY-9f8e7d","appEventsAppId":"app-1","isNoAdsActive":true,"isAlwaysX2":true})");
+        "analyticsSecretKey":"s3cr3t-KEY-9f8e7d","appEventsAppId":"app-1","isNoAdsActive":true,"isAlwaysX2":true,
+        "isSoundOn":false})");
     EXPECT_TRUE(diagnostics.empty()) << diagnostics[0];
     EXPECT_EQ(s.advertisingGameId, "7654321");
     EXPECT_EQ(s.analyticsGameKey, "game-key");
@@ -57,6 +60,7 @@ TEST_F(SettingsTest, ReadsEveryMember) {
     EXPECT_EQ(s.appEventsAppId, "app-1");
     EXPECT_TRUE(s.isNoAdsActive);
     EXPECT_TRUE(s.isAlwaysX2);
+    EXPECT_FALSE(s.isSoundOn);
 }
 
 TEST_F(SettingsTest, AMemberItCannotUseFallsBackAloneAndIsReported) {
@@ -74,6 +78,7 @@ TEST_F(SettingsTest, AMemberItCannotUseFallsBackAloneAndIsReported) {
         {R"("appEventsAppId":null)", "appEventsAppId"},
         {R"("isNoAdsActive":"true")", "isNoAdsActive"},
         {R"("isAlwaysX2":1)", "isAlwaysX2"},
+        {R"("isSoundOn":"off")", "isSoundOn"},
         {R"("isNoAdActive":true)", "isNoAdActive"},
     };
     for (const auto& c : cases) {
@@ -90,6 +95,7 @@ TEST_F(SettingsTest, AMemberItCannotUseFallsBackAloneAndIsReported) {
         EXPECT_EQ(s.advertisingGameId, "1234567");
         EXPECT_FALSE(s.isNoAdsActive);
         EXPECT_FALSE(s.isAlwaysX2);
+        EXPECT_TRUE(s.isSoundOn);
         ExpectSecretNeverShown();
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/World.h"
+#include "engine/ui/PressFeedback.h"
 
 namespace tk {
 
@@ -47,6 +48,7 @@ void Button::Hold(bool held) {
 
 void Button::Refuse() {
     refusedAt_ = Now();
+    if (PressFeedback* feedback = world().GetService<PressFeedback>()) feedback->Refused(*this);
 }
 
 float Button::PressDepth() const {
