@@ -81,8 +81,9 @@ struct ActionOutcome {
 template <class G>
 class BasicHeadlessRunner {
   public:
-    // Pictures need a renderer, which only the window build has; it sets this hook.
-    using ScreenshotHook = std::function<bool(G& game, const std::string& file)>;
+    // Pictures need a renderer, which only the window build has; it sets this hook. False, with the
+    // reason in `why`, when the picture could not be written whole.
+    using ScreenshotHook = std::function<bool(G& game, const std::string& file, std::string& why)>;
     // The state dump is the program's; `dump FILE` lines write what this hook makes.
     using StateHook = std::function<nlohmann::ordered_json(G& game, double time, int64_t frame)>;
     // Adverts and debug options are played by whoever provides them.
@@ -307,8 +308,9 @@ class BasicHeadlessRunner {
     void TakeScreenshot(const std::string& file, std::vector<std::string>& failures) {
         if (!screenshotHook) {
             failures.push_back(std::string(kNoScreenshots));
-        } else if (!screenshotHook(game_, file)) {
-            failures.push_back("could not write the screenshot '" + QuotablePath(file) + "'");
+        } else if (std::string why; !screenshotHook(game_, file, why)) {
+            failures.push_back(why.empty() ? "could not write the screenshot '" + QuotablePath(file) + "'"
+                                           : "screenshot: " + why);
         }
     }
 
@@ -317,7 +319,7 @@ class BasicHeadlessRunner {
         if (!stateHook) return "state dumps are not available here";
         std::string error;
         if (!WriteTextOutput(file, StateDumpText(stateHook(game_, time(), frames_)), std::cout, error))
-            return "could not write the dump '" + QuotablePath(file) + "': " + error;
+            return "dump: " + error;
         return {};
     }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -57,11 +58,19 @@ bool WriteTextOutput(const std::string& target, std::string_view text, std::ostr
         return false;
     };
     if (IsSpecialFile(target)) {
-        const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0) return fail(errno);
+        // A device has no disk to be full and no free space to tell: what it says is what failed.
+        const auto refused = [&](std::string_view why) {
+            error = fmt::format("cannot write '{}': {}", QuotablePath(target), why);
+            return false;
+        };
+        // Not blocking: a FIFO that nobody reads would hold the open for ever.
+        const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENXIO) return refused("nothing reads from it");
+        if (fd < 0) return refused(std::strerror(errno));
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         const int written = WriteAll(fd, text);
         ::close(fd);
-        return written == 0 || fail(written);
+        return written == 0 || refused(fmt::format("the write failed ({})", std::strerror(written)));
     }
 
     // Written beside the target and renamed over it only once whole: a full disk leaves the old

@@ -300,8 +300,9 @@ TEST_F(HeadlessRunnerTest, HandlersAndHooksTakeOverWhatTheBuildLacks) {
     runner.debugHandler = [&](FakeGame&, const ScriptAction& a) {
         handled.push_back("debug " + a.name + "=" + *a.value);
     };
-    runner.screenshotHook = [&](FakeGame&, const std::string& file) {
+    runner.screenshotHook = [&](FakeGame&, const std::string& file, std::string& why) {
         handled.push_back("picture " + file);
+        if (file == "broken.png") why = "cannot write 'broken.png': the disk is full (0 KB free)";
         return file != "broken.png";
     };
     const Script script = Read("0 advert skip\n0.02 debug Level 20\n0.02 screenshot broken.png\n");
@@ -309,7 +310,8 @@ TEST_F(HeadlessRunnerTest, HandlersAndHooksTakeOverWhatTheBuildLacks) {
     const HeadlessRunSummary summary = runner.Run(script, 0.05, std::string("end.png"));
     EXPECT_EQ(handled, (std::vector<std::string>{"advert 1 at step 0", "debug Level=20", "picture broken.png",
                                                  "picture end.png"}));
-    EXPECT_EQ(summary.failures, std::vector<std::string>{"could not write the screenshot 'broken.png'"});
+    EXPECT_EQ(summary.failures, std::vector<std::string>{
+                                    "screenshot: cannot write 'broken.png': the disk is full (0 KB free)"});
 }
 
 }  // namespace

@@ -169,10 +169,26 @@ TEST_F(SaveFailuresProgramTest, AnOutputToAFullDiskLeavesNoCutOffFileAndSaysWhy)
     const ProgramRun fresh = TollkeeperWithFilesUpTo(64 * 1024, {"--export-save", scratch / "new.json"});
     EXPECT_EQ(fresh.status, 1);
     EXPECT_FALSE(std::filesystem::exists(scratch / "new.json"));
+}
 
-    const ProgramRun dump = Tollkeeper({"--headless", "--seconds", "1", "--dump-state", "/dev/full"});
-    EXPECT_EQ(dump.status, 1);
-    EXPECT_NE(dump.err.find("the disk is full"), std::string::npos) << dump.err;
+// A device that refuses the write has no disk to be full: what failed is said, and the run fails.
+TEST_F(SaveFailuresProgramTest, AnOutputADeviceRefusesFailsTheRunAndSaysTheWriteFailed) {
+    WriteFile(scratch / "shot.txt", "1 screenshot /dev/full\n");
+    const std::vector<std::vector<std::string>> runs = {
+        {"--headless", "--seconds", "1", "--dump-state", "/dev/full"},
+        {"--headless", "--seconds", "1", "--screenshot", "/dev/full"},
+        {"--headless", "--seconds", "2", "--script", scratch / "shot.txt"},
+    };
+    for (const auto& args : runs) {
+        SCOPED_TRACE(args[3] + " " + args[4]);
+        const ProgramRun run = Tollkeeper(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("cannot write '/dev/full': the write failed (No space left on device)"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("the disk is full"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
 }
 
 }  // namespace

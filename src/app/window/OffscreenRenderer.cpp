@@ -3,21 +3,56 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <iostream>
+
+#include "app/TextOutput.h"
 #include "app/window/FrameComposer.h"
 #include "app/window/ScreenFit.h"
 #include "app/window/SdlBackend.h"
 #include "app/window/TtfTextRasterizer.h"
-#include "platform/BoundedInput.h"
 
 namespace tk {
+
+namespace {
+
+// SDL_image writes a PNG through an SDL_RWops; this one appends to a string. SDL_image does not
+// notice when a file's writes fail (a PNG to /dev/full "succeeds"): the whole picture is made in
+// memory first and written as the dumps are, every failure told.
+size_t AppendToString(SDL_RWops* stream, const void* bytes, size_t size, size_t count) {
+    auto* out = static_cast<std::string*>(stream->hidden.unknown.data1);
+    out->append(static_cast<const char*>(bytes), size * count);
+    return count;
+}
+
+int CloseStringStream(SDL_RWops* stream) {
+    SDL_FreeRW(stream);
+    return 0;
+}
+
+}  // namespace
 
 bool WritePng(SDL_Surface* surface, const std::string& file, std::string* error) {
     if (!surface) {
         if (error) *error = "no picture to write";
         return false;
     }
-    if (IMG_SavePNG(surface, file.c_str()) != 0) {
-        if (error) *error = "cannot write '" + QuotablePath(file) + "': " + IMG_GetError();
+    std::string png;
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        if (error) *error = std::string("cannot make the picture: ") + SDL_GetError();
+        return false;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->write = AppendToString;
+    stream->close = CloseStringStream;
+    stream->hidden.unknown.data1 = &png;
+    if (IMG_SavePNG_RW(surface, stream, 1) != 0) {
+        if (error) *error = std::string("cannot make the picture: ") + IMG_GetError();
+        return false;
+    }
+    std::string why;
+    if (!WriteTextOutput(file, png, std::cout, why)) {
+        if (error) *error = why;
         return false;
     }
     return true;

@@ -6,7 +6,6 @@
 #include "app/window/OffscreenRenderer.h"
 #include "app/window/ScreenFit.h"
 #include "content/Game.h"
-#include "platform/Log.h"
 
 namespace tk {
 
@@ -86,11 +85,8 @@ bool SaveScreenshot(Game& game, const std::string& pngFile, std::string* error) 
 }
 
 void InstallScreenshotHook(HeadlessRunner& runner) {
-    runner.screenshotHook = [](Game& game, const std::string& file) {
-        std::string error;
-        const bool ok = SaveScreenshot(game, file, &error);
-        if (!ok) Log::Write("screenshot: " + error);
-        return ok;
+    runner.screenshotHook = [](Game& game, const std::string& file, std::string& why) {
+        return SaveScreenshot(game, file, &why);
     };
 }
 
