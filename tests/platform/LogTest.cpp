@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -100,6 +106,113 @@ TEST_F(LogFileTest, AnUnwritableFileLeavesTheLinesOnTheTerminal) {
     ::testing::internal::CaptureStderr();
     Log::Write("LO:0");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "LO:0\n");
+}
+
+// The file may grow to `bytes` and no further while it lives: a disk as good as full past that.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit previous_{};
+    void (*previousSignal_)(int) = nullptr;
+};
+
+// Standard error into a pipe while it lives, which no file-size limit bounds (gtest's capture
+// goes to a file).
+class StandardErrorPipe {
+  public:
+    StandardErrorPipe() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        if (::pipe(ends_) == 0) ::dup2(ends_[1], 2);
+    }
+    ~StandardErrorPipe() { Restore(); }
+    StandardErrorPipe(const StandardErrorPipe&) = delete;
+    StandardErrorPipe& operator=(const StandardErrorPipe&) = delete;
+
+    // What was written (a few lines fit the pipe's buffer), standard error back as it was.
+    std::string Take() {
+        Restore();
+        std::string text;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(ends_[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(got));
+        ::close(ends_[0]);
+        return text;
+    }
+
+  private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        ::close(ends_[1]);
+        saved_ = -1;
+    }
+    int saved_ = -1;
+    int ends_[2] = {-1, -1};
+};
+
+TEST_F(LogFileTest, UnderAFullDiskALineLandsWholeOrNotAtAll) {
+    // A line an earlier run left cut: the next one starts on a line of its own.
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "a line cut sh";
+    ASSERT_TRUE(Log::OpenFile(file, false));
+    Log::Write("first");  // 13 + 7 bytes
+    StandardErrorPipe terminal;
+    {
+        const FileSizeLimit limit(30);
+        Log::Write("a line too long for the room left");  // only 10 of its bytes would fit
+        Log::Write("still more than fits");               // said only once
+        Log::Write("fits");
+        Log::Write("after it");  // too long again: said again, once
+    }
+    Log::Write("room again");
+    const std::string err = terminal.Take();
+    EXPECT_EQ(Contents(file), "a line cut sh\nfirst\nfits\nroom again\n");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_NE(err.find("cannot write the log file '"), std::string::npos) << err;
+    EXPECT_NE(err.find("size limit"), std::string::npos) << err;
+}
+
+TEST_F(LogFileTest, ALogThatIsNoRegularFileIsRefusedWithoutOpeningIt) {
+    std::filesystem::create_directories(file.parent_path());
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a FIFO nobody reads", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "it is a FIFO"},
+        {"a link to /dev/full", [&] { std::filesystem::create_symlink("/dev/full", file); },
+         "it is a character device (a link to /dev/full)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        c.make();
+        std::string error;
+        EXPECT_FALSE(Log::OpenFile(file, false, &error));
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        ::testing::internal::CaptureStderr();
+        Log::Write("LO:0");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "LO:0\n");
+    }
 }
 
 }  // namespace
