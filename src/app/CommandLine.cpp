@@ -10,6 +10,7 @@
 
 #include "app/Script.h"
 #include "platform/BoundedInput.h"
+#include "platform/RegularFile.h"
 
 namespace tk {
 
@@ -287,8 +288,16 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         options.importSaveFile = check.InputFile("--import-save", raw.importSave);
     if (check.Given("--dump-state"))
         options.dumpStateTarget = check.OutputTarget("--dump-state", raw.dumpState, true);
-    if (check.Given("--export-save"))
+    if (check.Given("--export-save")) {
         options.exportSaveTarget = check.OutputTarget("--export-save", raw.exportSave, true);
+        // A backup is kept, not streamed: on /dev/null or a FIFO it would be lost, written or not.
+        if (raw.exportSave != kStandardOutput)
+            if (const std::optional<std::string> what = NotARegularFile(raw.exportSave))
+                check.Fail(
+                    fmt::format("--export-save: '{}' is {}, not a regular file: give a file, or - for "
+                                "standard output",
+                                QuotablePath(raw.exportSave), *what));
+    }
     if (check.Given("--screenshot"))
         options.screenshotFile = check.OutputTarget("--screenshot", raw.screenshot, false);
     if (check.Given("--audio-out"))

@@ -47,6 +47,12 @@ class StatementUse {
     sqlite3_stmt* statement_;
 };
 
+// The -shm file beside the store could not be made or grown (a full disk, a file-size limit).
+bool JournalIndexFindsNoRoom(int extendedRc) {
+    return extendedRc == SQLITE_IOERR_SHMSIZE || extendedRc == SQLITE_IOERR_SHMMAP ||
+           extendedRc == SQLITE_IOERR_SHMOPEN || extendedRc == SQLITE_FULL;
+}
+
 bool IsReadError(int rc) {
     return rc != SQLITE_ROW && rc != SQLITE_DONE;
 }
@@ -143,6 +149,7 @@ bool SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file) {
 
     const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return reason(db_ ? SqliteFailureCause(db_, rc, file) : sqlite3_errstr(rc));
+    if (journalIndexInMemory_) sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
 
     // Another process (a second copy of the game) may hold the write lock for a moment.
     sqlite3_busy_timeout(db_, 2000);
@@ -174,6 +181,19 @@ bool SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file) {
         if ((schemaRc & 0xff) == SQLITE_CORRUPT) {
             damageFound_ = sqlite3_errmsg(db_);
             return true;
+        }
+        if (!journalIndexInMemory_ && JournalIndexFindsNoRoom(sqlite3_extended_errcode(db_))) {
+            // A full disk leaves no room for the journal's index, which SQLite shares with other
+            // processes in the -shm file beside the store. Kept in this process's memory instead
+            // (SQLite does so for a connection that locks the store for itself), the store still
+            // reads: a player can still export the save. It stays locked to this run.
+            Log::Write(
+                fmt::format("preference store {}: no room for its journal's index beside it ({}); "
+                            "it is kept in memory, and the store locked to this run",
+                            QuotablePath(file.string()), SqliteFailureCause(db_, schemaRc, file)));
+            Close();
+            journalIndexInMemory_ = true;
+            return OpenDatabase(file);
         }
         return reason(SqliteFailureCause(db_, schemaRc, file));
     }

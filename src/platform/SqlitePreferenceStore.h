@@ -104,10 +104,11 @@ class SqlitePreferenceStore : public PreferenceStore {
     std::filesystem::path file_;
     std::string openError_;
     std::string damageReport_;
-    std::string damageFound_;     // what the open found damaged, until it is dealt with
-    bool readFromFiles_ = false;  // the damage hides from SQLite: salvage from the files' bytes
-    bool hasTable_ = false;       // the file holds the table (it is not a new store)
-    std::string salvageNote_;     // a salvage cut short by an earlier start, finished at this open
+    std::string damageFound_;            // what the open found damaged, until it is dealt with
+    bool readFromFiles_ = false;         // the damage hides from SQLite: salvage from the files' bytes
+    bool hasTable_ = false;              // the file holds the table (it is not a new store)
+    bool journalIndexInMemory_ = false;  // no room for the -shm file: the store is locked to this run
+    std::string salvageNote_;            // a salvage cut short by an earlier start, finished at this open
     std::filesystem::path damagedCopy_;
     std::string writeProblem_;
     int depth_ = 0;

@@ -1,5 +1,6 @@
 // The program's word and exit status when the saved game is damaged or cannot be written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,18 +21,21 @@ using app_testing::WriteFile;
 
 class SaveFailuresProgramTest : public app_testing::DataDirProgramTest {
   protected:
-    // The program with its files limited to `bytes`: the disk is as good as full past that.
+    // The program with its files limited to `bytes`: the disk is as good as full past that. Its
+    // standard output goes to a pipe, as to a terminal, which no file-size limit bounds.
     ProgramRun TollkeeperWithFilesUpTo(long bytes, std::vector<std::string> args) {
         args.insert(args.begin(),
                     {"--fsize=" + std::to_string(bytes), "--", TK_BINARY, "--data-dir", dataDir});
         const std::string out = scratch / "limited.out";
         const std::string err = scratch / "limited.err";
-        std::string command = "prlimit";
+        const std::string status = scratch / "limited.status";
+        std::string command = "(prlimit";
         for (const auto& arg : args) command += " " + app_testing::ShellQuote(arg);
-        command += " </dev/null >" + app_testing::ShellQuote(out) + " 2>" + app_testing::ShellQuote(err);
+        command += " </dev/null 2>" + app_testing::ShellQuote(err) + "; echo $? >" +
+                   app_testing::ShellQuote(status) + ") | cat >" + app_testing::ShellQuote(out);
         const int raw = std::system(command.c_str());
         ProgramRun run;
-        run.status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.status = raw != -1 && WIFEXITED(raw) && WEXITSTATUS(raw) == 0 ? std::stoi(ReadFile(status)) : -1;
         run.out = ReadFile(out);
         run.err = ReadFile(err);
         return run;
@@ -189,6 +193,34 @@ TEST_F(SaveFailuresProgramTest, AnOutputADeviceRefusesFailsTheRunAndSaysTheWrite
         EXPECT_EQ(run.err.find("the disk is full"), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+}
+
+// A backup on /dev/null or into a FIFO would be lost however it was written: it is refused.
+TEST_F(SaveFailuresProgramTest, AnExportThatIsNoRegularFileIsRefusedBeforeAnythingIsRead) {
+    ImportABigSave();
+    const std::string fifo = scratch / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& target : {std::string("/dev/null"), std::string("/dev/full"), fifo}) {
+        SCOPED_TRACE(target);
+        const ProgramRun run = Tollkeeper({"--export-save", target}, 20);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("not a regular file: give a file, or - for standard output"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+// A full disk leaves no room for the -shm file SQLite shares the journal's index through; the
+// save still reads, so that it can be backed up before room is made.
+TEST_F(SaveFailuresProgramTest, AnExportToStandardOutputWorksWhileTheDiskIsFull) {
+    ImportABigSave();
+    const std::string full = Tollkeeper({"--export-save", "-"}).out;
+    std::filesystem::remove(dataDir + "/tollkeeper.db-shm");
+    const ProgramRun exported = TollkeeperWithFilesUpTo(1024, {"--export-save", "-"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, full);
+    EXPECT_EQ(Tollkeeper({"--export-save", "-"}).out, full);
 }
 
 }  // namespace
