@@ -32,6 +32,7 @@ emcc -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror \
   "$root/src/platform/Log.cpp" \
   "$root/src/platform/BoundedInput.cpp" \
   "$root/src/platform/RegularFile.cpp" \
+  "$root/src/platform/DiskSpace.cpp" \
   -o "$out/backend_demo.js"
 cp "$here/backend_demo.html" "$out/index.html"
 echo "built $out/index.html"

@@ -15,6 +15,7 @@ emcc -std=c++20 -O1 -fwasm-exceptions -DFMT_HEADER_ONLY -I"$root/src" -I"$out/in
   "$root/src/platform/JsonBlobPreferenceStore.cpp" "$root/src/platform/JsonBlobPreferenceStoreText.cpp" \
   "$root/src/platform/PreferenceStore.cpp" "$root/src/platform/PreferenceStoreFailureLog.cpp" \
   "$root/src/platform/RecordJson.cpp" "$root/src/platform/JsonNesting.cpp" \
-  "$root/src/platform/BoundedInput.cpp" "$root/src/platform/Log.cpp" \
+  "$root/src/platform/BoundedInput.cpp" "$root/src/platform/RegularFile.cpp" "$root/src/platform/Log.cpp" \
+  "$root/src/platform/DiskSpace.cpp" \
   --pre-js "$here/LocalStorageStub.js" -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -o "$out/local_storage_smoke.js"
 node "$out/local_storage_smoke.js"
