@@ -15,11 +15,12 @@ class TextRasterizer;
 class World;
 
 // One frame of the game as a draw list: the world through its camera, the interface on top, both
-// clipped to the letterboxed reference screen. The window, screenshots and the benchmark all draw
+// clipped to the screen, which fills the window. The window, screenshots and the benchmark all draw
 // through this, so what a screenshot shows is what the player sees.
 class FrameComposer {
   public:
-    // The colour of the bars beside a letterboxed screen.
+    // What the backend clears to before a frame; nothing of it shows once the frame is drawn, so a
+    // test that finds it at an edge has found a bar.
     static constexpr Rgba8 kBars{14, 17, 24, 255};
 
     FrameComposer(RenderBackend& backend, TextRasterizer& rasterizer);

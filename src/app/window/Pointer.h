@@ -18,8 +18,8 @@ inline constexpr std::string_view kSpaceButtonName = "clickerButton";
 // not a second pointer: a new press lets the held button go first.
 class Pointer {
   public:
-    // Down at `pixel`, in output pixels of the letterboxed frame. True when a button was pressed;
-    // a press on the bars beside the screen lands on nothing.
+    // Down at `pixel`, in output pixels of the frame. True when a button was pressed; a press
+    // beyond the window lands on nothing.
     bool Down(GameObject& canvas, const ScreenFit& box, glm::vec2 pixel);
     // The space key stands for the button called `buttonName` (one press per stroke, like a finger).
     bool KeyDown(GameObject& canvas, std::string_view buttonName);
