@@ -285,10 +285,12 @@ TEST_F(CrashSafetyTest, AKilledSalvageLeavesTheDamagedStoreOrTheWholeSalvage) {
         ASSERT_GT(damage.salvaged.size(), 1000u);
     }
 
+    // Until that many starts were killed while salvaging (one may end before its moment comes).
     int struck = 0;
+    int runs = 0;
     const int kills = Kills(12);
-    std::uniform_int_distribution<int64_t> moment(0, longest * 5 / 4);
-    for (int k = 0; k < kills; ++k) {
+    std::uniform_int_distribution<int64_t> moment(0, longest);
+    for (int k = 0; struck < kills && k < 3 * kills; ++k, ++runs) {
         const Damage& damage = damages[static_cast<std::size_t>(k) % damages.size()];
         SCOPED_TRACE(::testing::Message() << k << ": " << damage.name);
         lay(damage);
@@ -318,7 +320,8 @@ TEST_F(CrashSafetyTest, AKilledSalvageLeavesTheDamagedStoreOrTheWholeSalvage) {
         ASSERT_EQ(copies, 1) << "one copy of the damaged store, made once";
         ExpectTheNextStartPaysTheHourSince(damage.salvaged);
     }
-    std::cout << "[ crash    ] " << struck << " of " << kills << " salvages killed while running\n";
+    std::cout << "[ crash    ] " << struck << " of " << runs << " salvages killed while running\n";
+    EXPECT_EQ(struck, kills);
 }
 
 // Purchases every quarter of a second, some right after an autosave, killed at any moment: the
@@ -343,18 +346,31 @@ TEST_F(CrashSafetyTest, AKillRightAfterAPurchaseStillPaysTheTimeSinceTheLastSave
     for (const auto& [at, action] : lines) script += std::to_string(at) + " " + action + "\n";
     WriteFile(scratch / "purchases.txt", script);
 
-    int struck = 0;
-    const int kills = Kills(12);
-    std::uniform_int_distribution<int64_t> moment(2000, 150000);
-    for (int k = 0; k < kills; ++k) {
-        SCOPED_TRACE(k);
+    const auto run = [&](int k) {
         // A day later each time: what a start pays never reaches back into an earlier run.
         char clock[32];
         std::snprintf(clock, sizeof clock, "2026-05-%02dT12:00:00", 1 + k % 28);
+        return std::vector<std::string>{"--data-dir", dataDir, "--headless", "--no-ads",
+                                        "--seconds",  "80",    "--seed",     std::to_string(k),
+                                        "--clock",    clock,   "--script",   scratch / "purchases.txt"};
+    };
+    // How long a whole run takes here: the kills fall within it.
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunTollkeeper(scratch, run(0)).status, 0);
+    const int64_t whole =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began)
+            .count();
+    std::filesystem::remove_all(dataDir);
+
+    // Until that many runs were killed while running (a run may end before its moment comes).
+    int struck = 0;
+    int runs = 0;
+    const int kills = Kills(12);
+    std::uniform_int_distribution<int64_t> moment(2000, std::max<int64_t>(3000, whole * 9 / 10));
+    for (int k = 1; struck < kills && k <= 3 * kills; ++k, ++runs) {
+        SCOPED_TRACE(k);
         if (k % 28 == 0) std::filesystem::remove_all(dataDir);
-        struck += RunAndKill({"--data-dir", dataDir, "--headless", "--no-ads", "--seconds", "80", "--seed",
-                              std::to_string(k), "--clock", clock, "--script", scratch / "purchases.txt"},
-                             moment(random));
+        struck += RunAndKill(run(k), moment(random));
         if (!std::filesystem::exists(dataDir + "/tollkeeper.db")) continue;
         ASSERT_EQ(IntegrityOf(dataDir + "/tollkeeper.db"), "ok");
         const nlohmann::json now = Export();
@@ -362,7 +378,8 @@ TEST_F(CrashSafetyTest, AKillRightAfterAPurchaseStillPaysTheTimeSinceTheLastSave
         ASSERT_TRUE(IsWholeRecord<SceneData>(now.at("scene_0").get<std::string>(), 13)) << now.at("scene_0");
         ExpectTheNextStartPaysTheHourSince(now);
     }
-    std::cout << "[ crash    ] " << struck << " of " << kills << " runs killed while buying\n";
+    std::cout << "[ crash    ] " << struck << " of " << runs << " runs killed while buying\n";
+    EXPECT_EQ(struck, kills);
 }
 
 }  // namespace
