@@ -8,6 +8,7 @@
 #include "core/EventManager.h"
 #include "core/SceneData.h"
 #include "economy/UpgradeManager.h"
+#include "platform/BoundedInput.h"
 #include "platform/Log.h"
 
 namespace tk {
@@ -26,8 +27,8 @@ bool OfflineGains::Init(SceneData& sceneData, LocalDateTime now) {
         if (const std::optional<LocalDateTime> paid = ParseDateTime(sceneData.paidUntil)) {
             from = std::max(from, *paid);
         } else {
-            Log::Write("offline gains: the paid-until time \"" + sceneData.paidUntil + "\" of map " +
-                       std::to_string(sceneData.sceneNumber) +
+            Log::Write("offline gains: the paid-until time \"" + Quotable(sceneData.paidUntil) +
+                       "\" of map " + std::to_string(sceneData.sceneNumber) +
                        " cannot be read; paying from the stored time");
         }
     }
