@@ -72,7 +72,8 @@ void SqlitePreferenceStore::CheckSoundness() {
     if (!problem.empty()) return SetDamagedStoreAside(problem);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     MarkRowsWithoutValue();
-    if (damageReport_.empty()) damageReport_ = salvageNote_;
+    if (!salvageNote_.empty())
+        damageReport_ = damageReport_.empty() ? salvageNote_ : salvageNote_ + "; and " + damageReport_;
 }
 
 void SqlitePreferenceStore::MarkRowsWithoutValue() {
