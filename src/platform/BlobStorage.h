@@ -26,6 +26,9 @@ class BlobStorage {
     virtual std::string Write(std::string_view text) = 0;
     // Removes the item; empty on success (and when there was none), else why not.
     virtual std::string Remove() = 0;
+    // Another item of the same storage, named as this one with `suffix` after it; it lives as long
+    // as this one. Nothing when the storage has no other items.
+    virtual BlobStorage* Sibling(std::string_view /*suffix*/) { return nullptr; }
 };
 
 }  // namespace tk

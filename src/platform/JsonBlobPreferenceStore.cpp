@@ -55,7 +55,7 @@ void JsonBlobPreferenceStore::Load() {
         // every save, and no save lands until it works.
         damagedText_ = storedText_;
         damagedWhy_ = blob.problem;
-        const std::string error = asideItem_.Write(*damagedText_);
+        const std::string error = KeepAside(*damagedText_);
         if (error.empty()) damagedText_.reset();
         readProblem_ = DamagedBlobReport(error);
         return;
@@ -64,12 +64,28 @@ void JsonBlobPreferenceStore::Load() {
     KeepUnreadable(blob.unreadable);
 }
 
+std::string JsonBlobPreferenceStore::KeepAside(const std::string& text) {
+    // An earlier damaged save keeps its own copy: this one goes to the first item of the row that
+    // holds nothing yet, or holds this very text already (the same damage found again).
+    BlobStorage* free = nullptr;
+    for (int n = 1; n <= kMaxAsideCopies && !free; ++n) {
+        BlobStorage* candidate = n == 1 ? &asideItem_ : asideItem_.Sibling(fmt::format("-{}", n));
+        if (!candidate) break;
+        const BlobRead held = candidate->Read();
+        if (held.error.empty() && (!held.text || *held.text == text)) free = candidate;
+    }
+    if (!free) return fmt::format("it and the {} items after it hold earlier copies", kMaxAsideCopies - 1);
+    if (std::string error = free->Write(text); !error.empty()) return error;
+    keptIn_ = free->Describe();
+    return {};
+}
+
 std::string JsonBlobPreferenceStore::DamagedBlobReport(const std::string& asideError) const {
     if (asideError.empty()) {
         return fmt::format(
             "could not read the saved game in {}: it {}; it was kept in {} and the game "
             "starts afresh",
-            item_.Describe(), damagedWhy_, asideItem_.Describe());
+            item_.Describe(), damagedWhy_, keptIn_);
     }
     return fmt::format(
         "could not read the saved game in {}: it {}; it could not be kept in {} ({}), so "
@@ -190,7 +206,7 @@ void JsonBlobPreferenceStore::Save() {
             "save", "nothing is saved over a saved game that could not be read at start: " + itemReadError_);
     }
     if (damagedText_) {
-        if (const std::string error = asideItem_.Write(*damagedText_); !error.empty()) {
+        if (const std::string error = KeepAside(*damagedText_); !error.empty()) {
             return SaveFailed(fmt::format("save: the damaged saved game it held could not be kept in {}",
                                           asideItem_.Describe()),
                               error);

@@ -24,10 +24,12 @@ namespace tk {
 //
 // Nothing that was stored is written over unread. A blob that is not a store (not JSON, not an
 // object, too large or too deep) is copied to `asideItem` before anything else is saved, and the
-// store starts empty. An entry whose value is neither a text nor an integer that fits in 64 bits
-// is kept, as its JSON text, under "<key>.unreadable" ("<key>.unreadable-2" and on when that is
-// taken), and the other entries load. A blob that could not be read at all is never saved over
-// in this run. ReadProblem() tells each of these in one line, and the log says it once at start.
+// store starts empty; when that item holds the copy of an earlier one, the copy goes to its first
+// sibling ("-2", "-3", ...) that holds nothing. An entry whose value is neither a text nor an
+// integer that fits in 64 bits is kept, as its JSON text, under "<key>.unreadable"
+// ("<key>.unreadable-2" and on when that is taken), and the other entries load. A blob that could
+// not be read at all is never saved over in this run. ReadProblem() tells each of these in one
+// line, and the log says it once at start.
 class JsonBlobPreferenceStore : public PreferenceStore {
   public:
     // Reads `item` now. Both items must outlive the store.
@@ -57,6 +59,8 @@ class JsonBlobPreferenceStore : public PreferenceStore {
 
   private:
     void Load();
+    // Copies a blob that is not a store to an item of its own; empty, or why not.
+    std::string KeepAside(const std::string& text);
     // The read problem of a blob that was not a store; `asideError` is why it is not kept aside yet.
     std::string DamagedBlobReport(const std::string& asideError) const;
     // Keeps each unreadable value under a key of its own, named in the read problem.
@@ -67,6 +71,9 @@ class JsonBlobPreferenceStore : public PreferenceStore {
     void Save();
     void SaveFailed(const std::string& what, const std::string& cause);
 
+    // Copies of damaged blobs go to the aside item, then to its siblings "-2", "-3", ... up to this.
+    static constexpr int kMaxAsideCopies = 20;
+
     BlobStorage& item_;
     BlobStorage& asideItem_;
     StoreValues values_;
@@ -75,6 +82,7 @@ class JsonBlobPreferenceStore : public PreferenceStore {
     std::optional<std::string> damagedText_;  // a blob that was not a store, until it is kept aside
     std::string damagedWhy_;                  // what was wrong with it
     std::string storedText_;                  // what the item holds, as far as this store knows
+    std::string keptIn_;                      // the item the damaged blob was copied to
     std::string itemReadError_;  // why the item could not be read at start: then it is never written
     bool unsaved_ = false;       // values_ may differ from what the item holds
     int depth_ = 0;

@@ -27,6 +27,12 @@ std::string MemoryBlobStorage::Write(std::string_view text) {
     return {};
 }
 
+MemoryBlobStorage* MemoryBlobStorage::Sibling(std::string_view suffix) {
+    auto& sibling = siblings_[std::string(suffix)];
+    if (!sibling) sibling = std::make_unique<MemoryBlobStorage>(name_ + std::string(suffix));
+    return sibling.get();
+}
+
 std::string MemoryBlobStorage::Remove() {
     ++writeAttempts_;
     if (!writeError_.empty()) return writeError_;

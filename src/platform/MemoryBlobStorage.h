@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +20,8 @@ class MemoryBlobStorage : public BlobStorage {
     BlobRead Read() const override;
     std::string Write(std::string_view text) override;
     std::string Remove() override;
+    // Made empty the first time it is asked for, then the same one.
+    MemoryBlobStorage* Sibling(std::string_view suffix) override;
 
     // What the item holds now, nothing when absent.
     const std::optional<std::string>& Text() const { return text_; }
@@ -42,6 +46,7 @@ class MemoryBlobStorage : public BlobStorage {
     std::optional<std::size_t> quota_;
     int writeAttempts_ = 0;
     int writesLanded_ = 0;
+    std::map<std::string, std::unique_ptr<MemoryBlobStorage>, std::less<>> siblings_;
 };
 
 }  // namespace tk

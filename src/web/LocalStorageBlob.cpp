@@ -138,6 +138,12 @@ std::string LocalStorageBlob::Write(std::string_view text) {
     return TakePendingFailure();
 }
 
+LocalStorageBlob* LocalStorageBlob::Sibling(std::string_view suffix) {
+    auto& sibling = siblings_[std::string(suffix)];
+    if (!sibling) sibling = std::make_unique<LocalStorageBlob>(name_ + std::string(suffix));
+    return sibling.get();
+}
+
 std::string LocalStorageBlob::Remove() {
     if (tk_local_storage_remove(name_.c_str()) == 1) return {};
     return TakePendingFailure();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "platform/BlobStorage.h"
@@ -17,9 +19,11 @@ class LocalStorageBlob : public BlobStorage {
     BlobRead Read() const override;
     std::string Write(std::string_view text) override;
     std::string Remove() override;
+    LocalStorageBlob* Sibling(std::string_view suffix) override;
 
   private:
     std::string name_;
+    std::map<std::string, std::unique_ptr<LocalStorageBlob>, std::less<>> siblings_;
 };
 
 }  // namespace tk

@@ -180,6 +180,31 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedBlob{"ANumberPastDouble", R"({"scene_0":"{}","money":1e999})", "number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(JsonBlobPreferenceStoreTest, EachDamagedBlobKeepsACopyOfItsOwn) {
+    item.SetText("first damage");
+    Open()->SetInt("mapSeen0", 1);
+    item.SetText("second damage");
+    auto store = Open();
+    EXPECT_EQ(aside.Text(), "first damage") << "the earlier copy was written over";
+    EXPECT_EQ(aside.Sibling("-2")->Text(), "second damage");
+    EXPECT_NE(store->ReadProblem().find("kept in memory item \"tollkeeper.unreadable-2\""), std::string::npos)
+        << store->ReadProblem();
+    store.reset();
+
+    // The same damage found again (its copy made, the save after it lost) is not copied twice.
+    item.SetText("second damage");
+    Open().reset();
+    EXPECT_FALSE(aside.Sibling("-3")->Text());
+
+    // With every item of the row taken, it is not saved over.
+    for (int n = 3; n <= 20; ++n) aside.Sibling("-" + std::to_string(n))->SetText("older");
+    item.SetText("third damage");
+    store = Open();
+    EXPECT_NE(store->ReadProblem().find("hold earlier copies"), std::string::npos) << store->ReadProblem();
+    store->SetInt("mapSeen0", 1);
+    EXPECT_EQ(Stored(), "third damage");
+}
+
 TEST_F(JsonBlobPreferenceStoreTest, ADamagedBlobIsNotSavedOverWhileItCannotBeKeptAside) {
     item.SetText("garbage");
     aside.FailWritesWith(kFull);

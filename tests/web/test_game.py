@@ -162,6 +162,17 @@ class GameInTheBrowser(unittest.TestCase):
         self.browser.wait_for(f"tollkeeper.state().frame > {self.state()['frame']} + 5")
 
 
+    def test_each_damaged_save_keeps_a_copy_of_its_own(self):
+        for damage in ("{the first damaged save", "{the second damaged save"):
+            self.leave_game()
+            self.browser.set_item(STORE_ITEM, damage)
+            self.open_game()
+            self.browser.wait_for("document.getElementById('notice').style.display === 'block'")
+        self.assertEqual(self.browser.get_item(STORE_ITEM + ".unreadable"), "{the first damaged save")
+        self.assertEqual(self.browser.get_item(STORE_ITEM + ".unreadable-2"), "{the second damaged save")
+        self.assertIn(STORE_ITEM + ".unreadable-2", self.browser.evaluate("document.getElementById('notice').textContent"))
+
+
 class PageWithoutWebGl2(unittest.TestCase):
     def test_the_page_says_why_it_cannot_play(self):
         reason = why_not()
