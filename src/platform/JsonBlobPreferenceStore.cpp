@@ -46,6 +46,7 @@ void JsonBlobPreferenceStore::Load() {
         return;
     }
     storedText_ = StoreBlobText({});  // an absent item is an empty store: no need to write one
+    itemText_ = read.text;
     if (!read.text) return;
     storedText_ = std::move(*read.text);
 
@@ -216,7 +217,19 @@ void JsonBlobPreferenceStore::Save() {
     }
     std::string text = StoreBlobText(values_);
     if (text != storedText_) {
+        // Another copy of the game (a second tab) that saved since this one read or wrote the item
+        // would lose what was played there: this one saves no more.
+        if (!changedElsewhere_) {
+            const BlobRead now = item_.Read();
+            changedElsewhere_ = now.error.empty() && now.text != itemText_;
+        }
+        if (changedElsewhere_) {
+            return SaveFailed("save",
+                              "the saved game was changed elsewhere (the game is open in another tab or "
+                              "window); nothing is saved over it");
+        }
         if (const std::string error = item_.Write(text); !error.empty()) return SaveFailed("save", error);
+        itemText_ = text;
         storedText_ = std::move(text);
     }
     unsaved_ = false;

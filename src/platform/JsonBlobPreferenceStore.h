@@ -29,7 +29,8 @@ namespace tk {
 // integer that fits in 64 bits is kept, as its JSON text, under "<key>.unreadable"
 // ("<key>.unreadable-2" and on when that is taken), and the other entries load. A blob that could
 // not be read at all is never saved over in this run. ReadProblem() tells each of these in one
-// line, and the log says it once at start.
+// line, and the log says it once at start. Nor is an item that another copy of the game (another
+// tab) wrote since this one read or wrote it: this one saves no more, and WriteProblem() says so.
 class JsonBlobPreferenceStore : public PreferenceStore {
   public:
     // Reads `item` now. Both items must outlive the store.
@@ -56,6 +57,9 @@ class JsonBlobPreferenceStore : public PreferenceStore {
     std::optional<PreferenceEntry> Find(const std::string& key) const override;
     std::string WriteProblem() const override { return writeProblem_; }
     std::string ReadProblem() const override { return readProblem_; }
+    // Another copy of the game saved into the item since this one read or wrote it: this one saves
+    // no more in this run.
+    bool ChangedElsewhere() const { return changedElsewhere_; }
 
   private:
     void Load();
@@ -82,7 +86,9 @@ class JsonBlobPreferenceStore : public PreferenceStore {
     std::optional<std::string> damagedText_;  // a blob that was not a store, until it is kept aside
     std::string damagedWhy_;                  // what was wrong with it
     std::string storedText_;                  // what the item holds, as far as this store knows
+    std::optional<std::string> itemText_;     // the same as read or written, nothing when absent
     std::string keptIn_;                      // the item the damaged blob was copied to
+    bool changedElsewhere_ = false;
     std::string itemReadError_;  // why the item could not be read at start: then it is never written
     bool unsaved_ = false;       // values_ may differ from what the item holds
     int depth_ = 0;

@@ -172,7 +172,18 @@ bool WebApp::CssRectOf(const std::string& name, double rect[4]) {
 }
 
 void WebApp::ReportStoreProblems() {
-    if (!store_) return;
+    if (!store_ || stoppedForAnotherTab_) return;
+    if (store_->ChangedElsewhere()) {
+        // The page lets one tab play at a time; should two have started all the same, the one that
+        // saved first is the one that goes on.
+        stoppedForAnotherTab_ = true;
+        quit_ = true;
+        Log::Write("web: the save was changed by another tab; this one stops");
+        ShowPageProblem(
+            "The game is also open in another tab or window, which saved after this one started: this "
+            "tab stopped, so as not to undo what was played there. Reload it to play on from that save.");
+        return;
+    }
     const std::string problem = store_->WriteProblem();
     if (problem == shownWriteProblem_) return;
     shownWriteProblem_ = problem;

@@ -12,7 +12,7 @@ namespace tk {
 class BlobStorage;
 class FrameComposer;
 class Game;
-class PreferenceStore;
+class JsonBlobPreferenceStore;
 class TextRasterizer;
 class WebGlBackend;
 
@@ -59,7 +59,7 @@ class WebApp {
 
     SystemClock clock_;
     std::unique_ptr<BlobStorage> saveItem_, asideItem_;  // the localStorage items the store lives in
-    std::unique_ptr<PreferenceStore> store_;
+    std::unique_ptr<JsonBlobPreferenceStore> store_;
     std::unique_ptr<WebGlBackend> backend_;
     std::unique_ptr<TextRasterizer> text_;
     std::unique_ptr<FrameComposer> composer_;
@@ -70,6 +70,7 @@ class WebApp {
     double gameSeconds_ = 0;
     int64_t frames_ = 0;
     bool quit_ = false;
+    bool stoppedForAnotherTab_ = false;
     std::string shownWriteProblem_;
 };
 

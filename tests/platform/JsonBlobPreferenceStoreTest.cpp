@@ -205,6 +205,28 @@ TEST_F(JsonBlobPreferenceStoreTest, EachDamagedBlobKeepsACopyOfItsOwn) {
     EXPECT_EQ(Stored(), "third damage");
 }
 
+// Two tabs of the game share the item: the one that saved first is never saved over by the other,
+// which would undo what was played there.
+TEST_F(JsonBlobPreferenceStoreTest, AnItemAnotherCopyOfTheGameSavedIntoIsNotSavedOver) {
+    item.SetText(R"({"scene_0":"start"})");
+    auto first = Open();
+    auto second = Open();
+    first->SetString("scene_0", "bought in the first tab");
+    EXPECT_FALSE(first->ChangedElsewhere());
+
+    second->SetString("scene_0", "played in the second tab");
+    EXPECT_EQ(Stored(), R"({"scene_0":"bought in the first tab"})");
+    EXPECT_TRUE(second->ChangedElsewhere());
+    EXPECT_NE(second->WriteProblem().find("open in another tab"), std::string::npos)
+        << second->WriteProblem();
+    second.reset();  // its closing save neither
+    EXPECT_EQ(Stored(), R"({"scene_0":"bought in the first tab"})");
+
+    first->SetString("scene_0", "more");
+    EXPECT_EQ(Stored(), R"({"scene_0":"more"})");
+    EXPECT_EQ(first->WriteProblem(), "");
+}
+
 TEST_F(JsonBlobPreferenceStoreTest, ADamagedBlobIsNotSavedOverWhileItCannotBeKeptAside) {
     item.SetText("garbage");
     aside.FailWritesWith(kFull);

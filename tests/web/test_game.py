@@ -173,6 +173,89 @@ class GameInTheBrowser(unittest.TestCase):
         self.assertIn(STORE_ITEM + ".unreadable-2", self.browser.evaluate("document.getElementById('notice').textContent"))
 
 
+# What each way of keeping one tab playing is left with: the Web Locks API, a BroadcastChannel
+# without it, and a mark in localStorage without either.
+WITHOUT = {
+    "web locks": "",
+    "a broadcast channel": "delete Navigator.prototype.locks;",
+    "a mark in localStorage": "delete Navigator.prototype.locks; delete window.BroadcastChannel;",
+}
+
+
+class TwoTabs(unittest.TestCase):
+    """Two tabs of one browser share the save: one plays, the other waits and never saves over it."""
+
+    @classmethod
+    def setUpClass(cls):
+        reason = why_not()
+        if reason:
+            if REQUIRED:
+                raise AssertionError(reason)
+            raise unittest.SkipTest(reason)
+        cls.server = browser.StaticServer(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.close()
+
+    def open_tab(self, b, script, new=False):
+        if new:
+            b.driver.switch_to.new_window("tab")
+        if script:
+            b.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+        b.open(self.server.url("index.html?test"))
+        return b.driver.current_window_handle
+
+    def test_the_second_tab_waits_saves_nothing_and_plays_once_the_first_is_closed(self):
+        for way, script in WITHOUT.items():
+            with self.subTest(way), browser.Browser(viewport=PHONE, scale=2, mobile=True) as b:
+                first = self.open_tab(b, script)
+                b.wait_for(READY, timeout=60)
+                second = self.open_tab(b, script, new=True)
+                problem = b.wait_for(
+                    "window.tollkeeperPage && tollkeeperPage.waiting && document.getElementById('problem').textContent"
+                )
+                self.assertIn("already open in another tab", problem)
+                self.assertEqual(b.evaluate("typeof navigator.locks"), "object" if not script else "undefined")
+                b.driver.switch_to.window(first)
+                b.run("Module.ccall('tk_debug_set', null, ['string', 'number'], ['AddMoney', 0]);")
+                b.wait_for("tollkeeper.state().scenes[0].money >= 1e21")
+                b.run("Module._tk_page_hide();")  # the quit, which saves
+                saved = b.get_item(STORE_ITEM)
+                self.assertGreaterEqual(json.loads(json.loads(saved)["scene_0"])["money"], 1e21)
+                b.driver.switch_to.window(second)
+                b.pause(1.5)
+                self.assertEqual(b.evaluate("typeof window.tollkeeper"), "undefined", "the waiting tab loaded the game")
+                self.assertEqual(b.get_item(STORE_ITEM), saved)
+                b.driver.switch_to.window(first)
+                b.driver.close()  # pagehide: the first tab saves and lets go
+                b.driver.switch_to.window(second)
+                b.wait_for(READY, timeout=60)
+                self.assertGreaterEqual(b.evaluate("tollkeeper.state().scenes[0].money"), 1e21)
+
+    def test_a_tab_that_played_beside_another_stops_rather_than_save_over_it(self):
+        # As if the claim failed: both tabs are let play.
+        anyone = "if (navigator.locks) navigator.locks.request = (name, options, take) => (take || options)({});"
+        with browser.Browser(viewport=PHONE, scale=2, mobile=True) as b:
+            first = self.open_tab(b, anyone)
+            b.wait_for(READY, timeout=60)
+            self.open_tab(b, anyone, new=True)
+            b.wait_for(READY, timeout=60)
+            b.run("Module.ccall('tk_debug_set', null, ['string', 'number'], ['AddMoney', 0]);")
+            b.wait_for("tollkeeper.state().scenes[0].money >= 1e21")
+            b.run("Module._tk_page_hide();")
+            saved = b.get_item(STORE_ITEM)
+            self.assertGreaterEqual(json.loads(json.loads(saved)["scene_0"])["money"], 1e21)
+            b.driver.switch_to.window(first)
+            b.run("Module._tk_page_hide();")  # its save would undo the other tab's money
+            problem = b.wait_for(
+                "document.getElementById('problem').style.display === 'block' && "
+                "document.getElementById('problem').textContent"
+            )
+            self.assertIn("also open in another tab", problem)
+            self.assertEqual(b.get_item(STORE_ITEM), saved)
+
+
 class PageWithoutWebGl2(unittest.TestCase):
     def test_the_page_says_why_it_cannot_play(self):
         reason = why_not()
