@@ -3,6 +3,12 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/window/FrameComposer.h"
 #include "app/window/ScreenFit.h"
@@ -30,6 +36,14 @@ constexpr const char* kBoldFont = "/fonts/DejaVuSans-Bold.ttf";
 // The one localStorage item the whole store lives in.
 constexpr const char* kStoreItem = "tollkeeper.save";
 
+// Where records that could not be read are kept: "scene_0.unreadable", "scene_0.unreadable-2".
+std::set<std::string> KeptAsideKeys(const PreferenceStore& store) {
+    std::set<std::string> keys;
+    for (const PreferenceEntry& entry : store.Entries())
+        if (entry.key.find(".unreadable") != std::string::npos) keys.insert(entry.key);
+    return keys;
+}
+
 }  // namespace
 
 WebApp::WebApp()
@@ -55,10 +69,6 @@ WebApp::WebApp()
     saveItem_ = std::make_unique<LocalStorageBlob>(kStoreItem);
     asideItem_ = std::make_unique<LocalStorageBlob>(std::string(kStoreItem) + ".unreadable");
     store_ = std::make_unique<JsonBlobPreferenceStore>(*saveItem_, *asideItem_);
-    // The store has logged it; the player hears of it once, in words of the page.
-    if (const std::string problem = store_->ReadProblem(); !problem.empty())
-        ShowPageNotice("The saved game could not be read in full (" + problem +
-                       "). The game goes on; nothing that was stored has been deleted.");
 
     backend_ = std::move(backend);
     text_ = std::move(text);
@@ -67,7 +77,21 @@ WebApp::WebApp()
     GameServices services;
     services.store = store_.get();
     services.clock = &clock_;
+    const std::set<std::string> keptBefore = KeptAsideKeys(*store_);
     game_ = std::make_unique<Game>(services);
+    // The store and the game have logged it; the player hears of it once, in words of the page.
+    std::vector<std::string> keptByTheGame;
+    for (const std::string& key : KeptAsideKeys(*store_))
+        if (keptBefore.count(key) == 0) keptByTheGame.push_back("\"" + key + "\"");
+    std::string notice;
+    if (const std::string problem = store_->ReadProblem(); !problem.empty())
+        notice = "The saved game could not be read in full (" + problem + "). ";
+    if (!keptByTheGame.empty())
+        notice +=
+            fmt::format("A part of the saved game could not be read: it is kept as {}, and starts afresh. ",
+                        fmt::join(keptByTheGame, ", "));
+    if (!notice.empty())
+        ShowPageNotice(notice + "The game goes on; nothing that was stored has been deleted.");
     ReportStoreProblems();
 }
 

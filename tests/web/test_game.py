@@ -172,6 +172,20 @@ class GameInTheBrowser(unittest.TestCase):
         self.assertEqual(self.browser.get_item(STORE_ITEM + ".unreadable-2"), "{the second damaged save")
         self.assertIn(STORE_ITEM + ".unreadable-2", self.browser.evaluate("document.getElementById('notice').textContent"))
 
+    def test_a_record_kept_aside_is_said_on_the_page(self):
+        self.leave_game()
+        self.browser.set_item(STORE_ITEM, json.dumps({"scene_0": "{a record cut sh"}))
+        self.open_game()
+        notice = self.browser.wait_for(
+            "document.getElementById('notice').style.display === 'block' && "
+            "document.getElementById('notice').textContent"
+        )
+        self.assertIn('"scene_0.unreadable"', notice)
+        self.assertIn("nothing that was stored has been deleted", notice)
+        self.browser.hide()
+        self.assertEqual(self.stored()["scene_0.unreadable"], "{a record cut sh")
+        self.browser.show()
+
 
 # What each way of keeping one tab playing is left with: the Web Locks API, a BroadcastChannel
 # without it, and a mark in localStorage without either.
