@@ -105,7 +105,7 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
         if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
             failures_.Failed(
                 fmt::format("preference store {}: cannot fold the journal into the file at shutdown",
-                            file_.string()),
+                            OneLine(file_.string())),
                 SqliteFailureCause(db_, rc, file_) + "; the saves are kept in the journal");
             sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         }
@@ -124,7 +124,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
 
 bool SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file) {
     const auto reason = [&](std::string_view why) {
-        openError_ = fmt::format("cannot open the preference store {}: {}", file.string(), why);
+        openError_ = fmt::format("cannot open the preference store {}: {}", OneLine(file.string()), why);
         return false;
     };
     damageFound_.clear();
@@ -190,7 +190,7 @@ bool SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file) {
             Log::Write(
                 fmt::format("preference store {}: no room for its journal's index beside it ({}); "
                             "it is kept in memory, and the store locked to this run",
-                            QuotablePath(file.string()), SqliteFailureCause(db_, schemaRc, file)));
+                            OneLine(file.string()), SqliteFailureCause(db_, schemaRc, file)));
             Close();
             journalIndexInMemory_ = true;
             return OpenDatabase(file);
@@ -224,7 +224,7 @@ bool SqlitePreferenceStore::OpenDatabase(const std::filesystem::path& file) {
 
 bool SqlitePreferenceStore::PrepareForUse() {
     const auto reason = [&](std::string_view why) {
-        openError_ = fmt::format("cannot open the preference store {}: {}", file_.string(), why);
+        openError_ = fmt::format("cannot open the preference store {}: {}", OneLine(file_.string()), why);
         return false;
     };
     const std::string setup =

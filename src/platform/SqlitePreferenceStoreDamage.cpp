@@ -103,7 +103,7 @@ void SqlitePreferenceStore::MarkRowsWithoutValue() {
     }
     damageReport_ = fmt::format(
         "the saved game {} holds {} without a value ({}): {} as empty, and each is marked under {}",
-        file_.string(), keys.size() == 1 ? "an entry" : "entries", KeyList(keys),
+        OneLine(file_.string()), keys.size() == 1 ? "an entry" : "entries", KeyList(keys),
         keys.size() == 1 ? "it loads" : "they load", KeyList(marks));
 }
 
@@ -124,7 +124,7 @@ void SqlitePreferenceStore::SetDamagedStoreAside(const std::string& why) {
         damageReport_ = fmt::format(
             "the saved game {} is damaged ({}) and could not be moved aside ({}); nothing will be saved "
             "over it: copy it somewhere safe, then start again or import an export with --import-save FILE",
-            file_.string(), why, copyError);
+            OneLine(file_.string()), why, copyError);
         openError_ = damageReport_;
         return;
     }
@@ -146,7 +146,7 @@ void SqlitePreferenceStore::SetDamagedStoreAside(const std::string& why) {
         "the saved game {} is damaged ({}){}; it was moved to {} and a fresh store holds the {} entries "
         "that could still be read{}; to go back to an exported save instead, run tollkeeper --import-save "
         "FILE",
-        file_.string(), why, again, copy->path.string(), salvaged.entries.size(), lost);
+        OneLine(file_.string()), why, again, OneLine(copy->path.string()), salvaged.entries.size(), lost);
     unreadableKeys_ = salvaged.lostKeys;
     damagedCopy_ = copy->path;
     if (unreadableKeys_.empty() && salvaged.somethingLost)
@@ -158,7 +158,8 @@ void SqlitePreferenceStore::SetDamagedStoreAside(const std::string& why) {
             "the saved game {} is damaged ({}); a copy of it is kept at {}, but a fresh store of the {} "
             "entries that still read could not be made ({}); nothing will be saved over it: make room, then "
             "start again or import an export with --import-save FILE",
-            file_.string(), why, copy->path.string(), salvaged.entries.size(), replaceError);
+            OneLine(file_.string()), why, OneLine(copy->path.string()), salvaged.entries.size(),
+            replaceError);
         openError_ = damageReport_;
         return;
     }

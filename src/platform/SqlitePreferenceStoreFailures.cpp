@@ -20,10 +20,10 @@ void SqlitePreferenceStore::WriteFailed(const char* what, int rc) {
         // Said once: a store that never opened would otherwise repeat itself at every save.
         if (reportedClosed_) return;
         reportedClosed_ = true;
-        Log::Write(fmt::format("preference store {}: cannot {}: {}", file_.string(), what, cause));
+        Log::Write(fmt::format("preference store {}: cannot {}: {}", OneLine(file_.string()), what, cause));
         return;
     }
-    failures_.Failed(fmt::format("preference store {}: cannot {}", file_.string(), what), cause);
+    failures_.Failed(fmt::format("preference store {}: cannot {}", OneLine(file_.string()), what), cause);
 }
 
 void SqlitePreferenceStore::WriteSucceeded() {
@@ -48,7 +48,7 @@ void SqlitePreferenceStore::KeyUnreadable(const std::string& key, int rc) const 
 void SqlitePreferenceStore::ReadFailed(const std::string& what, int rc) const {
     const std::string cause = SqliteFailureCause(db_, rc, file_);
     if (readFailure_.empty()) readFailure_ = fmt::format("cannot {}: {}", what, cause);
-    failures_.Failed(fmt::format("preference store {}: cannot read", file_.string()), cause);
+    failures_.Failed(fmt::format("preference store {}: cannot read", OneLine(file_.string())), cause);
 }
 
 void SqlitePreferenceStore::RecoverAfterFailedSave() {

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/BoundedInput.h"
 #include "platform/SqliteJournal.h"
 #include "platform/SqlitePreferenceStoreSalvage.h"
 
@@ -268,15 +269,16 @@ std::optional<std::string> FinishCutShortSalvage(const std::filesystem::path& fi
         return fmt::format(
             "the saved game {} was being replaced by what could be salvaged from it when an "
             "earlier start was stopped, and that still cannot be finished ({})",
-            file.string(), ec.message());
+            OneLine(file.string()), ec.message());
     }
     Sync(FolderOf(file));
     const std::vector<std::filesystem::path> copies = DamagedCopiesOf(file);
     return fmt::format(
         "the saved game {} had been found damaged by a start that was stopped before it could put what it "
         "salvaged in its place; that is done now{}",
-        file.string(),
-        copies.empty() ? std::string() : "; the damaged original is kept at " + copies.back().string());
+        OneLine(file.string()),
+        copies.empty() ? std::string()
+                       : "; the damaged original is kept at " + OneLine(copies.back().string()));
 }
 
 }  // namespace tk

@@ -232,6 +232,18 @@ TEST_F(InputLimitsProgramTest, OutsideTextIsQuotedEscapedAndCut) {
     }
 }
 
+// The store names its own path whole (it is where to look), but its control characters too are
+// written out: a data folder may be named anything.
+TEST_F(InputLimitsProgramTest, TheStoresPathIsQuotedEscaped) {
+    const std::filesystem::path folder = scratch / "saves\x1b[2J";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink("/dev/null", folder / "tollkeeper.db");
+    const ProgramRun run = app_testing::RunTollkeeper(scratch, {"--data-dir", folder, "--export-save", "-"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("saves\\x1b[2J/tollkeeper.db"), std::string::npos) << OneLineForTest(run.err);
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << OneLineForTest(run.err);
+}
+
 TEST_F(InputLimitsProgramTest, AClockMovedOutOfTheCalendarIsAScriptLineError) {
     WriteFile(scratch / "clock.txt", "1 clock -10000000000\n");
     const ProgramRun run = Tollkeeper({"--headless", "--seconds", "2", "--clock", "0200-01-01T00:00:00",
