@@ -44,8 +44,9 @@ int Kills(int inSuite = 50) {
 }
 
 // Starts the program, lets it run for `micros`, then kills it (if it has not finished by then).
-// Returns whether the kill struck a running program.
-bool RunAndKill(const std::vector<std::string>& args, int64_t micros) {
+// Returns whether the kill struck a running program; `ranFor`, when given, gets how long a program
+// that ended by itself ran.
+bool RunAndKill(const std::vector<std::string>& args, int64_t micros, int64_t* ranFor = nullptr) {
     std::vector<char*> argv;
     std::string binary = TK_BINARY;
     argv.push_back(binary.data());
@@ -62,15 +63,44 @@ bool RunAndKill(const std::vector<std::string>& args, int64_t micros) {
         _exit(127);
     }
     // The moment of the kill is the point of the test: it waits on the real clock, not on frames.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
+    const auto began = std::chrono::steady_clock::now();
+    const auto until = began + std::chrono::microseconds(micros);
+    if (ranFor) *ranFor = micros;  // at least, when it ends between the last look and the kill
     int status = 0;
     while (std::chrono::steady_clock::now() < until) {
-        if (waitpid(child, &status, WNOHANG) == child) return false;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            if (ranFor)
+                *ranFor = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - began)
+                              .count();
+            return false;
+        }
     }
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
     return WIFSIGNALED(status);
 }
+
+// Moments of kills kept within how long a run lasts now, which the load of a shared machine changes
+// from one minute to the next: a run that ended before its moment brings the latest moment down to
+// what it took, a run struck moves it a little later again.
+class KillMoments {
+  public:
+    KillMoments(int64_t earliest, int64_t latest) : earliest_(earliest), latest_(latest) {}
+
+    // Runs `args` and kills it at the next moment; whether the kill struck it running.
+    bool RunAndKill(const std::vector<std::string>& args, std::mt19937& random) {
+        int64_t ranFor = 0;
+        const bool struck =
+            tk::RunAndKill(args, std::uniform_int_distribution<int64_t>(earliest_, latest_)(random), &ranFor);
+        latest_ = struck ? latest_ + latest_ / 20 : std::max(earliest_ + 1000, ranFor * 9 / 10);
+        return struck;
+    }
+
+  private:
+    int64_t earliest_;
+    int64_t latest_;
+};
 
 std::string IntegrityOf(const std::string& file) {
     sqlite3* db = nullptr;
@@ -225,8 +255,8 @@ TEST_F(CrashSafetyTest, AKilledGameLeavesASoundStoreOfWholeRecords) {
 TEST_F(CrashSafetyTest, AKilledSalvageLeavesTheDamagedStoreOrTheWholeSalvage) {
     // A played game with many entries beside it, so that a salvage takes a while.
     nlohmann::json bulk = nlohmann::json::object();
-    for (int i = 0; i < 3000; ++i)
-        bulk["entry_" + std::to_string(10000 + i)] = std::string(300, 'a' + i % 26);
+    for (int i = 0; i < 12000; ++i)
+        bulk["entry_" + std::to_string(100000 + i)] = std::string(300, 'a' + i % 26);
     WriteFile(scratch / "bulk.json", bulk.dump());
     ASSERT_EQ(RunTollkeeper(scratch, {"--data-dir", dataDir, "--import-save", scratch / "bulk.json"}).status,
               0);
@@ -272,15 +302,10 @@ TEST_F(CrashSafetyTest, AKilledSalvageLeavesTheDamagedStoreOrTheWholeSalvage) {
         WriteFile(db, damage.file);
         if (!damage.journal.empty()) WriteFile(db + "-wal", damage.journal);
     };
-    int64_t longest = 0;
     for (Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
         lay(damage);
-        const auto began = std::chrono::steady_clock::now();
         damage.salvaged = Export(/*incompleteAllowed=*/true);
-        longest = std::max<int64_t>(longest, std::chrono::duration_cast<std::chrono::microseconds>(
-                                                 std::chrono::steady_clock::now() - began)
-                                                 .count());
         ASSERT_TRUE(damage.salvaged.contains("scene_0"));
         ASSERT_GT(damage.salvaged.size(), 1000u);
     }
@@ -289,25 +314,33 @@ TEST_F(CrashSafetyTest, AKilledSalvageLeavesTheDamagedStoreOrTheWholeSalvage) {
     int struck = 0;
     int runs = 0;
     const int kills = Kills(12);
-    std::uniform_int_distribution<int64_t> moment(0, longest);
+    std::map<std::string, int> left;
+    KillMoments moments(0, 100000);
     for (int k = 0; struck < kills && k < 3 * kills; ++k, ++runs) {
         const Damage& damage = damages[static_cast<std::size_t>(k) % damages.size()];
         SCOPED_TRACE(::testing::Message() << k << ": " << damage.name);
         lay(damage);
-        struck += RunAndKill({"--data-dir", dataDir, "--export-save", scratch / "out.json"}, moment(random));
+        struck += moments.RunAndKill({"--data-dir", dataDir, "--export-save", scratch / "out.json"}, random);
 
         const std::string now = ReadFile(db);
         if (now != damage.file) {
             ASSERT_EQ(IntegrityOf(db), "ok") << "neither the damaged store nor a sound one";
         }
+        bool copied = false;
         for (const auto& [name, bytes] : FilesIn(dataDir)) {
             if (name.find(".damaged-") == std::string::npos || name.ends_with(".partial")) continue;
             if (name.ends_with("-wal")) {
                 ASSERT_TRUE(bytes == damage.journal || bytes.empty()) << name;
             } else {
                 ASSERT_EQ(bytes, damage.file) << name;
+                copied = true;
             }
         }
+        // Where the kill left the salvage, for the figures.
+        ++left[now != damage.file                          ? "done"
+               : std::filesystem::exists(db + ".salvaged") ? "whole, not yet in place"
+               : copied                                    ? "copied aside, unfinished"
+                                                           : "not begun"];
 
         ASSERT_EQ(Export(/*incompleteAllowed=*/true), damage.salvaged);
         ASSERT_EQ(IntegrityOf(db), "ok");
@@ -320,7 +353,9 @@ TEST_F(CrashSafetyTest, AKilledSalvageLeavesTheDamagedStoreOrTheWholeSalvage) {
         ASSERT_EQ(copies, 1) << "one copy of the damaged store, made once";
         ExpectTheNextStartPaysTheHourSince(damage.salvaged);
     }
-    std::cout << "[ crash    ] " << struck << " of " << runs << " salvages killed while running\n";
+    std::cout << "[ crash    ] " << struck << " of " << runs << " salvages killed while running; left";
+    for (const auto& [where, count] : left) std::cout << " " << where << ": " << count << ";";
+    std::cout << "\n";
     EXPECT_EQ(struck, kills);
 }
 
@@ -354,32 +389,29 @@ TEST_F(CrashSafetyTest, AKillRightAfterAPurchaseStillPaysTheTimeSinceTheLastSave
                                         "--seconds",  "80",    "--seed",     std::to_string(k),
                                         "--clock",    clock,   "--script",   scratch / "purchases.txt"};
     };
-    // How long a whole run takes here: the kills fall within it.
-    const auto began = std::chrono::steady_clock::now();
-    ASSERT_EQ(RunTollkeeper(scratch, run(0)).status, 0);
-    const int64_t whole =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began)
-            .count();
-    std::filesystem::remove_all(dataDir);
-
     // Until that many runs were killed while running (a run may end before its moment comes).
     int struck = 0;
     int runs = 0;
     const int kills = Kills(12);
-    std::uniform_int_distribution<int64_t> moment(2000, std::max<int64_t>(3000, whole * 9 / 10));
-    for (int k = 1; struck < kills && k <= 3 * kills; ++k, ++runs) {
+    // Counted are the kills after which there was a save to pay from.
+    int paid = 0;
+    KillMoments moments(2000, 150000);
+    for (int k = 0; paid < kills && k < 3 * kills; ++k, ++runs) {
         SCOPED_TRACE(k);
         if (k % 28 == 0) std::filesystem::remove_all(dataDir);
-        struck += RunAndKill(run(k), moment(random));
+        const bool killed = moments.RunAndKill(run(k), random);
+        struck += killed;
         if (!std::filesystem::exists(dataDir + "/tollkeeper.db")) continue;
         ASSERT_EQ(IntegrityOf(dataDir + "/tollkeeper.db"), "ok");
         const nlohmann::json now = Export();
         if (!now.contains("scene_0")) continue;  // killed before the first save
         ASSERT_TRUE(IsWholeRecord<SceneData>(now.at("scene_0").get<std::string>(), 13)) << now.at("scene_0");
         ExpectTheNextStartPaysTheHourSince(now);
+        paid += killed;
     }
-    std::cout << "[ crash    ] " << struck << " of " << runs << " runs killed while buying\n";
-    EXPECT_EQ(struck, kills);
+    std::cout << "[ crash    ] " << struck << " of " << runs << " runs killed while buying; after " << paid
+              << " of those kills the next start paid the hour since the last save\n";
+    EXPECT_EQ(paid, kills);
 }
 
 }  // namespace
