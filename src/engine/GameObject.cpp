@@ -107,13 +107,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const glm::vec3 worldPos = transform.position();
     const glm::quat worldRot = transform.rotation();
     const glm::vec3 worldScale = transform.lossyScale();
-    if (parent_) {
-        std::erase(parent_->children_, this);
-        ++parent_->transform.childrenVersion_;
-    }
+    if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     transform.parent_ = parent_ ? &parent_->transform : nullptr;
-    transform.CountLocalChange();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         transform.SetPosition(worldPos);

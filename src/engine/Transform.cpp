@@ -98,16 +98,14 @@ void Transform::DropDeferred() {
 void Transform::SetLocalRotation(const glm::quat& local) {
     Settle(kDeferredRotation);
     localRotation_ = local;
-    ++localLinearVersion_;
-    CountLocalChange();
+    localLinearValid_ = false;
     MarkStale();
 }
 
 void Transform::SetLocalScale(const glm::vec3& local) {
     Settle(kDeferredScale);
     localScale_ = local;
-    ++localLinearVersion_;
-    CountLocalChange();
+    localLinearValid_ = false;
     MarkStale();
 }
 
@@ -177,9 +175,8 @@ glm::vec3 Transform::PeekStalePosition() const {
 }
 
 const glm::mat3& Transform::LocalLinear() const {
-    if (!localLinearValid_ || localLinearFor_ != localLinearVersion_) {
+    if (!localLinearValid_) {
         localLinear_ = LinearOf(localRotation_, localScale_);
-        localLinearFor_ = localLinearVersion_;
         localLinearValid_ = true;
     }
     return localLinear_;

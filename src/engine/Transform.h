@@ -18,8 +18,8 @@ class GameObject;
 // renderer draws with has its own stale flag: the simulator never pays for it. Each starts on a
 // cache line, so that what a step reads of it (the first members) is one line.
 //
-// A local value can also be deferred: its change is counted and marked at once, as its setter
-// would, but the value itself is worked out by its writer (a tween) only when something reads this
+// A local value can also be deferred: its change is marked at once, as its setter would, but
+// the value itself is worked out by its writer (a tween) only when something reads this
 // transform or its subtree, or writes the value another way. A walker's sway in a map nobody looks
 // at then costs a few instructions a frame. Every read and write below settles what it touches.
 class alignas(64) Transform {
@@ -42,16 +42,6 @@ class alignas(64) Transform {
     void SetLocalPosition(const glm::vec3& local) {
         Settle(kDeferredPosition);
         localPosition_ = local;
-        CountLocalChange();
-        MarkStale();
-    }
-    // SetLocalPosition for the parent's owner, in a pass over the children it keeps track of
-    // itself: the move does not count in the parent's childrenVersion, which then tells it of
-    // every change made by anyone else.
-    void SetLocalPositionUncounted(const glm::vec3& local) {
-        Settle(kDeferredPosition);
-        localPosition_ = local;
-        ++localVersion_;
         MarkStale();
     }
     const glm::quat& localRotation() const {
@@ -64,17 +54,6 @@ class alignas(64) Transform {
         return localScale_;
     }
     void SetLocalScale(const glm::vec3& local);
-
-    // Counts the changes of the local rotation and scale: what is derived from them alone (a
-    // marker's offset, say) is known to hold while this stays the same.
-    uint32_t localLinearVersion() const { return localLinearVersion_; }
-    // Counts every change of the local position, rotation and scale and of the parent: whatever
-    // is worked out from them alone, in the parent's space, holds while this stays the same.
-    uint32_t localVersion() const { return localVersion_; }
-    // Counts the changes of the children's local values (all but SetLocalPositionUncounted) and of
-    // who the children are: a lane knows from it whether anything has touched its cars since it
-    // last looked.
-    uint32_t childrenVersion() const { return childrenVersion_; }
 
     const glm::vec3& position() const {
         if (stale_ & kPoseStale) RefreshPose();
@@ -132,21 +111,20 @@ class alignas(64) Transform {
     // Which local value a deferred change is of: one bit each.
     static constexpr uint8_t kDeferredPosition = 1, kDeferredRotation = 2, kDeferredScale = 4,
                              kAllDeferred = kDeferredPosition | kDeferredRotation | kDeferredScale;
-    // Counts and marks a change of the value as its setter would and leaves the value itself to
+    // Marks a change of the value as its setter would and leaves the value itself to
     // the world's tweens, which write it with WriteSettled* when it is asked for. A value deferred
     // by another tween is settled first: the later writer wins, as it would have.
     void DeferChange(uint8_t value) {
         if (deferred_ & value) SettleDeferred(value);
         deferred_ |= value;
-        CountDeferredChange(value);
+        MarkDeferredChange(value);
     }
     // Another change of a value still deferred by the same writer.
-    void CountDeferredChange(uint8_t value) {
-        if (value != kDeferredPosition) ++localLinearVersion_;
-        CountLocalChange();
+    void MarkDeferredChange(uint8_t value) {
+        if (value != kDeferredPosition) localLinearValid_ = false;
         MarkStale();
     }
-    // The deferred value, already counted and marked when it was deferred.
+    // The deferred value, already marked when it was deferred.
     void WriteSettledPosition(const glm::vec3& local) { localPosition_ = local; }
     void WriteSettledRotation(const glm::quat& local) {
         localRotation_ = local;
@@ -161,11 +139,6 @@ class alignas(64) Transform {
     // Writes the deferred values among `values` now.
     void Settle(uint8_t values) const {
         if (deferred_ & values) SettleDeferred(values);
-    }
-
-    void CountLocalChange() {
-        ++localVersion_;
-        if (parent_) ++parent_->childrenVersion_;
     }
 
     // This transform's world values changed, or its parent did: the subtree is stale. A stale
@@ -187,14 +160,11 @@ class alignas(64) Transform {
     // turned into its lane moves every frame, but never turns.
     const glm::mat3& LocalLinear() const;
 
-    // What a moving car's step reads and writes comes first, so that it shares one cache line:
-    // the traffic steps hundreds of these a frame.
+    // What a move reads and writes comes first, so that it shares one cache line: the traffic
+    // moves hundreds of these a frame.
     GameObject* owner_;
     Transform* parent_ = nullptr;  // the parent object's, set by GameObject::SetParent
-    uint32_t localLinearVersion_ = 0;
-    uint32_t localVersion_ = 0;
     glm::vec3 localPosition_{0.0f};
-    uint32_t childrenVersion_ = 0;
     // Which cached values are out of date: the pose, the drawn matrix, or both. One byte, so that
     // a move tests both at once.
     static constexpr uint8_t kPoseStale = 1, kMatrixStale = 2, kAllStale = kPoseStale | kMatrixStale;
@@ -213,8 +183,7 @@ class alignas(64) Transform {
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable glm::mat3 worldLinear_{1.0f};  // rotation and scale of the whole chain, shear included
-    mutable glm::mat3 localLinear_{1.0f};
-    mutable uint32_t localLinearFor_ = 0;  // the localLinearVersion_ localLinear_ was made for
+    mutable glm::mat3 localLinear_{1.0f};  // valid while localLinearValid_
     mutable glm::mat4 worldMatrix_{1.0f};
 };
 

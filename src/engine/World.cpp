@@ -22,7 +22,6 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         o->parent_ = parent;
         o->transform.parent_ = &parent->transform;
-        ++parent->transform.childrenVersion_;
         parent->children_.push_back(o);
     }
     o->activeInHierarchy_ = !parent || parent->activeInHierarchy_;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "traffic/CarQueue.h"
 
 namespace tk {
 
@@ -37,7 +37,9 @@ class LaneCarManager : public Component {
     float CarSpawnRate() const { return carSpawnRate; }
     void SetCarSpawnRate(float v) { carSpawnRate = v; }
 
-    const std::vector<Car*>& ActiveCars() const { return carListActive; }
+    // The cars on the road, oldest first, and their moving state.
+    const std::vector<Car*>& ActiveCars() const { return carListActive.cars(); }
+    const CarQueue& Queue() const { return carListActive; }
     const std::vector<Car*>& PooledCars() const { return carListNotActive; }
     Car* CurrentTollCar() const { return _currentTollCar; }
     float WaitTime() const { return waitTime; }
@@ -52,19 +54,14 @@ class LaneCarManager : public Component {
     void DeActivateCar(Car* car);
     void CheckPos();
     void CheckIfAtToll();
-    void EnterToll();
+    void EnterToll(std::size_t at);
     void SetTollCar();
     void StartSpawnRun();
     void ContinueChain();
     bool RunPending() const;
     void StepCars();
-    // Steps the cars [begin, end) of the list, asking for those ahead as it goes.
-    void StepRange(std::size_t begin, std::size_t end, float step, const Transform* flatLane);
 
-    std::vector<Car*> carListActive;
-    // The transforms of carListActive, in its order: the pass asks for those of the cars ahead
-    // without reading the cars first.
-    std::vector<const Transform*> activeTransforms_;
+    CarQueue carListActive;
     std::vector<Car*> carListNotActive;
     SceneData* sceneData = nullptr;
     float waitTime = 0;
@@ -74,19 +71,6 @@ class LaneCarManager : public Component {
     bool isInited = false;
     float carSpeed = 0.2f;
     float carSpawnRate = 3.0f;
-
-    // The standing tail of the queue, as the last pass of the cars left it: every car from `from`
-    // on stood waiting, each behind the car before it in the list. While nothing has touched the
-    // lane's cars since (its childrenVersion, and `valid`, which every change this class makes to
-    // its cars or its list clears) and the car before the tail has not moved, none of them can.
-    struct StandingTail {
-        bool valid = false;
-        std::size_t from = 0;
-        std::size_t count = 0;
-        uint32_t headVersion = 0;  // the localVersion of the car before the tail
-        uint32_t laneVersion = 0;  // the childrenVersion of the cars' parent
-    };
-    StandingTail standing_;
 
     // One spawn chain per lane: the run that is waiting, and whether a spawn is happening inside it.
     RoutineHandle spawnRun_;

@@ -67,10 +67,6 @@ TEST_P(DeferredTweenTest, ReadsTheSameWhetherOrNotItWasReadEveryFrame) {
         watched.Look();
         // The game's code of the next frame, before its tweens step.
         for (Scene* s : {&watched, &alone}) GetParam().during(*s, frame);
-        // What is counted and marked must not wait for a read: the lanes and caches go by it.
-        ASSERT_EQ(watched.tf.localVersion(), alone.tf.localVersion()) << "frame " << frame;
-        ASSERT_EQ(watched.tf.localLinearVersion(), alone.tf.localLinearVersion()) << "frame " << frame;
-        ASSERT_EQ(watched.group->transform.childrenVersion(), alone.group->transform.childrenVersion());
     }
     ASSERT_EQ(watched.seen.size(), alone.seen.size());
     for (std::size_t i = 0; i < watched.seen.size(); ++i)

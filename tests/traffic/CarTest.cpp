@@ -60,137 +60,159 @@ TEST_F(TrafficCar, AMissingMarkerIsReportedAndTheCarUsesItsOwnOrigin) {
     EXPECT_EQ(car->Back(), &root->transform);
 }
 
+// A queue of two: the car ahead stands at the gate with its tail at 8, the car behind steps up to
+// it, then drives on as the toll car, stands at the gate and is released.
 TEST_F(TrafficCar, StepsAlongItsOwnForwardAxisAtThePaceAndHoldsBackBehindTheCarAhead) {
     Car* ahead = MarkedCar();
-    GameObject* aheadRoot = &ahead->gameObject();
-    aheadRoot->transform.SetLocalPosition(
-        {10.0f, aheadRoot->transform.localPosition().y, aheadRoot->transform.localPosition().z});
-
-    Car* car = MarkedCar();
-    GameObject* root = &car->gameObject();
-    car->SetValues(ahead->Back());
-
-    BonusMultipliers::finalMultiplier = 2.0f;
-    car->Tick(0.5f);  // nose 2 → 3, tail ahead at 8: free
-    EXPECT_NEAR(root->transform.position().x, 1.0f, 1e-5f);
-    EXPECT_TRUE(car->ShouldMove());
-    car->Tick(0.5f);
-    car->Tick(0.5f);
-    car->Tick(0.5f);  // nose at 6: the gap of 2 stops the next step
-    EXPECT_FALSE(car->ShouldMove());
-    car->Tick(0.5f);
-    EXPECT_NEAR(root->transform.position().x, 4.0f, 1e-5f);
-
-    car->SetIsTollCar(true);  // the toll car drops its link for good
-    car->Tick(0.5f);
-    EXPECT_EQ(car->CarInFront(), nullptr);
-    car->SetIsTollCar(false);
-    car->Tick(0.5f);
-    EXPECT_NEAR(root->transform.position().x, 5.0f, 1e-5f) << "and drives on freely";
-
-    car->TollEnter();
-    car->Tick(0.5f);
-    EXPECT_NEAR(root->transform.position().x, 5.0f, 1e-5f) << "standing at the toll";
-    car->TollExit();
-    EXPECT_FALSE(car->AtTheToll());
-    car->Tick(0.5f);
-    EXPECT_NEAR(root->transform.position().x, 6.5f, 1e-5f) << "1.5 times the step once released";
-}
-
-// The lane links a new car to the one before it directly; that must be the link SetValues finds
-// from the Back marker, step for step.
-TEST_F(TrafficCar, FollowingACarIsTheLinkItsBackMarkerGives) {
-    auto pair = [&] {
-        Car* ahead = MarkedCar();
-        Transform& t = ahead->transform();
-        t.SetLocalPosition({9.0f, t.localPosition().y, t.localPosition().z});
-        return std::pair{ahead, MarkedCar()};
-    };
-    auto [aheadA, byMarker] = pair();
-    auto [aheadB, byCar] = pair();
-    byMarker->SetValues(aheadA->Back());
-    byCar->Follow(*aheadB);
-    EXPECT_EQ(byCar->CarInFront(), aheadB->Back());
-    BonusMultipliers::finalMultiplier = 1.0f;
-    for (int frame = 0; frame < 12; ++frame) {
-        if (frame == 6) {  // the car ahead creeps on
-            aheadA->Tick(0.5f);
-            aheadB->Tick(0.5f);
-        }
-        byMarker->Tick(0.5f);
-        byCar->Tick(0.5f);
-        EXPECT_EQ(byCar->transform().localPosition(), byMarker->transform().localPosition()) << frame;
-        EXPECT_EQ(byCar->ShouldMove(), byMarker->ShouldMove()) << frame;
-    }
-    EXPECT_FALSE(byCar->ShouldMove()) << "it came up behind the car ahead";
-}
-
-// The step turned into the car's heading is kept between frames: a new pace, a released car's
-// faster step and a new heading each turn it anew, to exactly what turning it every frame gives.
-TEST_F(TrafficCar, ANewPaceOrHeadingTurnsTheStepAnew) {
+    Transform& aheadT = ahead->transform();
+    aheadT.SetLocalPosition({10.0f, aheadT.localPosition().y, aheadT.localPosition().z});
     Car* car = MarkedCar();
     Transform& t = car->transform();
-    auto expectStep = [&](float pace, float speed, const char* what) {
-        BonusMultipliers::finalMultiplier = pace;
-        const glm::vec3 before = t.localPosition();
-        const float forward = (car->IsTollPassed() ? 1.5f : 1.0f) * (pace * speed);
-        car->Tick(speed);
-        EXPECT_EQ(t.localPosition(), before + t.localRotation() * glm::vec3(0.0f, 0.0f, forward)) << what;
-    };
-    expectStep(1.0f, 0.3f, "the first step");
-    expectStep(1.0f, 0.3f, "the same step again");
-    expectStep(4.0f, 0.3f, "a new pace");
-    car->TollExit();
-    expectStep(4.0f, 0.3f, "released: one and a half steps");
-    t.SetLocalRotation(QuatFromEuler({0.0f, 30.0f, 0.0f}));
-    expectStep(4.0f, 0.3f, "a new heading");
-    t.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    expectStep(4.0f, 0.3f, "straight ahead");
+
+    CarQueue queue;
+    queue.Push(*ahead);
+    queue.Push(*car);
+    queue.EnterToll(0);
+    EXPECT_EQ(car->CarInFront(), ahead->Back());
+    EXPECT_EQ(ahead->CarInFront(), nullptr);
+
+    const float step = 2.0f * 0.5f;
+    queue.Step(step);  // nose 2 → 3, tail ahead at 8: free
+    EXPECT_NEAR(t.position().x, 1.0f, 1e-5f);
+    EXPECT_TRUE(car->ShouldMove());
+    queue.Step(step);
+    queue.Step(step);
+    queue.Step(step);  // nose at 6: the gap of 2 stops the next step
+    EXPECT_FALSE(car->ShouldMove());
+    queue.Step(step);
+    EXPECT_NEAR(t.position().x, 4.0f, 1e-5f);
+    EXPECT_NEAR(aheadT.position().x, 10.0f, 1e-5f) << "the car at the gate takes no step";
+
+    queue.SetTollCar(1, true);  // the toll car drops its link for good
+    queue.Step(step);
+    EXPECT_EQ(car->CarInFront(), nullptr);
+    EXPECT_TRUE(car->IsTollCar());
+    queue.SetTollCar(1, false);
+    queue.Step(step);
+    EXPECT_NEAR(t.position().x, 5.0f, 1e-5f) << "and drives on freely";
+
+    queue.EnterToll(1);
+    EXPECT_TRUE(car->AtTheToll());
+    queue.Step(step);
+    EXPECT_NEAR(t.position().x, 5.0f, 1e-5f) << "standing at the toll";
+    queue.ExitToll(1);
+    EXPECT_FALSE(car->AtTheToll());
+    EXPECT_TRUE(car->IsTollPassed());
+    queue.Step(step);
+    EXPECT_NEAR(t.position().x, 6.5f, 1e-5f) << "1.5 times the step once released";
+
+    queue.PopFront();
+    EXPECT_FALSE(ahead->AtTheToll()) << "a car off the road is nowhere on it";
+    EXPECT_EQ(queue.IndexOf(*ahead), queue.size());
+    EXPECT_EQ(queue.IndexOf(*car), 0u);
+    EXPECT_TRUE(car->IsTollPassed());
 }
 
-// A car that had to wait in its lane is not looked at again while nothing it compared has
-// changed; anything that moves, scales or re-links either car makes it look again.
-TEST_F(TrafficCar, AWaitingCarLooksAgainWhenItOrTheCarAheadChanges) {
-    auto setX = [](Car& c, float dx) {
-        glm::vec3 p = c.transform().localPosition();
-        p.x += dx;
-        c.transform().SetLocalPosition(p);
+// The lane's loop over its arrays, beside the same frames stepped through the cars' transforms
+// and the world points of their markers: a lane's life of spawns, overlaps at the spawn point, a
+// gate and cars leaving, which must come out the same, to the bit, car for car and frame for frame.
+TEST_F(TrafficCar, TheLanesLoopStepsAsTheCarsTransformsWould) {
+    constexpr float kLaneX = -37.3f, kGateX = 30.0f + kLaneX, kExitX = 70.0f + kLaneX;
+    constexpr int kCars = 8, kGateFrames = 40;
+    const int spawnAt[kCars] = {0, 4, 9, 15, 22, 30, 31, 150};
+    struct Lane {
+        GameObject* root = nullptr;
+        std::vector<Car*> built;
+        CarQueue queue;
+        Car* tollCar = nullptr;
+        int arrived = 0;
+        int spawned = 0;
     };
-    struct Case {
-        const char* what;
-        std::function<void(Car& car, Car& ahead, Car& far)> change;
-    };
-    const Case cases[] = {
-        {"the car ahead moved on", [&](Car&, Car& ahead, Car&) { setX(ahead, 5.0f); }},
-        {"the car ahead shrank",
-         [](Car&, Car& ahead, Car&) { ahead.transform().SetLocalScale(glm::vec3(0.1f)); }},
-        {"this car was set back", [&](Car& car, Car&, Car&) { setX(car, -5.0f); }},
-        {"this car shrank", [](Car& car, Car&, Car&) { car.transform().SetLocalScale(glm::vec3(0.1f)); }},
-        {"this car follows another", [](Car& car, Car&, Car& far) { car.SetValues(far.Back()); }},
-        {"this car became the toll car", [](Car& car, Car&, Car&) { car.SetIsTollCar(true); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        GameObject* lane = world.CreateObject("Lane");
-        auto carAt = [&](float x) {
+    Lane lanes[2];
+    for (Lane& l : lanes) {
+        l.root = world.CreateObject("Lane");
+        l.root->transform.SetLocalPosition({kLaneX, 0.0f, 6.4f});
+        for (int n = 0; n < kCars; ++n) {
             Car* car = MarkedCar();
-            car->gameObject().SetParent(lane, false);
-            setX(*car, x);
-            return car;
+            car->gameObject().SetParent(l.root, false);
+            // Of two lengths, and one of them turned a little across the lane.
+            if (n % 3 == 2) car->Front()->SetLocalPosition({0.0f, 0.0f, 3.1f});
+            if (n == 4) car->transform().SetLocalRotation(QuatFromEuler({0.0f, 80.0f, 0.0f}));
+            l.built.push_back(car);
+        }
+    }
+    auto frameOf = [&](Lane& l, int frame, bool inWorld) {
+        CarQueue& q = l.queue;
+        if (l.spawned < kCars && frame == spawnAt[l.spawned]) {
+            q.Push(*l.built[static_cast<std::size_t>(l.spawned++)]);
+            if (!l.tollCar) {
+                l.tollCar = q.cars().back();
+                q.SetTollCar(q.size() - 1, true);
+            }
+        }
+        // A pace that changes halfway, as a booster would change it.
+        const float step = frame < 300 ? 0.37f : 0.37f * 2.5f;
+        if (inWorld)
+            q.StepInWorld(step);
+        else
+            q.Step(step);
+        if (l.tollCar) {
+            const std::size_t at = q.IndexOf(*l.tollCar);
+            if (q.Phase(at) != CarPhase::AtToll && q.Phase(at) != CarPhase::Passed &&
+                l.tollCar->Front()->position().x > kGateX) {
+                q.EnterToll(at);
+                l.arrived = frame;
+            } else if (q.Phase(at) == CarPhase::AtToll && frame - l.arrived == kGateFrames) {
+                q.ExitToll(at);
+                q.SetTollCar(at, false);
+                l.tollCar = at + 1 < q.size() ? q.car(at + 1) : nullptr;
+                if (l.tollCar) q.SetTollCar(at + 1, true);
+            }
+        }
+        if (!q.empty() && q.car(0)->transform().position().x > kExitX) q.PopFront();
+    };
+    std::size_t most = 0;
+    for (int frame = 0; frame < 900; ++frame) {
+        frameOf(lanes[0], frame, false);
+        frameOf(lanes[1], frame, true);
+        const CarQueue& a = lanes[0].queue;
+        const CarQueue& b = lanes[1].queue;
+        ASSERT_EQ(b.size(), a.size()) << "frame " << frame;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a.Position(i), b.Position(i)) << "car " << i << ", frame " << frame;
+            ASSERT_EQ(a.Moving(i), b.Moving(i)) << "car " << i << ", frame " << frame;
+            ASSERT_EQ(a.Phase(i), b.Phase(i)) << "car " << i << ", frame " << frame;
+            ASSERT_EQ(a.car(i)->transform().localPosition(), a.Position(i)) << "drawn where it is";
+        }
+        most = std::max(most, a.size());
+    }
+    EXPECT_GE(most, 5u) << "a queue formed";
+    EXPECT_TRUE(lanes[0].queue.empty()) << "every car went through the gate and left";
+    EXPECT_EQ(lanes[0].spawned, kCars);
+}
+
+// The step turned into the car's heading is kept between frames: a new pace and a released car's
+// faster step each turn it anew, to exactly what turning it every frame gives, whatever the heading.
+TEST_F(TrafficCar, ANewPaceOrHeadingTurnsTheStepAnew) {
+    for (const float heading : {90.0f, 30.0f, 0.0f}) {
+        SCOPED_TRACE(heading);
+        Car* car = MarkedCar();
+        Transform& t = car->transform();
+        t.SetLocalRotation(QuatFromEuler({0.0f, heading, 0.0f}));
+        CarQueue queue;
+        queue.Push(*car);
+        auto expectStep = [&](float step, const char* what) {
+            const glm::vec3 before = t.localPosition();
+            const float forward = (car->IsTollPassed() ? 1.5f : 1.0f) * step;
+            queue.Step(step);
+            EXPECT_EQ(t.localPosition(), before + t.localRotation() * glm::vec3(0.0f, 0.0f, forward)) << what;
         };
-        Car* far = carAt(100.0f);
-        Car* ahead = carAt(10.0f);  // tail at 8
-        Car* car = carAt(4.0f);     // nose at 6: 2 short of the gap it keeps
-        car->SetValues(ahead->Back());
-        const Transform* flat = &lane->transform;
-        car->Advance(0.5f, flat);
-        car->Advance(0.5f, flat);
-        ASSERT_FALSE(car->ShouldMove());
-        car->Advance(0.5f, flat);
-        ASSERT_FALSE(car->ShouldMove()) << "nothing changed: it still waits";
-        c.change(*car, *ahead, *far);
-        car->Advance(0.5f, flat);
-        EXPECT_TRUE(car->ShouldMove());
+        expectStep(0.3f, "the first step");
+        expectStep(0.3f, "the same step again");
+        expectStep(1.2f, "a new pace");
+        queue.ExitToll(0);
+        expectStep(1.2f, "released: one and a half steps");
+        expectStep(0.3f, "released, at the old pace");
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 #include <vector>
 
 #include "TrafficLane.h"
@@ -106,41 +105,6 @@ TEST_P(TrafficFastTollCar, IsCaughtPastTheStopPointAndSetBackToIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TrafficWideSteps, TrafficFastTollCar, ::testing::Values(5.0f, 7.0f, 13.0f, 40.0f));
-
-// A queue that stands still is not looked at car by car; whatever else moves or scales one of
-// its cars makes that car look again.
-struct QueueChange {
-    const char* what;
-    void (*change)(Transform&);
-};
-void PrintTo(const QueueChange& c, std::ostream* os) {
-    *os << c.what;
-}
-class TrafficStandingQueue : public TrafficLaneTest, public ::testing::WithParamInterface<QueueChange> {};
-
-TEST_P(TrafficStandingQueue, ACarThatSomethingElseChangesLooksAgain) {
-    ASSERT_NO_FATAL_FAILURE(QueueEightBehindAHeldGate());
-    const auto& list = cars().ActiveCars();
-    for (std::size_t i = 1; i < list.size(); ++i)
-        ASSERT_FALSE(list[i]->ShouldMove()) << "car " << i << " queues";
-
-    Car* moved = list[4];
-    GetParam().change(moved->transform());
-    Step();
-    EXPECT_TRUE(moved->ShouldMove()) << GetParam().what << ": it has room again";
-    StepSeconds(10.0f);
-    EXPECT_LT(TailX(list[3]) - NoseX(moved), 3.0f) << GetParam().what << ": and closes up";
-    EXPECT_FALSE(list[5]->ShouldMove()) << "the car behind it still waits";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    TrafficQueue, TrafficStandingQueue,
-    ::testing::Values(QueueChange{"set back",
-                                  [](Transform& t) {
-                                      t.SetLocalPosition(t.localPosition() - glm::vec3(6.0f, 0.0f, 0.0f));
-                                  }},
-                      QueueChange{"shrunk", [](Transform& t) { t.SetLocalScale(glm::vec3(0.3f)); }}),
-    [](const ::testing::TestParamInfo<QueueChange>& info) { return info.index == 0 ? "SetBack" : "Shrunk"; });
 
 // A queue that stood is let on when the gate releases its toll car: the first car of the standing
 // run looks again once the car before it moves, and every car behind it once it moves, so the

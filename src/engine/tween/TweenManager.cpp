@@ -198,7 +198,7 @@ TweenRef TweenManager::Float(const void* target, std::function<float()> get, std
     const uint8_t value = t.completionPending ? 0 : t.deferrable;
     if (value != 0) {
         if (t.deferred) {
-            t.transform->CountDeferredChange(value);
+            t.transform->MarkDeferredChange(value);
         } else {
             t.transform->DeferChange(value);
             List(slot, t);

@@ -1,0 +1,140 @@
+#include "traffic/CarQueue.h"
+
+#include <limits>
+
+#include "engine/Transform.h"
+#include "traffic/Car.h"
+
+namespace tk {
+
+namespace {
+
+// A lane holds at most 26 cars; room for a few more, so that a frame never grows an array.
+constexpr std::size_t kReservedCars = 32;
+
+// A marker's point in the space of the car's parent, less the car's own position: the marker's
+// local position carried up through every level below the car, then the car's scale and rotation.
+glm::vec3 OffsetInParent(const Transform& marker, const Transform& car) {
+    glm::vec3 p(0.0f);
+    const Transform* t = &marker;
+    if (t != &car) {
+        p = t->localPosition();
+        for (t = t->parent(); t && t != &car; t = t->parent())
+            p = t->localRotation() * (t->localScale() * p) + t->localPosition();
+    }
+    if (car.localScale() != glm::vec3(1.0f)) p *= car.localScale();
+    if (car.localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) p = car.localRotation() * p;
+    return p;
+}
+
+}  // namespace
+
+CarQueue::CarQueue() {
+    cars_.reserve(kReservedCars);
+    transforms_.reserve(kReservedCars);
+    position_.reserve(kReservedCars);
+    nose_.reserve(kReservedCars);
+    tail_.reserve(kReservedCars);
+    heading_.reserve(kReservedCars);
+    stride_.reserve(kReservedCars);
+    strideFor_.reserve(kReservedCars);
+    phase_.reserve(kReservedCars);
+    moving_.reserve(kReservedCars);
+    tollCar_.reserve(kReservedCars);
+}
+
+void CarQueue::Push(Car& car) {
+    Transform& t = car.transform();
+    car.queue_ = this;
+    car.ticket_ = nextTicket_++;
+    cars_.push_back(&car);
+    transforms_.push_back(&t);
+    position_.push_back(t.localPosition());
+    nose_.push_back(OffsetInParent(*car.Front(), t).x);
+    tail_.push_back(OffsetInParent(*car.Back(), t).x);
+    heading_.push_back(t.localRotation());
+    stride_.emplace_back(0.0f);
+    strideFor_.push_back(std::numeric_limits<float>::quiet_NaN());  // turned at its first step
+    phase_.push_back(cars_.size() > 1 ? CarPhase::Following : CarPhase::Leading);
+    moving_.push_back(car.parkedMoving_ ? 1 : 0);
+    tollCar_.push_back(0);
+}
+
+void CarQueue::PopFront() {
+    Car& car = *cars_.front();
+    car.parkedMoving_ = moving_.front() != 0;
+    car.queue_ = nullptr;
+    ++firstTicket_;
+    cars_.erase(cars_.begin());
+    transforms_.erase(transforms_.begin());
+    position_.erase(position_.begin());
+    nose_.erase(nose_.begin());
+    tail_.erase(tail_.begin());
+    heading_.erase(heading_.begin());
+    stride_.erase(stride_.begin());
+    strideFor_.erase(strideFor_.begin());
+    phase_.erase(phase_.begin());
+    moving_.erase(moving_.begin());
+    tollCar_.erase(tollCar_.begin());
+    if (!phase_.empty() && phase_.front() == CarPhase::Following) phase_.front() = CarPhase::Leading;
+}
+
+std::size_t CarQueue::IndexOf(const Car& car) const {
+    return car.queue_ == this ? static_cast<std::size_t>(car.ticket_ - firstTicket_) : cars_.size();
+}
+
+void CarQueue::Reread(std::size_t i) {
+    position_[i] = transforms_[i]->localPosition();
+}
+
+const glm::vec3& CarQueue::Stride(std::size_t i, float forward) {
+    // -0 turns to other zeros than +0: a change of sign alone turns it anew too.
+    if (forward != strideFor_[i] || std::signbit(forward) != std::signbit(strideFor_[i])) {
+        const glm::vec3 ownAxes(0.0f, 0.0f, forward);
+        const glm::quat& heading = heading_[i];
+        stride_[i] = heading == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : heading * ownAxes;
+        strideFor_[i] = forward;
+    }
+    return stride_[i];
+}
+
+void CarQueue::Step(float step) {
+    const std::size_t count = cars_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const CarPhase phase = phase_[i];
+        if (phase == CarPhase::AtToll) continue;
+        if (moving_[i]) {
+            position_[i] += Stride(i, phase == CarPhase::Passed ? step * kPassedStepFactor : step);
+            transforms_[i]->SetLocalPosition(position_[i]);
+        }
+        // The toll car drives up to the gate on its own and never follows anyone again.
+        if (phase == CarPhase::Following && tollCar_[i]) phase_[i] = CarPhase::Leading;
+        if (phase_[i] != CarPhase::Following) {
+            moving_[i] = 1;
+            continue;
+        }
+        moving_[i] = MustWait(i, position_[i].x + nose_[i], position_[i - 1].x + tail_[i - 1]) ? 0 : 1;
+    }
+}
+
+void CarQueue::StepInWorld(float step) {
+    const std::size_t count = cars_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const CarPhase phase = phase_[i];
+        if (phase == CarPhase::AtToll) continue;
+        Transform& t = *transforms_[i];
+        if (moving_[i]) {
+            t.Translate(glm::vec3(0.0f, 0.0f, phase == CarPhase::Passed ? step * kPassedStepFactor : step));
+            position_[i] = t.localPosition();
+        }
+        if (phase == CarPhase::Following && tollCar_[i]) phase_[i] = CarPhase::Leading;
+        if (phase_[i] != CarPhase::Following) {
+            moving_[i] = 1;
+            continue;
+        }
+        const bool wait = MustWait(i, cars_[i]->Front()->position().x, cars_[i - 1]->Back()->position().x);
+        moving_[i] = wait ? 0 : 1;
+    }
+}
+
+}  // namespace tk

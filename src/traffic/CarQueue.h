@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace tk {
+
+class Car;
+class Transform;
+
+// Where a car of a lane is on its road: behind the car ahead, driving on with nobody to follow
+// (the toll car, or the first car of an empty lane), standing at the gate, or released by it.
+enum class CarPhase : uint8_t { Following, Leading, AtToll, Passed };
+
+// The moving state of one lane's cars, in the lane's order: index 0 is the oldest (nearest the
+// exit), the last the newest. The car a car follows is the one before it. The state lives here as
+// flat arrays and one frame steps them all in a single loop over them; the cars' transforms are
+// written from it for drawing and never read back, so whatever else moves a car's transform is
+// overwritten by its next step.
+//
+// Positions are the cars' local positions under the lane's spawn point, and the distance checks
+// compare x in that space: for a lane neither turned nor scaled that is the world's x less one
+// offset shared by every car. StepInWorld is the same frame for any lane, by the cars' transforms
+// and world points, as the cars once stepped themselves: the lane takes it where the space is
+// turned or scaled, and the tests step it beside Step.
+class CarQueue {
+  public:
+    static constexpr float kMinGap = 3.0f;            // nose to tail
+    static constexpr float kPassedStepFactor = 1.5f;  // a released car speeds away from the gate
+
+    CarQueue();
+
+    // A car joins at the back, where its transform now stands, following the car before it if
+    // there is one. Its first step is taken if its last one before it was parked would have been
+    // (a new car's is).
+    void Push(Car& car);
+    // The oldest car leaves the road and keeps what it had for its next step; the car behind it,
+    // if it still followed it, drives on alone.
+    void PopFront();
+    std::size_t size() const { return cars_.size(); }
+    bool empty() const { return cars_.empty(); }
+    Car* car(std::size_t i) const { return cars_[i]; }
+    const std::vector<Car*>& cars() const { return cars_; }
+    // The index of a car of this queue; size() for any other.
+    std::size_t IndexOf(const Car& car) const;
+
+    // One frame at `step` units for an unreleased car: every car but the one at the gate steps if
+    // it may, then looks at the tail ahead to know whether it may step next frame.
+    void Step(float step);
+    void StepInWorld(float step);
+
+    CarPhase Phase(std::size_t i) const { return phase_[i]; }
+    bool Moving(std::size_t i) const { return moving_[i] != 0; }
+    bool IsTollCar(std::size_t i) const { return tollCar_[i] != 0; }
+    const glm::vec3& Position(std::size_t i) const { return position_[i]; }
+
+    void SetTollCar(std::size_t i, bool value) { tollCar_[i] = value ? 1 : 0; }
+    void EnterToll(std::size_t i) { phase_[i] = CarPhase::AtToll; }
+    void ExitToll(std::size_t i) { phase_[i] = CarPhase::Passed; }
+    // The car's transform was placed by its lane (set back to the stop point): its state follows.
+    void Reread(std::size_t i);
+
+  private:
+    // The step of car i, `forward` units along its heading, turned into the lane's space: kept,
+    // as a lane's pace rarely changes and its cars never turn.
+    const glm::vec3& Stride(std::size_t i, float forward);
+    bool MustWait(std::size_t i, float noseX, float tailAheadX) const {
+        const bool tooClose = std::abs(noseX - tailAheadX) < kMinGap;
+        const bool overlapping = phase_[i] != CarPhase::Passed && noseX > tailAheadX;
+        return tooClose || overlapping;
+    }
+
+    // A car knows its index from the ticket it was given when it joined: tickets are handed out
+    // in order and the cars leave in order, so the oldest car's ticket is the one of index 0.
+    uint32_t firstTicket_ = 0;
+    uint32_t nextTicket_ = 0;
+    std::vector<Car*> cars_;
+    std::vector<Transform*> transforms_;
+    std::vector<glm::vec3> position_;
+    // Along the lane, from a car's origin: its nose and its tail (the Front and Back markers).
+    std::vector<float> nose_;
+    std::vector<float> tail_;
+    std::vector<glm::quat> heading_;  // the car's own rotation in the lane
+    std::vector<glm::vec3> stride_;
+    std::vector<float> strideFor_;  // the forward distance stride_ was turned from
+    std::vector<CarPhase> phase_;
+    std::vector<uint8_t> moving_;
+    std::vector<uint8_t> tollCar_;
+};
+
+}  // namespace tk
