@@ -79,6 +79,18 @@ target_link_options(tollkeeper PRIVATE
 add_dependencies(tollkeeper tk_subset_fonts tk_web_page)
 set_property(TARGET tollkeeper APPEND PROPERTY LINK_DEPENDS ${TK_WEB_FONTS}/DejaVuSans.ttf)
 
+# The service worker that keeps the whole site for offline play, named by a hash of what it keeps.
+set(TK_WEB_KEPT index.html manifest.webmanifest icon.svg icon-192.png icon-512.png
+    tollkeeper.js tollkeeper.wasm tollkeeper.data)
+add_custom_command(
+  OUTPUT ${TK_WEB_SITE}/service-worker.js
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/make-service-worker.py ${CMAKE_SOURCE_DIR}/web/service-worker.js
+          ${TK_WEB_SITE} ${TK_WEB_KEPT}
+  DEPENDS tollkeeper ${TK_WEB_PAGE_OUTPUTS} ${TK_WEB_SITE}/icon.svg ${CMAKE_SOURCE_DIR}/web/service-worker.js
+          ${CMAKE_SOURCE_DIR}/scripts/make-service-worker.py
+  COMMENT "Writing the service worker for this build")
+add_custom_target(tk_web_worker ALL DEPENDS ${TK_WEB_SITE}/service-worker.js)
+
 # The busy frame as WebAssembly under node, beside the native one (bench/web-vs-native.sh).
 add_executable(web_busy_frame ${CMAKE_SOURCE_DIR}/bench/web/busy_frame.cpp)
 set_target_properties(web_busy_frame PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
