@@ -4,13 +4,7 @@
 
 #include <memory>
 
-#include "app/window/DrawList.h"
-#include "app/window/FrameComposer.h"
-#include "app/window/InterfaceRenderer.h"
-#include "app/window/OffscreenRenderer.h"
-#include "app/window/Painter.h"
-#include "app/window/ScreenFit.h"
-#include "app/window/WorldRenderer.h"
+#include "app/sdl/OffscreenRenderer.h"
 #include "boosters/Booster_Base.h"
 #include "content/Game.h"
 #include "core/EventManager.h"
@@ -21,6 +15,12 @@
 #include "engine/ui/Button.h"
 #include "platform/Clock.h"
 #include "platform/MemoryPreferenceStore.h"
+#include "render/DrawList.h"
+#include "render/FrameComposer.h"
+#include "render/InterfaceRenderer.h"
+#include "render/Painter.h"
+#include "render/ScreenFit.h"
+#include "render/WorldRenderer.h"
 #include "traffic/Car.h"
 
 namespace {

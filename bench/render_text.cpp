@@ -4,8 +4,8 @@
 // the cost of a string whose letters have been seen before, the usual case.
 #include <benchmark/benchmark.h>
 
-#include "app/window/StbTextRasterizer.h"
-#include "app/window/TtfTextRasterizer.h"
+#include "app/sdl/TtfTextRasterizer.h"
+#include "render/StbTextRasterizer.h"
 
 namespace {
 

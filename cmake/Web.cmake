@@ -30,20 +30,18 @@ tk_library(tk_platform DIRS platform DEPS tk_web_headers EXCLUDE "/Sqlite[^/]*$"
 tk_library(tk_game DIRS core traffic economy boosters world analytics debug DEPS tk_engine tk_platform)
 tk_library(tk_content DIRS content DEPS tk_game)
 
-# The drawing code above the backend; what talks to SDL, SDL_ttf or ImGui stays with the window.
-file(GLOB TK_DRAW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/window/*.cpp)
-list(FILTER TK_DRAW_SOURCES EXCLUDE REGEX
-     "/(DebugPanel|ImGuiDrawData|Input|OffscreenRenderer|Screenshot|SdlBackend|TtfTextRasterizer|WindowApp)\\.cpp$")
-add_library(tk_draw STATIC ${TK_DRAW_SOURCES} ${CMAKE_SOURCE_DIR}/src/app/StateDump.cpp)
-target_include_directories(tk_draw PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(tk_draw PUBLIC tk_content PRIVATE tk_warnings)
+# The drawing code above the backend; what talks to SDL, SDL_ttf or ImGui lives in app/sdl, not here.
+tk_library(tk_render DIRS render DEPS tk_engine tk_platform)
+add_library(tk_dump STATIC ${CMAKE_SOURCE_DIR}/src/app/StateDump.cpp)
+target_include_directories(tk_dump PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(tk_dump PUBLIC tk_content PRIVATE tk_warnings)
 
 # The browser-only pieces: WebGL 2, the page's events, localStorage.
 file(GLOB TK_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp)
 list(FILTER TK_WEB_SOURCES EXCLUDE REGEX "/WebMain\\.cpp$")
 add_library(tk_web STATIC ${TK_WEB_SOURCES})
 target_include_directories(tk_web PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(tk_web PUBLIC tk_draw PRIVATE tk_warnings)
+target_link_libraries(tk_web PUBLIC tk_render tk_dump PRIVATE tk_warnings)
 
 # What the server hands out: the page, the game, its fonts and icons.
 set(TK_WEB_SITE ${CMAKE_BINARY_DIR}/site)

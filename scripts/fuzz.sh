@@ -41,7 +41,7 @@ declare -A sources=(
   [save_import]="src/platform/SaveExchange.cpp src/platform/MemoryPreferenceStore.cpp src/platform/PreferenceStore.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp"
   [settings]="src/platform/Settings.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp"
   [script]="src/app/Script.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp"
-  [font]="src/app/window/StbTextRasterizer.cpp src/app/window/FontFileCheck.cpp src/app/window/FontGlyphCheck.cpp src/app/window/FontKerningCheck.cpp src/app/window/Utf8Decode.cpp src/platform/Log.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp src/platform/DiskSpace.cpp"
+  [font]="src/render/StbTextRasterizer.cpp src/render/FontFileCheck.cpp src/render/FontGlyphCheck.cpp src/render/FontKerningCheck.cpp src/render/Utf8Decode.cpp src/platform/Log.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp src/platform/DiskSpace.cpp"
   [journal]="src/platform/SqliteJournal.cpp"
   [store_blob]="src/platform/JsonBlobPreferenceStore.cpp src/platform/JsonBlobPreferenceStoreText.cpp src/platform/MemoryBlobStorage.cpp src/platform/PreferenceStore.cpp src/platform/PreferenceStoreFailureLog.cpp src/platform/RecordJson.cpp src/platform/JsonNesting.cpp src/platform/BoundedInput.cpp src/platform/RegularFile.cpp src/platform/Log.cpp src/platform/DiskSpace.cpp"
 )

@@ -28,9 +28,9 @@
 #include "platform/SqlitePreferenceStore.h"
 
 #if TK_HAS_WINDOW
-#include "app/window/Screenshot.h"
-#include "app/window/SdlAudio.h"
-#include "app/window/WindowApp.h"
+#include "app/sdl/Screenshot.h"
+#include "app/sdl/SdlAudio.h"
+#include "app/sdl/WindowApp.h"
 #endif
 
 namespace tk {

@@ -10,15 +10,15 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "app/window/FrameComposer.h"
-#include "app/window/ScreenFit.h"
-#include "app/window/StbTextRasterizer.h"
 #include "content/Game.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/JsonBlobPreferenceStore.h"
 #include "platform/Log.h"
+#include "render/FrameComposer.h"
+#include "render/ScreenFit.h"
+#include "render/StbTextRasterizer.h"
 #include "web/LocalStorageBlob.h"
 #include "web/WebGlBackend.h"
 #include "web/WebPage.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "app/window/PauseState.h"
-#include "app/window/Pointer.h"
 #include "platform/Clock.h"
+#include "render/PauseState.h"
+#include "render/Pointer.h"
 
 namespace tk {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window/RenderBackend.h"
+#include "render/RenderBackend.h"
 
 namespace tk {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/window/StbTextRasterizer.h"
 #include "platform/Log.h"
+#include "render/StbTextRasterizer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tk::LogCapture quiet;

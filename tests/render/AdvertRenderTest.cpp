@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/window/Input.h"
-#include "app/window/OffscreenRenderer.h"
+#include "app/sdl/Input.h"
+#include "app/sdl/OffscreenRenderer.h"
 #include "boosters/BoosterFixture.h"
 #include "content/Palette.h"
 #include "economy/BonusMultipliers.h"

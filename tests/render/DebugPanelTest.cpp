@@ -5,12 +5,12 @@
 #include <set>
 #include <vector>
 
-#include "app/window/DebugPanel.h"
-#include "app/window/DrawList.h"
-#include "app/window/RenderBackend.h"
+#include "app/sdl/DebugPanel.h"
 #include "engine/World.h"
 #include "platform/DebugOptionSet.h"
+#include "render/DrawList.h"
 #include "render/RecordingBackend.h"
+#include "render/RenderBackend.h"
 
 namespace tk {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/window/DebugPanel.h"
-#include "app/window/FrameComposer.h"
-#include "app/window/Input.h"
-#include "app/window/OffscreenRenderer.h"
-#include "app/window/ScreenFit.h"
-#include "app/window/SdlBackend.h"
-#include "app/window/TtfTextRasterizer.h"
+#include "app/sdl/DebugPanel.h"
+#include "app/sdl/Input.h"
+#include "app/sdl/OffscreenRenderer.h"
+#include "app/sdl/SdlBackend.h"
+#include "app/sdl/TtfTextRasterizer.h"
+#include "render/FrameComposer.h"
+#include "render/ScreenFit.h"
 #include "render/X11UnderSanitizer.h"
 #include "scenario/GameFixture.h"
 

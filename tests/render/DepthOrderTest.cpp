@@ -5,7 +5,7 @@
 #include <numeric>
 #include <vector>
 
-#include "app/window/DepthOrder.h"
+#include "render/DepthOrder.h"
 
 namespace tk::testing {
 namespace {

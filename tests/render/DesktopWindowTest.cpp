@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "app/window/FrameComposer.h"
-#include "app/window/Input.h"
-#include "app/window/OffscreenRenderer.h"
-#include "app/window/ScreenFit.h"
-#include "app/window/TtfTextRasterizer.h"
-#include "app/window/WindowApp.h"
+#include "app/sdl/Input.h"
+#include "app/sdl/OffscreenRenderer.h"
+#include "app/sdl/TtfTextRasterizer.h"
+#include "app/sdl/WindowApp.h"
 #include "content/Palette.h"
 #include "economy/BonusMultipliers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "render/FrameComposer.h"
 #include "render/PixelProbe.h"
 #include "render/RecordingBackend.h"
+#include "render/ScreenFit.h"
 #include "render/X11UnderSanitizer.h"
 #include "scenario/GameFixture.h"
 

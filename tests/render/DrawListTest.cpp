@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/window/DrawList.h"
+#include "render/DrawList.h"
 
 namespace tk::testing {
 namespace {

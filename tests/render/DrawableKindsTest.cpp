@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/window/DrawableKinds.h"
 #include "engine/Camera.h"
 #include "engine/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "render/DrawableKinds.h"
 
 namespace tk::testing {
 namespace {

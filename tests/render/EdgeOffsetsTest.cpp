@@ -8,7 +8,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "app/window/EdgeOffsets.h"
+#include "render/EdgeOffsets.h"
 
 namespace tk::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/window/StbTextRasterizer.h"
 #include "render/GameTextCharacters.h"
+#include "render/StbTextRasterizer.h"
 
 namespace tk {
 namespace {

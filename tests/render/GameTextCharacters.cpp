@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/window/Utf8Decode.h"
+#include "render/Utf8Decode.h"
 
 namespace tk {
 

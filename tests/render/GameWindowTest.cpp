@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/HeadlessRunner.h"
-#include "app/window/Input.h"
-#include "app/window/OffscreenRenderer.h"
-#include "app/window/Screenshot.h"
-#include "app/window/WindowApp.h"
+#include "app/sdl/Input.h"
+#include "app/sdl/OffscreenRenderer.h"
+#include "app/sdl/Screenshot.h"
+#include "app/sdl/WindowApp.h"
 #include "content/Palette.h"
 #include "economy/BonusMultipliers.h"
 #include "engine/Camera.h"

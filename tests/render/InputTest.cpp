@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
-#include "app/window/Input.h"
-#include "app/window/ScreenFit.h"
+#include "app/sdl/Input.h"
 #include "content/UiBuilder.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "render/ScreenFit.h"
 
 namespace tk {
 namespace {

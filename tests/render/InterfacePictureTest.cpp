@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/window/OffscreenRenderer.h"
+#include "app/sdl/OffscreenRenderer.h"
 #include "engine/ui/Animator.h"
 #include "render/HandBuiltScene.h"
 #include "render/PixelProbe.h"

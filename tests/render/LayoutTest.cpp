@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/StateDump.h"
-#include "app/window/ScreenFit.h"
-#include "app/window/TextRasterizer.h"
-#include "app/window/TtfTextRasterizer.h"
+#include "app/sdl/TtfTextRasterizer.h"
 #include "content/MapLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/Log.h"
+#include "render/ScreenFit.h"
+#include "render/TextRasterizer.h"
 #include "scenario/GameFixture.h"
 #include "world/CameraController.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/window/AnimatorClips.h"
-#include "app/window/PauseState.h"
 #include "engine/World.h"
 #include "engine/ui/Animator.h"
+#include "render/AnimatorClips.h"
+#include "render/PauseState.h"
 
 namespace tk {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/window/Input.h"
-#include "app/window/OffscreenRenderer.h"
+#include "app/sdl/Input.h"
+#include "app/sdl/OffscreenRenderer.h"
 #include "content/Palette.h"
 #include "core/SaveManager.h"
 #include "engine/Camera.h"

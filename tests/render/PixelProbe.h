@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "app/window/DrawList.h"
 #include "engine/Color.h"
+#include "render/DrawList.h"
 
 namespace tk::testing {
 

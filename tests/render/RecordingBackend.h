@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/window/RenderBackend.h"
+#include "render/RenderBackend.h"
 
 namespace tk {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window/RichText.h"
+#include "render/RichText.h"
 
 namespace tk {
 namespace {

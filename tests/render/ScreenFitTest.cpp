@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/window/ScreenFit.h"
+#include "render/ScreenFit.h"
 
 namespace tk {
 namespace {

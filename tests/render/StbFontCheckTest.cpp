@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/window/StbTextRasterizer.h"
 #include "platform/Log.h"
+#include "render/StbTextRasterizer.h"
 #include "render/TinyFont.h"
 
 namespace tk {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/window/StbTextRasterizer.h"
-#include "app/window/TtfTextRasterizer.h"
+#include "app/sdl/TtfTextRasterizer.h"
 #include "platform/Log.h"
+#include "render/StbTextRasterizer.h"
 
 #include <SDL_ttf.h>
 

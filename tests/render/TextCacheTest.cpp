@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/window/RenderBackend.h"
-#include "app/window/TextCache.h"
 #include "render/RecordingBackend.h"
+#include "render/RenderBackend.h"
+#include "render/TextCache.h"
 
 namespace tk {
 namespace {

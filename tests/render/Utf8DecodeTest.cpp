@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window/Utf8Decode.h"
+#include "render/Utf8Decode.h"
 
 namespace tk {
 namespace {

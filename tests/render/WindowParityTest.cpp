@@ -9,9 +9,9 @@
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
-#include "app/window/ScreenFit.h"
-#include "app/window/WindowApp.h"
+#include "app/sdl/WindowApp.h"
 #include "engine/ui/PressTargets.h"
+#include "render/ScreenFit.h"
 #include "scenario/GameFixture.h"
 
 // The simulator plays the window's game: one script of presses, pauses and resumes, played once

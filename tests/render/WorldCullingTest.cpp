@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/window/DrawList.h"
-#include "app/window/OffscreenRenderer.h"
-#include "app/window/ScreenFit.h"
-#include "app/window/WorldRenderer.h"
+#include "app/sdl/OffscreenRenderer.h"
+#include "render/DrawList.h"
 #include "render/HandBuiltScene.h"
 #include "render/PixelProbe.h"
+#include "render/ScreenFit.h"
+#include "render/WorldRenderer.h"
 
 namespace tk::testing {
 namespace {

@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "app/window/DrawList.h"
-#include "app/window/OffscreenRenderer.h"
-#include "app/window/ScreenFit.h"
-#include "app/window/Screenshot.h"
-#include "app/window/WorldRenderer.h"
+#include "app/sdl/OffscreenRenderer.h"
+#include "app/sdl/Screenshot.h"
 #include "platform/ScratchDirectory.h"
+#include "render/DrawList.h"
 #include "render/HandBuiltScene.h"
 #include "render/PixelProbe.h"
+#include "render/ScreenFit.h"
+#include "render/WorldRenderer.h"
 
 namespace tk::testing {
 namespace {

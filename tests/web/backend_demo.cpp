@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/window/DrawList.h"
+#include "render/DrawList.h"
 #include "web/WebGlBackend.h"
 
 namespace {

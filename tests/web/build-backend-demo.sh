@@ -28,7 +28,7 @@ emcc -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror \
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -DFMT_HEADER_ONLY=1 \
   "$here/backend_demo.cpp" \
   "$root/src/web/WebGlBackend.cpp" \
-  "$root/src/app/window/DrawList.cpp" \
+  "$root/src/render/DrawList.cpp" \
   "$root/src/platform/Log.cpp" \
   "$root/src/platform/BoundedInput.cpp" \
   "$root/src/platform/RegularFile.cpp" \
