@@ -87,33 +87,44 @@ void CarQueue::Reread(std::size_t i) {
     position_[i] = transforms_[i]->localPosition();
 }
 
-const glm::vec3& CarQueue::Stride(std::size_t i, float forward) {
-    // -0 turns to other zeros than +0: a change of sign alone turns it anew too.
-    if (forward != strideFor_[i] || std::signbit(forward) != std::signbit(strideFor_[i])) {
-        const glm::vec3 ownAxes(0.0f, 0.0f, forward);
-        const glm::quat& heading = heading_[i];
-        stride_[i] = heading == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : heading * ownAxes;
-        strideFor_[i] = forward;
-    }
-    return stride_[i];
+void CarQueue::TurnStride(std::size_t i, float forward) {
+    const glm::vec3 ownAxes(0.0f, 0.0f, forward);
+    const glm::quat& heading = heading_[i];
+    stride_[i] = heading == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : heading * ownAxes;
+    strideFor_[i] = forward;
 }
 
 void CarQueue::Step(float step) {
     const std::size_t count = cars_.size();
+    CarPhase* phase = phase_.data();
+    uint8_t* moving = moving_.data();
+    glm::vec3* position = position_.data();
+    // Every car that may steps. A car's step hangs on its own state alone, and what it finds
+    // ahead on the steps of both cars: stepping them all before any looks is the same frame as
+    // stepping and looking car by car.
+    const float passedStep = step * kPassedStepFactor;
     for (std::size_t i = 0; i < count; ++i) {
-        const CarPhase phase = phase_[i];
-        if (phase == CarPhase::AtToll) continue;
-        if (moving_[i]) {
-            position_[i] += Stride(i, phase == CarPhase::Passed ? step * kPassedStepFactor : step);
-            transforms_[i]->SetLocalPosition(position_[i]);
-        }
-        // The toll car drives up to the gate on its own and never follows anyone again.
-        if (phase == CarPhase::Following && tollCar_[i]) phase_[i] = CarPhase::Leading;
-        if (phase_[i] != CarPhase::Following) {
-            moving_[i] = 1;
+        if (!moving[i] || phase[i] == CarPhase::AtToll) continue;
+        const float forward = phase[i] == CarPhase::Passed ? passedStep : step;
+        // -0 turns to other zeros than +0: a change of sign alone turns it anew too.
+        if (forward != strideFor_[i] || std::signbit(forward) != std::signbit(strideFor_[i]))
+            TurnStride(i, forward);
+        position[i] += stride_[i];
+        transforms_[i]->SetLocalPosition(position[i]);
+    }
+    // Then each looks at the tail ahead, for its next step. The toll car drives up to the gate on
+    // its own and never follows anyone again.
+    const uint8_t* tollCar = tollCar_.data();
+    const float* nose = nose_.data();
+    const float* tail = tail_.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (phase[i] == CarPhase::AtToll) continue;
+        if (phase[i] == CarPhase::Following && tollCar[i]) phase[i] = CarPhase::Leading;
+        if (phase[i] != CarPhase::Following) {
+            moving[i] = 1;
             continue;
         }
-        moving_[i] = MustWait(i, position_[i].x + nose_[i], position_[i - 1].x + tail_[i - 1]) ? 0 : 1;
+        moving[i] = MustWait(i, position[i].x + nose[i], position[i - 1].x + tail[i - 1]) ? 0 : 1;
     }
 }
 
@@ -122,8 +133,8 @@ void CarQueue::StepInWorld(float step) {
     for (std::size_t i = 0; i < count; ++i) {
         const CarPhase phase = phase_[i];
         if (phase == CarPhase::AtToll) continue;
-        Transform& t = *transforms_[i];
         if (moving_[i]) {
+            Transform& t = *transforms_[i];
             t.Translate(glm::vec3(0.0f, 0.0f, phase == CarPhase::Passed ? step * kPassedStepFactor : step));
             position_[i] = t.localPosition();
         }

@@ -66,9 +66,9 @@ class CarQueue {
     void Reread(std::size_t i);
 
   private:
-    // The step of car i, `forward` units along its heading, turned into the lane's space: kept,
-    // as a lane's pace rarely changes and its cars never turn.
-    const glm::vec3& Stride(std::size_t i, float forward);
+    // The step of car i, `forward` units along its heading, turned into the lane's space: kept in
+    // stride_, as a lane's pace rarely changes and its cars never turn.
+    void TurnStride(std::size_t i, float forward);
     bool MustWait(std::size_t i, float noseX, float tailAheadX) const {
         const bool tooClose = std::abs(noseX - tailAheadX) < kMinGap;
         const bool overlapping = phase_[i] != CarPhase::Passed && noseX > tailAheadX;

@@ -19,8 +19,11 @@ constexpr float kFirstSpawnMaxDelay = 2.0f;
 constexpr float kSpawnWindow = 2.0f;  // the wait is drawn from the last 2 s of the interval
 constexpr float kMinSpawnWait = 0.1f;
 constexpr float kBonusCarWait = 0.2f;
-constexpr float kParkDistance = 20.0f;     // to the exit point
-constexpr float kStopWindow = 2.0f;        // the toll car stops this close to the stop point
+constexpr float kParkDistance = 20.0f;  // to the exit point
+constexpr float kStopWindow = 2.0f;     // the toll car stops this close to the stop point
+// Where a parked car waits, from its lane's spawn point: beyond the top of any view of a map, and
+// behind a camera that looks straight down.
+constexpr glm::vec3 kParkedOutOfSight{0.0f, 10000.0f, 0.0f};
 constexpr int kRareModelRoll = 96;         // rolls of 96..99 out of 0..99 give one of the rare cars
 constexpr std::size_t kReservedCars = 32;  // above the most a lane can hold, so a frame never grows a list
 }  // namespace
@@ -119,8 +122,8 @@ void LaneCarManager::SetSpawnedCarValues(Car* car) {
         carObject->transform.SetPosition(spawnPos->position());
         carObject->SetParent(&spawnPos->gameObject(), true);
     }
-    carObject->SetActive(true);
-    carListActive.Push(*car);  // behind the car before it, if there is one
+    carObject->SetActive(true);  // a new car wakes; a parked one never slept
+    carListActive.Push(*car);    // behind the car before it, if there is one
     if (!_currentTollCar) SetTollCar();
     ContinueChain();
 }
@@ -183,7 +186,10 @@ void LaneCarManager::CheckPos() {
 
 void LaneCarManager::DeActivateCar(Car* car) {
     carListActive.PopFront();  // only the oldest car leaves
-    car->gameObject().SetActive(false);
+    // A parked car stays alive, out of sight far above its lane: parking and waking it move its
+    // transform and nothing else, where switching its whole tree off and on again would tell
+    // every object and component of it.
+    car->transform().SetLocalPosition(kParkedOutOfSight);
     carListNotActive.push_back(car);
     if (spawnRun_) world().routines().Wake(spawnRun_.id);
 }

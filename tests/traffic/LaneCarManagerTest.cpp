@@ -258,11 +258,12 @@ TEST_F(TrafficCarFlow, AParkedCarIsReusedWithItsModelAndNoNewCarIsBuilt) {
     ASSERT_TRUE(StepUntil([&] { return cars().PooledCars().size() == 1; }, 10.0f));
     Car* parked = cars().PooledCars().back();
     const std::string model = parked->gameObject().name;
-    EXPECT_FALSE(parked->gameObject().activeSelf());
+    EXPECT_TRUE(parked->gameObject().activeInHierarchy()) << "a parked car stays alive";
+    EXPECT_GT(parked->transform().position().y, 1000.0f) << "out of sight";
     EXPECT_FALSE(parked->IsTollPassed());
     EXPECT_FALSE(parked->AtTheToll());
+    EXPECT_FALSE(parked->IsTollCar());
     EXPECT_EQ(parked->CarInFront(), nullptr);
-    EXPECT_GT(parked->transform().position().x, kExitX - 20.0f);
 
     const std::size_t objects = world.objects().size();
     ASSERT_TRUE(StepUntil([&] { return cars().PooledCars().empty(); }, 10.0f));
@@ -270,6 +271,7 @@ TEST_F(TrafficCarFlow, AParkedCarIsReusedWithItsModelAndNoNewCarIsBuilt) {
     EXPECT_EQ(parked->gameObject().name, model);
     EXPECT_TRUE(parked->gameObject().activeInHierarchy());
     EXPECT_NEAR(parked->transform().position().x, kSpawnX, 1e-3f);
+    EXPECT_NEAR(parked->transform().position().y, 0.0f, 1e-3f);
     EXPECT_EQ(world.objects().size(), objects) << "a car from the pool, not a new one";
 }
 
