@@ -20,6 +20,7 @@
 #include "render/ScreenFit.h"
 #include "render/StbTextRasterizer.h"
 #include "web/LocalStorageBlob.h"
+#include "web/WebAudio.h"
 #include "web/WebGlBackend.h"
 #include "web/WebPage.h"
 
@@ -77,6 +78,8 @@ WebApp::WebApp()
     GameServices services;
     services.store = store_.get();
     services.clock = &clock_;
+    audio_ = std::make_unique<WebAudio>(services.seed);
+    services.audio = audio_.get();
     const std::set<std::string> keptBefore = KeptAsideKeys(*store_);
     game_ = std::make_unique<Game>(services);
     // The store and the game have logged it; the player hears of it once, in words of the page.

@@ -14,6 +14,7 @@ class FrameComposer;
 class Game;
 class JsonBlobPreferenceStore;
 class TextRasterizer;
+class WebAudio;
 class WebGlBackend;
 
 // The game in a browser tab: the same game and drawing as the window, fed by the page's animation
@@ -42,6 +43,8 @@ class WebApp {
     void PageHide();
 
     Game& game() { return *game_; }
+    // Nothing when the page could not start the game.
+    const WebAudio* audio() const { return audio_.get(); }
     double gameSeconds() const { return gameSeconds_; }
     int64_t frames() const { return frames_; }
     // The reference rectangle of a named interface object in CSS pixels of the canvas:
@@ -63,6 +66,7 @@ class WebApp {
     std::unique_ptr<WebGlBackend> backend_;
     std::unique_ptr<TextRasterizer> text_;
     std::unique_ptr<FrameComposer> composer_;
+    std::unique_ptr<WebAudio> audio_;  // outlives the game, which plays into it
     std::unique_ptr<Game> game_;
     PauseState pause_;
     Pointer pointer_;

@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "platform/DebugOptionSet.h"
 #include "web/WebApp.h"
+#include "web/WebAudio.h"
 
 namespace {
 
@@ -106,6 +107,15 @@ EMSCRIPTEN_KEEPALIVE const char* tk_state_json() {
     if (!app || !app->ok()) return "null";
     return Hand(tk::StateDumpText(
         tk::BuildStateDump(tk::StateDumpSourceOf(app->game(), app->gameSeconds(), app->frames()))));
+}
+
+// What the page's sound has heard: {"started": bool, "heard": {sound name: count}}.
+EMSCRIPTEN_KEEPALIVE const char* tk_audio_json() {
+    nlohmann::json heard = nlohmann::json::object();
+    const tk::WebAudio* audio = app ? app->audio() : nullptr;
+    for (std::size_t i = 0; i < tk::kSoundCount; ++i)
+        heard[std::string(tk::kSoundNames[i])] = audio ? audio->Heard()[i] : 0;
+    return Hand(nlohmann::json{{"started", audio && audio->started()}, {"heard", heard}}.dump());
 }
 
 // [left, top, width, height] of a named interface object in CSS pixels of the canvas, or null.
