@@ -41,6 +41,7 @@ CarQueue::CarQueue() {
     phase_.reserve(kReservedCars);
     moving_.reserve(kReservedCars);
     tollCar_.reserve(kReservedCars);
+    lookAgain_.reserve(kReservedCars);
 }
 
 void CarQueue::Push(Car& car) {
@@ -58,6 +59,7 @@ void CarQueue::Push(Car& car) {
     phase_.push_back(cars_.size() > 1 ? CarPhase::Following : CarPhase::Leading);
     moving_.push_back(car.parkedMoving_ ? 1 : 0);
     tollCar_.push_back(0);
+    lookAgain_.push_back(1);
 }
 
 void CarQueue::PopFront() {
@@ -76,6 +78,7 @@ void CarQueue::PopFront() {
     phase_.erase(phase_.begin());
     moving_.erase(moving_.begin());
     tollCar_.erase(tollCar_.begin());
+    lookAgain_.erase(lookAgain_.begin());
     if (!phase_.empty() && phase_.front() == CarPhase::Following) phase_.front() = CarPhase::Leading;
 }
 
@@ -85,6 +88,8 @@ std::size_t CarQueue::IndexOf(const Car& car) const {
 
 void CarQueue::Reread(std::size_t i) {
     position_[i] = transforms_[i]->localPosition();
+    lookAgain_[i] = 1;
+    if (i + 1 < lookAgain_.size()) lookAgain_[i + 1] = 1;
 }
 
 void CarQueue::TurnStride(std::size_t i, float forward) {
@@ -112,18 +117,24 @@ void CarQueue::Step(float step) {
         position[i] += stride_[i];
         transforms_[i]->SetLocalPosition(position[i]);
     }
-    // Then each looks at the tail ahead, for its next step. The toll car drives up to the gate on
-    // its own and never follows anyone again.
+    // Then each looks at the tail ahead, for its next step, from the back of the queue to the
+    // front, so that the car ahead still says whether it stepped. The toll car drives up to the
+    // gate on its own and never follows anyone again. A car that stood, behind a car that did
+    // not step, would compare what it compared last frame and stand again: most of a full lane.
     const uint8_t* tollCar = tollCar_.data();
+    uint8_t* lookAgain = lookAgain_.data();
     const float* nose = nose_.data();
     const float* tail = tail_.data();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = count; i-- > 0;) {
         if (phase[i] == CarPhase::AtToll) continue;
         if (phase[i] == CarPhase::Following && tollCar[i]) phase[i] = CarPhase::Leading;
         if (phase[i] != CarPhase::Following) {
             moving[i] = 1;
             continue;
         }
+        const bool aheadStepped = moving[i - 1] && phase[i - 1] != CarPhase::AtToll;
+        if (!moving[i] && !aheadStepped && !lookAgain[i]) continue;
+        lookAgain[i] = 0;
         moving[i] = MustWait(i, position[i].x + nose[i], position[i - 1].x + tail[i - 1]) ? 0 : 1;
     }
 }

@@ -91,6 +91,9 @@ class CarQueue {
     std::vector<CarPhase> phase_;
     std::vector<uint8_t> moving_;
     std::vector<uint8_t> tollCar_;
+    // Whether the car looks ahead in the next frame even if neither it nor the car ahead stepped:
+    // it is new, or one of the two was placed.
+    std::vector<uint8_t> lookAgain_;
 };
 
 }  // namespace tk

@@ -158,8 +158,12 @@ TEST_F(TrafficCar, TheLanesLoopStepsAsTheCarsTransformsWould) {
             q.Step(step);
         if (l.tollCar) {
             const std::size_t at = q.IndexOf(*l.tollCar);
-            if (q.Phase(at) != CarPhase::AtToll && q.Phase(at) != CarPhase::Passed &&
-                l.tollCar->Front()->position().x > kGateX) {
+            const float noseX = l.tollCar->Front()->position().x;
+            if (q.Phase(at) != CarPhase::AtToll && q.Phase(at) != CarPhase::Passed && noseX > kGateX) {
+                // Set back to the gate, as the lane does, so that it stands right at it.
+                Transform& t = l.tollCar->transform();
+                t.SetPosition(t.position() - glm::vec3(noseX - kGateX, 0.0f, 0.0f));
+                q.Reread(at);
                 q.EnterToll(at);
                 l.arrived = frame;
             } else if (q.Phase(at) == CarPhase::AtToll && frame - l.arrived == kGateFrames) {
