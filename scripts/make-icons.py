@@ -52,30 +52,44 @@ def inside(kind, g, x, y):
     return (x - nx) ** 2 + (y - ny) ** 2 <= r * r
 
 
+def _rgb(colour):
+    return int(colour[1:3], 16), int(colour[3:5], 16), int(colour[5:7], 16)
+
+
+def _reaches_row(kind, g, y):
+    """Whether any point of the shape lies on the line at height y (inside() is False off it)."""
+    if kind == "circle":
+        _, cy, r = g
+        return (y - cy) ** 2 <= r * r
+    _, ry, _, h, _ = g
+    return ry <= y <= ry + h
+
+
 def png(size):
     samples = 3  # 3 x 3 samples a pixel smooth the edges
+    # The topmost shape at a sample gives its colour: the shapes are tried from the top down, and
+    # only those that reach the sample's row.
+    coords = [[(p + (s + 0.5) / samples) * 100 / size for s in range(samples)] for p in range(size)]
+    on_top = [(kind, _rgb(c), g) for kind, c, g in reversed(SHAPES)]
+    n = samples * samples
     rows = []
     for py in range(size):
         row = bytearray([0])
+        row_shapes = [[shape for shape in on_top if _reaches_row(shape[0], shape[2], y)] for y in coords[py]]
         for px in range(size):
-            acc = [0, 0, 0, 0]
-            for sy in range(samples):
-                for sx in range(samples):
-                    x = (px + (sx + 0.5) / samples) * 100 / size
-                    y = (py + (sy + 0.5) / samples) * 100 / size
-                    colour = None
-                    for kind, c, g in SHAPES:
+            red = green = blue = covered = 0
+            for shapes, y in zip(row_shapes, coords[py]):
+                for x in coords[px]:
+                    for kind, rgb, g in shapes:
                         if inside(kind, g, x, y):
-                            colour = c
-                    if colour:
-                        acc[0] += int(colour[1:3], 16)
-                        acc[1] += int(colour[3:5], 16)
-                        acc[2] += int(colour[5:7], 16)
-                        acc[3] += 255
-            n = samples * samples
-            alpha = acc[3] // n
-            cover = max(1, acc[3] // 255)
-            row += bytes([acc[0] // cover, acc[1] // cover, acc[2] // cover, alpha])
+                            red += rgb[0]
+                            green += rgb[1]
+                            blue += rgb[2]
+                            covered += 1
+                            break
+            alpha = covered * 255 // n
+            cover = max(1, covered)
+            row += bytes([red // cover, green // cover, blue // cover, alpha])
         rows.append(bytes(row))
 
     def chunk(tag, data):
