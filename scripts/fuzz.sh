@@ -71,18 +71,46 @@ up_to_date() {
 }
 
 object_of() {
-  local source=$1 object
-  object="$out/obj/$(echo "${source%.*}" | tr / _).o"
-  if ! up_to_date "$object" "${object%.o}.d"; then
-    "${launcher[@]}" "$cxx" "${common[@]}" -fsanitize=fuzzer-no-link -MMD -MF "${object%.o}.d" \
-      -c "$source" -o "$object" >&2
-  fi
-  echo "$object"
+  echo "$out/obj/$(echo "${1%.*}" | tr / _).o"
 }
+
+# Compiles a source into its object unless that is up to date.
+compile() {
+  local source=$1 object
+  object=$(object_of "$source")
+  up_to_date "$object" "${object%.o}.d" && return 0
+  "${launcher[@]}" "$cxx" "${common[@]}" -fsanitize=fuzzer-no-link -MMD -MF "${object%.o}.d" \
+    -c "$source" -o "$object" >&2
+}
+
+# Every object of the harnesses asked for, as many at once as there are cores to run them (nproc
+# honours taskset): one compiler at a time left all but one core idle for most of the quick pass.
+for name in "${names[@]}"; do
+  [ -n "${harness[$name]:-}" ] || { echo "fuzz.sh: no harness called '$name'" >&2; exit 2; }
+done
+declare -A wanted=()
+for name in "${names[@]}"; do
+  for source in ${sources[$name]} ${harness[$name]}; do wanted[$source]=1; done
+done
+jobs=${TK_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
+running=0
+compiled=0
+for source in "${!wanted[@]}"; do
+  if [ $running -ge "$jobs" ]; then
+    wait -n || compiled=1
+    running=$((running - 1))
+  fi
+  compile "$source" &
+  running=$((running + 1))
+done
+while [ $running -gt 0 ]; do
+  wait -n || compiled=1
+  running=$((running - 1))
+done
+[ $compiled -eq 0 ] || { echo "fuzz.sh: a harness or a source it links did not compile" >&2; exit 1; }
 
 status=0
 for name in "${names[@]}"; do
-  [ -n "${harness[$name]:-}" ] || { echo "fuzz.sh: no harness called '$name'" >&2; exit 2; }
   objects=()
   for source in ${sources[$name]} ${harness[$name]}; do objects+=("$(object_of "$source")"); done
   "$cxx" "${common[@]}" -fsanitize=fuzzer "${objects[@]}" -lfmt -o "$out/fuzz_$name"
