@@ -180,7 +180,11 @@ void LaneCarManager::CheckPos() {
     if (carListActive.empty() || !carDestroyer) return;
     // Only the oldest car can have reached the exit; at most one car leaves per frame.
     Car* oldest = carListActive.car(0);
-    const float x = oldest->transform().PeekPosition().x;
+    // Under an unturned, unscaled spawn point a car's world x is the point's plus its own: the
+    // sum its transform would work out, without going to it.
+    const float x = spawnPos && spawnPos->IsTranslationOnly()
+                        ? spawnPos->position().x + carListActive.Position(0).x
+                        : oldest->transform().PeekPosition().x;
     if (std::abs(x - carDestroyer->position().x) < kParkDistance) DeActivateCar(oldest);
 }
 
