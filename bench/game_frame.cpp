@@ -138,11 +138,13 @@ struct BusyGame {
 // The measured steps live in functions of their own, with external linkage so that their names
 // are plain, and an instruction count can be taken of exactly them (one benchmark at a time):
 //   valgrind --tool=callgrind --toggle-collect='tk::bench::MeasuredFrame*'
-//       build/release/bench/game_frame --benchmark_filter=BM_GameFrame_Map2_12LanesFull
+//       build/release/bench/game_frame --benchmark_filter='BM_GameFrame_Map2_12LanesFull$'
+//       --benchmark_min_time=0.05
 //   valgrind --tool=callgrind --toggle-collect='tk::bench::MeasuredBareFrame*'
-//       build/release/bench/game_frame --benchmark_filter=BM_BareLoop
+//       build/release/bench/game_frame --benchmark_filter=BM_BareLoop --benchmark_min_time=0.05
 // (each on one line), and divide the total by the count of measured calls the program prints at
 // its end: the benchmark library runs each benchmark more than once to settle its iterations.
+// This library takes the minimum time as a plain number of seconds ("0.05", not "0.05s").
 namespace bench {
 struct BareCar;
 [[gnu::noinline]] void MeasuredFrame(Game& game);
