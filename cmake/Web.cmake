@@ -32,9 +32,8 @@ tk_library(tk_content DIRS content DEPS tk_game)
 
 # The drawing code above the backend; what talks to SDL, SDL_ttf or ImGui lives in app/sdl, not here.
 tk_library(tk_render DIRS render DEPS tk_engine tk_platform)
-add_library(tk_dump STATIC ${CMAKE_SOURCE_DIR}/src/app/StateDump.cpp)
-target_include_directories(tk_dump PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(tk_dump PUBLIC tk_content PRIVATE tk_warnings)
+# The state dump: the page prints what --dump-state prints.
+tk_library(tk_dump DIRS dump DEPS tk_content)
 
 # The browser-only pieces: WebGL 2, the page's events, localStorage.
 file(GLOB TK_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/web/*.cpp)

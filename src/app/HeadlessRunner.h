@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Script.h"
-#include "app/StateDump.h"
 #include "app/TextOutput.h"
+#include "dump/StateDump.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PressTargets.h"

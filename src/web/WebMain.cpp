@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/StateDump.h"
 #include "content/Game.h"
+#include "dump/StateDump.h"
 #include "engine/World.h"
 #include "platform/DebugOptionSet.h"
 #include "web/WebApp.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/HeadlessRunner.h"
-#include "app/StateDump.h"
+#include "dump/StateDump.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"

@@ -6,7 +6,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
-#include "app/StateDump.h"
+#include "dump/StateDump.h"
 #include "economy/BonusMultipliers.h"
 #include "scenario/GameFixture.h"
 

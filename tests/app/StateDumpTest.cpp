@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/StateDump.h"
 #include "content/GameStatics.h"
 #include "core/EventManager.h"
+#include "dump/StateDump.h"
 #include "economy/BonusMultipliers.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"

@@ -14,7 +14,7 @@ namespace {
 // Where each layer lives, as paths under src/. A file belongs to the layer of its longest matching
 // prefix, so a few files can be taken out of a folder by naming them. Moving a layer to a folder of
 // its own changes this table and nothing else.
-enum class Layer { Base, Game, Render, Sdl, App, Web, Unknown };
+enum class Layer { Base, Game, Dump, Render, Sdl, App, Web, Unknown };
 
 struct Place {
     std::string_view prefix;
@@ -22,11 +22,25 @@ struct Place {
 };
 
 constexpr Place kPlaces[] = {
-    {"engine/", Layer::Base},   {"platform/", Layer::Base},  {"core/", Layer::Game},
-    {"traffic/", Layer::Game},  {"economy/", Layer::Game},   {"boosters/", Layer::Game},
-    {"world/", Layer::Game},    {"analytics/", Layer::Game}, {"debug/", Layer::Game},
-    {"content/", Layer::Game},  {"app/", Layer::App},        {"app/sdl/", Layer::Sdl},
-    {"render/", Layer::Render}, {"web/", Layer::Web},
+    // Below the game, knowing nothing of it.
+    {"engine/", Layer::Base},
+    {"platform/", Layer::Base},
+    // The game: one layer of subsystems.
+    {"core/", Layer::Game},
+    {"traffic/", Layer::Game},
+    {"economy/", Layer::Game},
+    {"boosters/", Layer::Game},
+    {"world/", Layer::Game},
+    {"analytics/", Layer::Game},
+    {"debug/", Layer::Game},
+    {"content/", Layer::Game},
+    // Above the game.
+    {"dump/", Layer::Dump},
+    {"render/", Layer::Render},
+    {"app/", Layer::App},
+    // Taken out of app/ by its longer prefix.
+    {"app/sdl/", Layer::Sdl},
+    {"web/", Layer::Web},
 };
 
 // System headers that tie a file to one backend.
@@ -48,6 +62,8 @@ const char* Name(Layer layer) {
             return "engine/platform";
         case Layer::Game:
             return "the game";
+        case Layer::Dump:
+            return "the state dump";
         case Layer::Render:
             return "the renderer";
         case Layer::Sdl:
@@ -81,7 +97,11 @@ bool Forbidden(Layer from, Layer to) {
         case Layer::Base:
             return to != Layer::Base;
         case Layer::Game:
-            return to == Layer::Render || to == Layer::Sdl || to == Layer::App || to == Layer::Web;
+            return to == Layer::Dump || to == Layer::Render || to == Layer::Sdl || to == Layer::App ||
+                   to == Layer::Web;
+        // The dump reads the game for whoever prints it: the simulator, the window and the page.
+        case Layer::Dump:
+            return to != Layer::Base && to != Layer::Game && to != Layer::Dump;
         // The renderer draws what it is given: it knows the engine's components, not the game.
         case Layer::Render:
             return to != Layer::Base && to != Layer::Render;
@@ -190,6 +210,10 @@ TEST(IncludeBoundaryTest, EachRuleCatchesItsCrossing) {
         {"engine/A.h", "#include \"render/DrawList.h\"", true},
         {"traffic/A.cpp", "#include \"economy/Currency.h\"\n#include \"engine/World.h\"", false},
         {"content/A.cpp", "#include \"app/StateDump.h\"", true},
+        {"core/A.cpp", "#include \"dump/StateDump.h\"", true},
+        {"dump/StateDump.cpp", "#include \"content/Game.h\"\n#include \"engine/World.h\"", false},
+        {"dump/StateDump.cpp", "#include \"render/DrawList.h\"", true},
+        {"dump/StateDump.cpp", "#include \"app/HeadlessRunner.h\"", true},
         {"world/A.cpp", "#include \"render/DrawList.h\"", true},
         {"boosters/A.cpp", "#include \"web/WebPage.h\"", true},
         {"economy/A.cpp", "#include <SDL.h>", true},
@@ -205,6 +229,7 @@ TEST(IncludeBoundaryTest, EachRuleCatchesItsCrossing) {
         {"app/Program.cpp", "#include \"content/Game.h\"\n#include \"app/sdl/WindowApp.h\"", false},
         {"web/WebApp.cpp", "#include <emscripten/html5.h>\n#include \"render/Painter.h\"", false},
         {"web/WebApp.cpp", "#include \"app/sdl/Input.h\"", true},
+        {"web/WebMain.cpp", "#include \"dump/StateDump.h\"", false},
         {"web/WebApp.cpp", "#include <SDL.h>", true},
         {"core/A.cpp", "#include \"Elsewhere.h\"", true},
         {"core/A.cpp", "// #include \"app/Program.h\" is a comment, not an include", false},

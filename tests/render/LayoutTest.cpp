@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/StateDump.h"
 #include "app/sdl/TtfTextRasterizer.h"
 #include "content/MapLayout.h"
+#include "dump/StateDump.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/Log.h"

@@ -8,8 +8,8 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Script.h"
-#include "app/StateDump.h"
 #include "app/sdl/WindowApp.h"
+#include "dump/StateDump.h"
 #include "engine/ui/PressTargets.h"
 #include "render/ScreenFit.h"
 #include "scenario/GameFixture.h"

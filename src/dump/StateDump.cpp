@@ -1,4 +1,4 @@
-#include "app/StateDump.h"
+#include "dump/StateDump.h"
 
 #include <algorithm>
 #include <cmath>
