@@ -105,8 +105,9 @@ bool Forbidden(Layer from, Layer to) {
         // The renderer draws what it is given: it knows the engine's components, not the game.
         case Layer::Render:
             return to != Layer::Base && to != Layer::Render;
+        // The page links the renderer and the dump, not the desktop app.
         case Layer::Web:
-            return to == Layer::Sdl;
+            return to == Layer::Sdl || to == Layer::App;
         default:
             return false;
     }
@@ -222,6 +223,9 @@ TEST(IncludeBoundaryTest, EachRuleCatchesItsCrossing) {
         {"render/Painter.cpp", "#include \"content/Palette.h\"", true},
         {"render/Painter.cpp", "#include <SDL.h>", true},
         {"render/Painter.cpp", "#include <imgui.h>", true},
+        {"render/Painter.cpp", "#include <emscripten.h>", true},
+        {"render/Painter.cpp", "#include \"app/Program.h\"", true},
+        {"render/Painter.cpp", "#include \"web/WebPage.h\"", true},
         {"render/Painter.cpp", "#include \"app/sdl/SdlBackend.h\"", true},
         {"app/sdl/SdlBackend.cpp", "#include <SDL.h>\n#include \"render/DrawList.h\"", false},
         {"app/sdl/DebugPanel.cpp", "#include <imgui.h>\n#include <backends/imgui_impl_sdl.h>", false},
@@ -230,6 +234,7 @@ TEST(IncludeBoundaryTest, EachRuleCatchesItsCrossing) {
         {"web/WebApp.cpp", "#include <emscripten/html5.h>\n#include \"render/Painter.h\"", false},
         {"web/WebApp.cpp", "#include \"app/sdl/Input.h\"", true},
         {"web/WebMain.cpp", "#include \"dump/StateDump.h\"", false},
+        {"web/WebMain.cpp", "#include \"app/HeadlessRunner.h\"", true},
         {"web/WebApp.cpp", "#include <SDL.h>", true},
         {"core/A.cpp", "#include \"Elsewhere.h\"", true},
         {"core/A.cpp", "// #include \"app/Program.h\" is a comment, not an include", false},
