@@ -19,9 +19,9 @@ enum class CarPhase : uint8_t { Following, Leading, AtToll, Passed };
 
 // The moving state of one lane's cars, in the lane's order: index 0 is the oldest (nearest the
 // exit), the last the newest. The car a car follows is the one before it. The state lives here as
-// flat arrays and one frame steps them all in a single loop over them; the cars' transforms are
-// written from it for drawing and never read back, so whatever else moves a car's transform is
-// overwritten by its next step.
+// flat arrays, and a frame is two plain passes over them (every car steps, then every car looks
+// ahead); the cars' transforms are written from it for drawing and never read back, so whatever
+// else moves a car's transform is overwritten by its next step.
 //
 // Positions are the cars' local positions under the lane's spawn point, and the distance checks
 // compare x in that space: for a lane neither turned nor scaled that is the world's x less one
