@@ -1,7 +1,5 @@
 #include "traffic/CarQueue.h"
 
-#include <limits>
-
 #include "engine/Transform.h"
 #include "traffic/Car.h"
 
@@ -37,7 +35,7 @@ CarQueue::CarQueue() {
     tail_.reserve(kReservedCars);
     heading_.reserve(kReservedCars);
     stride_.reserve(kReservedCars);
-    strideFor_.reserve(kReservedCars);
+    passedStride_.reserve(kReservedCars);
     phase_.reserve(kReservedCars);
     moving_.reserve(kReservedCars);
     tollCar_.reserve(kReservedCars);
@@ -55,8 +53,9 @@ void CarQueue::Push(Car& car) {
     tail_.push_back(OffsetInParent(*car.Back(), t).x);
     heading_.push_back(t.localRotation());
     stride_.emplace_back(0.0f);
-    strideFor_.push_back(std::numeric_limits<float>::quiet_NaN());  // turned at its first step
+    passedStride_.emplace_back(0.0f);
     phase_.push_back(cars_.size() > 1 ? CarPhase::Following : CarPhase::Leading);
+    TurnStrides(cars_.size() - 1, strideStep_);
     moving_.push_back(car.parkedMoving_ ? 1 : 0);
     tollCar_.push_back(0);
     lookAgain_.push_back(1);
@@ -74,7 +73,7 @@ void CarQueue::PopFront() {
     tail_.erase(tail_.begin());
     heading_.erase(heading_.begin());
     stride_.erase(stride_.begin());
-    strideFor_.erase(strideFor_.begin());
+    passedStride_.erase(passedStride_.begin());
     phase_.erase(phase_.begin());
     moving_.erase(moving_.begin());
     tollCar_.erase(tollCar_.begin());
@@ -92,11 +91,14 @@ void CarQueue::Reread(std::size_t i) {
     if (i + 1 < lookAgain_.size()) lookAgain_[i + 1] = 1;
 }
 
-void CarQueue::TurnStride(std::size_t i, float forward) {
-    const glm::vec3 ownAxes(0.0f, 0.0f, forward);
-    const glm::quat& heading = heading_[i];
-    stride_[i] = heading == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : heading * ownAxes;
-    strideFor_[i] = forward;
+void CarQueue::TurnStrides(std::size_t i, float step) {
+    auto turned = [&](float forward) {
+        const glm::vec3 ownAxes(0.0f, 0.0f, forward);
+        const glm::quat& heading = heading_[i];
+        return heading == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) ? ownAxes : heading * ownAxes;
+    };
+    stride_[i] = turned(step);
+    passedStride_[i] = turned(step * kPassedStepFactor);
 }
 
 void CarQueue::Step(float step) {
@@ -107,14 +109,16 @@ void CarQueue::Step(float step) {
     // Every car that may steps. A car's step hangs on its own state alone, and what it finds
     // ahead on the steps of both cars: stepping them all before any looks is the same frame as
     // stepping and looking car by car.
-    const float passedStep = step * kPassedStepFactor;
+    // -0 turns to other zeros than +0: a change of sign alone turns the steps anew too.
+    if (step != strideStep_ || std::signbit(step) != std::signbit(strideStep_)) {
+        strideStep_ = step;
+        for (std::size_t i = 0; i < count; ++i) TurnStrides(i, step);
+    }
+    const glm::vec3* stride = stride_.data();
+    const glm::vec3* passedStride = passedStride_.data();
     for (std::size_t i = 0; i < count; ++i) {
         if (!moving[i] || phase[i] == CarPhase::AtToll) continue;
-        const float forward = phase[i] == CarPhase::Passed ? passedStep : step;
-        // -0 turns to other zeros than +0: a change of sign alone turns it anew too.
-        if (forward != strideFor_[i] || std::signbit(forward) != std::signbit(strideFor_[i]))
-            TurnStride(i, forward);
-        position[i] += stride_[i];
+        position[i] += phase[i] == CarPhase::Passed ? passedStride[i] : stride[i];
         transforms_[i]->SetLocalPosition(position[i]);
     }
     // Then each looks at the tail ahead, for its next step, from the back of the queue to the

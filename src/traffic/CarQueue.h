@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -66,9 +67,9 @@ class CarQueue {
     void Reread(std::size_t i);
 
   private:
-    // The step of car i, `forward` units along its heading, turned into the lane's space: kept in
-    // stride_, as a lane's pace rarely changes and its cars never turn.
-    void TurnStride(std::size_t i, float forward);
+    // The steps of car i, `step` units along its heading and a released car's longer one, turned
+    // into the lane's space: kept, as a lane's pace rarely changes and its cars never turn.
+    void TurnStrides(std::size_t i, float step);
     bool MustWait(std::size_t i, float noseX, float tailAheadX) const {
         const bool tooClose = std::abs(noseX - tailAheadX) < kMinGap;
         const bool overlapping = phase_[i] != CarPhase::Passed && noseX > tailAheadX;
@@ -87,7 +88,8 @@ class CarQueue {
     std::vector<float> tail_;
     std::vector<glm::quat> heading_;  // the car's own rotation in the lane
     std::vector<glm::vec3> stride_;
-    std::vector<float> strideFor_;  // the forward distance stride_ was turned from
+    std::vector<glm::vec3> passedStride_;
+    float strideStep_ = std::numeric_limits<float>::quiet_NaN();  // the step the strides are for
     std::vector<CarPhase> phase_;
     std::vector<uint8_t> moving_;
     std::vector<uint8_t> tollCar_;
