@@ -264,7 +264,9 @@ def main():
     parser.add_argument("--days", type=int, default=7)
     parser.add_argument("--out", required=True)
     parser.add_argument("--binary", default=str(Path(__file__).resolve().parent.parent / "build/ci/tollkeeper"))
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    # The cores this process may run on (taskset's), not all the machine has.
+    cores = len(os.sched_getaffinity(0)) if hasattr(os, "sched_getaffinity") else os.cpu_count()
+    parser.add_argument("--jobs", type=int, default=cores or 2)
     parser.add_argument("--print-commands", action="store_true",
                         help="list the runs' commands, one a line, and run nothing")
     parser.add_argument("--report-only", action="store_true",
