@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Animator.h"
@@ -139,6 +141,9 @@ void InterfaceRenderer::DrawImage(const Image& image, const glm::vec4& r, bool p
             painter.Circle(centre, radius, c);
             break;
         }
+        case ImageShape::Frame:
+            DrawFrame(r, image.cornerRadius, image.lineWidth, c, painter);
+            break;
         case ImageShape::Icon:
             if (!DrawIcon(painter, image.icon, r, c)) {
                 if (!reportedIcons_.contains(image.icon)) {
@@ -149,6 +154,35 @@ void InterfaceRenderer::DrawImage(const Image& image, const glm::vec4& r, bool p
             }
             break;
     }
+}
+
+// Four straight bands between four quarter arcs, all along the line `width / 2` inside the edges
+// (square corners: bands alone, none over another, so a see-through colour stays even).
+void InterfaceRenderer::DrawFrame(const glm::vec4& r, float cornerRadius, float width, Color c,
+                                  Painter& painter) {
+    const float w = std::min(width, std::min(r.z, r.w) * 0.5f);
+    if (w <= 0.0f) return;
+    const glm::vec2 lo{r.x + w * 0.5f, r.y + w * 0.5f};
+    const glm::vec2 hi{r.x + r.z - w * 0.5f, r.y + r.w - w * 0.5f};
+    const float radius = std::clamp(cornerRadius - w * 0.5f, 0.0f, std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f);
+    const float across = hi.x - lo.x - 2.0f * radius;
+    const float up = hi.y - lo.y - 2.0f * radius;
+    if (radius <= 0.0f) {
+        painter.Rect({r.x, r.y, r.z, w}, c);
+        painter.Rect({r.x, r.y + r.w - w, r.z, w}, c);
+        painter.Rect({r.x, r.y + w, w, r.w - 2.0f * w}, c);
+        painter.Rect({r.x + r.z - w, r.y + w, w, r.w - 2.0f * w}, c);
+        return;
+    }
+    painter.Rect({lo.x + radius, r.y, across, w}, c);
+    painter.Rect({lo.x + radius, r.y + r.w - w, across, w}, c);
+    painter.Rect({r.x, lo.y + radius, w, up}, c);
+    painter.Rect({r.x + r.z - w, lo.y + radius, w, up}, c);
+    constexpr float kQuarter = glm::half_pi<float>();
+    painter.Arc({hi.x - radius, hi.y - radius}, radius, w, 0.0f, kQuarter, c);
+    painter.Arc({lo.x + radius, hi.y - radius}, radius, w, kQuarter, 2.0f * kQuarter, c);
+    painter.Arc({lo.x + radius, lo.y + radius}, radius, w, 2.0f * kQuarter, 3.0f * kQuarter, c);
+    painter.Arc({hi.x - radius, lo.y + radius}, radius, w, 3.0f * kQuarter, 4.0f * kQuarter, c);
 }
 
 void InterfaceRenderer::DrawSlider(const Slider& slider, const glm::vec4& r, Painter& painter) {

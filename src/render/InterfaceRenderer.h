@@ -41,6 +41,7 @@ class InterfaceRenderer {
     static PaintEffect FingerEffect(const Button& button, const glm::vec4& rect);
     void DrawGlow(const Image& image, const glm::vec4& rect, Painter& painter);
     void DrawImage(const Image& image, const glm::vec4& rect, bool pressable, Painter& painter);
+    static void DrawFrame(const glm::vec4& rect, float cornerRadius, float width, Color c, Painter& painter);
     void DrawSlider(const Slider& slider, const glm::vec4& rect, Painter& painter);
     void DrawText(const Text& text, const glm::vec4& rect, float unitScale, Painter& painter);
 

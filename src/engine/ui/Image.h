@@ -7,7 +7,8 @@
 
 namespace tk {
 
-enum class ImageShape { Rect, RoundedRect, Circle, Icon };
+// Frame: only the outline of the rounded rectangle, `lineWidth` thick, drawn inside its edges.
+enum class ImageShape { Rect, RoundedRect, Circle, Icon, Frame };
 
 // A coloured shape, or a named icon that the renderer knows how to draw.
 class Image : public Component {
@@ -16,6 +17,7 @@ class Image : public Component {
     ImageShape shape = ImageShape::RoundedRect;
     std::string icon;  // for ImageShape::Icon: "ad", "coin", "lock", "warning", ...
     float cornerRadius = 16.0f;
+    float lineWidth = 6.0f;      // for ImageShape::Frame
     bool raycastTarget = false;  // a full-screen dimmer blocks presses beneath it
 };
 
