@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CloseButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "platform/HouseAdvertService.h"
@@ -106,6 +107,7 @@ void BuildAdverts(GameScene& scene) {
                                     palette::kPanelLight, ImageShape::Circle);
     ui.Label(&close->gameObject(), "Text", kCentre, {0, 0}, {80, 80}, "X", 44, palette::kText,
              TextAlign::Center, true);
+    close->gameObject().AddComponent<CloseButton>();
     mirror->card = card;
     mirror->close = close;
     World* world = &scene.world;

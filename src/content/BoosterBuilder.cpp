@@ -18,6 +18,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CloseButton.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tk {
@@ -105,6 +106,7 @@ BoosterPopUpManager* BuildRewardPopUp(UiBuilder& ui, GameObject* layer, UpgradeU
                                    palette::kButtonGreen);
     ui.Label(&next->gameObject(), "Text", kCentre, {0, 0}, {290, 80}, "CONTINUE", 34, palette::kText,
              TextAlign::Center, true);
+    next->gameObject().AddComponent<CloseButton>();
     next->AddListener([manager] { manager->OnContinue(); });
     manager->popUp = popUp;
     popUp->SetActive(false);

@@ -14,6 +14,7 @@
 #include "content/GameScene.h"
 #include "content/GameStatics.h"
 #include "content/IncomeBuilder.h"
+#include "content/KeyboardBuilder.h"
 #include "content/MapBuilder.h"
 #include "content/MapLayout.h"
 #include "content/MapSelectionBuilder.h"
@@ -132,7 +133,8 @@ Game::Game(const GameServices& services)
     BuildBonusMoney(scene);
     BuildIncome(scene);
     BuildSounds(scene);
-    BuildAdverts(scene);  // last: the advert covers everything
+    BuildAdverts(scene);   // the advert covers everything but the focus ring
+    BuildKeyboard(scene);  // last: the focus ring shows over the advert too
     scene.popUps->SetAsLastSibling();
 
     camera->SetActive(true);

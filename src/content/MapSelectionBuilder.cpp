@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CloseButton.h"
 #include "engine/ui/Image.h"
 #include "world/SceneButtonsManager.h"
 
@@ -52,6 +53,7 @@ void BuildMapSelection(GameScene& scene) {
                                     palette::kStopRed, ImageShape::Circle);
     ui.Label(&close->gameObject(), "Text", kCentre, {0, 0}, {60, 60}, "X", 34, palette::kText,
              TextAlign::Center, true);
+    close->gameObject().AddComponent<CloseButton>();
     for (std::size_t i = 0; i < kCards.size(); ++i) {
         const MapCard& card = kCards[i];
         const float y = 170.0f - static_cast<float>(i) * 210.0f;

@@ -8,6 +8,7 @@
 #include "core/OfflineGainsPopUp.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CloseButton.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tk {
@@ -36,6 +37,7 @@ void BuildOfflinePopUp(GameScene& scene) {
                                       palette::kButtonGreen);
     ui.Label(&collect->gameObject(), "Text", kCentre, {0, 0}, {240, 80}, "COLLECT", 34, palette::kText,
              TextAlign::Center, true);
+    collect->gameObject().AddComponent<CloseButton>();
     Button* rewarded = ui.ButtonObject(window, "offlineRewardedButton", kBottom, {140, 70}, {250, 96},
                                        palette::kButtonPurple);
     ui.Icon(&rewarded->gameObject(), "Ad", {0, 0.5f}, {48, 0}, {50, 50}, "ad", palette::kText);
