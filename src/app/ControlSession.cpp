@@ -78,7 +78,8 @@ class Session {
         if (auto problem = runner_.Problem(*action)) return Refuse(*problem);
         const ActionOutcome outcome = runner_.Perform(*action);
         ordered_json answer = Done();
-        if (action->kind == ScriptActionKind::Press || action->kind == ScriptActionKind::Tap)
+        if (action->kind == ScriptActionKind::Press || action->kind == ScriptActionKind::Tap ||
+            action->kind == ScriptActionKind::Key)
             answer["pressed"] = outcome.pressed;
         if (!outcome.failure.empty()) answer["failure"] = outcome.failure;
         Send(std::move(answer));

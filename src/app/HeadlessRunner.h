@@ -17,7 +17,10 @@
 #include "app/TextOutput.h"
 #include "dump/StateDump.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusRing.h"
+#include "engine/ui/KeyHandler.h"
 #include "engine/ui/PressTargets.h"
 #include "platform/BoundedInput.h"
 #include "platform/Clock.h"
@@ -134,6 +137,10 @@ class BasicHeadlessRunner {
             case ScriptActionKind::Tap:
                 return PressTargetProblem(game_.canvas(), kTapButtonName,
                                           game_.FindInterfaceObject(kTapButtonName));
+            case ScriptActionKind::Key:
+                if (!game_.canvas().world().template GetService<KeyHandler>())
+                    return std::string("keys are not available in this game");
+                break;
             case ScriptActionKind::Advert:
                 if (!advertHandler) return std::string("adverts are not available in this build");
                 break;
@@ -248,6 +255,9 @@ class BasicHeadlessRunner {
             case ScriptActionKind::Tap:
                 outcome.pressed = Press(action, kTapButtonName);
                 break;
+            case ScriptActionKind::Key:
+                outcome.pressed = Strike(action);
+                break;
             case ScriptActionKind::Pause:
                 game_.Pause(true);
                 break;
@@ -292,6 +302,8 @@ class BasicHeadlessRunner {
         GameObject* object = game_.FindInterfaceObject(name);
         const Button* button = object ? object->GetComponent<Button>() : nullptr;
         if (!button) return false;
+        // A finger on the screen: the keyboard's focus goes, as in the window.
+        if (FocusRing* ring = game_.canvas().world().template GetService<FocusRing>()) ring->Clear();
         if (const std::optional<glm::vec2> aim = AimPoint(game_.canvas(), *object)) {
             const PressLanding landing = WherePressLands(game_.canvas(), *aim);
             if (landing.target != object) {
@@ -303,6 +315,20 @@ class BasicHeadlessRunner {
         }
         const PressDown down = TapOn(game_.canvas(), *object);
         return down.pressed && down.held == button;
+    }
+
+    // A key struck and let go, as the window takes it. True when it pressed a button.
+    bool Strike(const ScriptAction& action) {
+        if (game_.Paused()) {
+            Log::Write("script line " + std::to_string(action.line) +
+                       ": the game is paused; nothing takes the key");
+            return false;
+        }
+        KeyHandler* handler = game_.canvas().world().template GetService<KeyHandler>();
+        if (!handler) return false;
+        const PressDown down = handler->PressKey(action.key);
+        if (down.held) down.held->Hold(false);
+        return down.pressed;
     }
 
     void TakeScreenshot(const std::string& file, std::vector<std::string>& failures) {

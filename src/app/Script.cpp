@@ -107,6 +107,7 @@ class LineReader {
         if (verb == "quit") return Bare(why, ScriptActionKind::Quit, verb);
         if (verb == "clock") return Clock(why);
         if (verb == "advert") return Advert(why);
+        if (verb == "key") return KeyStroke(why);
         if (verb == "debug") return Debug(why);
         return Fail(why, fmt::format("unknown action '{}'", Quotable(verb)));
     }
@@ -157,6 +158,16 @@ class LineReader {
         if (!result) return Fail(why, "advert needs one of finish, skip or fail");
         action_.advert = *result;
         return Done(ScriptActionKind::Advert);
+    }
+
+    std::optional<ScriptAction> KeyStroke(std::string& why) {
+        const std::string_view name = NextWord(rest_);
+        constexpr std::string_view kKeys = "one of Tab, Shift+Tab, Enter, Space, Escape or a digit 1 to 9";
+        if (name.empty() || !rest_.empty()) return Fail(why, fmt::format("key needs {}", kKeys));
+        const std::optional<KeyPress> press = KeyPressOfName(name);
+        if (!press) return Fail(why, fmt::format("unknown key '{}'; needs {}", Quotable(name), kKeys));
+        action_.key = *press;
+        return Done(ScriptActionKind::Key);
     }
 
     std::optional<ScriptAction> Debug(std::string& why) {

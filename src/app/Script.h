@@ -5,11 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/KeyPress.h"
 #include "platform/AdvertisingService.h"
 
 namespace tk {
 
-enum class ScriptActionKind { Press, Tap, Pause, Resume, Quit, Clock, Advert, Debug, Screenshot, Dump };
+enum class ScriptActionKind { Press, Tap, Key, Pause, Resume, Quit, Clock, Advert, Debug, Screenshot, Dump };
 
 // The words for how an advert ends, in scripts and on the command line: finish, skip, fail.
 std::optional<AdvertResult> AdvertResultOfWord(std::string_view word);
@@ -25,6 +26,7 @@ struct ScriptAction {
     std::optional<std::string> value;              // Debug: the value, when one was given
     double clockSeconds = 0;                       // Clock: how far the wall clock moves (negative: back)
     AdvertResult advert = AdvertResult::Finished;  // Advert: how the advert now playing ends
+    KeyPress key{};                                // Key: the key struck
 
     bool operator==(const ScriptAction&) const = default;
 };

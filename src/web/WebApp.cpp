@@ -162,9 +162,9 @@ void WebApp::PointerUp() {
     pointer_.Up();
 }
 
-void WebApp::SpaceDown() {
+void WebApp::KeyDown(const KeyPress& press) {
     if (!game_ || quit_) return;
-    pointer_.KeyDown(game_->canvas(), kSpaceButtonName);
+    pointer_.KeyDown(game_->canvas(), press);
 }
 
 void WebApp::SetHidden(bool hidden) {

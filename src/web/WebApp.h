@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/KeyPress.h"
 #include "platform/Clock.h"
 #include "render/PauseState.h"
 #include "render/Pointer.h"
@@ -35,7 +36,8 @@ class WebApp {
     // A finger or the mouse, at CSS pixels from the canvas's top-left corner.
     void PointerDown(double cssX, double cssY);
     void PointerUp();
-    void SpaceDown();
+    // A key stroke (its repeats dropped but Tab's); the key coming up is PointerUp.
+    void KeyDown(const KeyPress& press);
 
     // The tab was hidden or shown again: the pause notification, which saves.
     void SetHidden(bool hidden);

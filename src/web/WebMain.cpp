@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "content/Game.h"
 #include "dump/StateDump.h"
 #include "engine/World.h"
+#include "engine/ui/KeyPress.h"
 #include "platform/DebugOptionSet.h"
 #include "web/WebApp.h"
 #include "web/WebAudio.h"
@@ -59,16 +61,35 @@ EM_BOOL OnMouseUp(int, const EmscriptenMouseEvent* event, void*) {
     return EM_FALSE;
 }
 
+// The keys the game answers, by the key's place on the keyboard (as the window reads them).
+std::optional<tk::KeyPress> GameKey(const EmscriptenKeyboardEvent& event) {
+    const std::string code = event.code;
+    const bool shift = event.shiftKey != 0;
+    if (code == "Tab") return tk::KeyPress{tk::Key::Tab, shift};
+    if (code == "Enter" || code == "NumpadEnter") return tk::KeyPress{tk::Key::Enter, shift};
+    if (code == "Space") return tk::KeyPress{tk::Key::Space, shift};
+    if (code == "Escape") return tk::KeyPress{tk::Key::Escape, shift};
+    for (const char* prefix : {"Digit", "Numpad"}) {
+        const std::string p(prefix);
+        if (code.size() == p.size() + 1 && code.starts_with(p))
+            if (const auto digit = tk::DigitKey(code.back() - '0')) return tk::KeyPress{*digit, shift};
+    }
+    return std::nullopt;
+}
+
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
-    if (std::string(event->code) != "Space") return EM_FALSE;
-    // Held down, the key would repeat: one press per stroke, like a finger.
-    if (!event->repeat) app->SpaceDown();
+    const std::optional<tk::KeyPress> press = GameKey(*event);
+    if (!press) return EM_FALSE;
+    // Held down, a key would repeat: one press per stroke, like a finger. Tab alone may run on.
+    if (!event->repeat || press->key == tk::Key::Tab) app->KeyDown(*press);
+    // Taken: Tab moves the game's focus, not the page's; space does not scroll.
     return EM_TRUE;
 }
 
 EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* event, void*) {
-    if (std::string(event->code) != "Space") return EM_FALSE;
-    app->PointerUp();
+    const std::optional<tk::KeyPress> press = GameKey(*event);
+    if (!press) return EM_FALSE;
+    if (press->key != tk::Key::Tab) app->PointerUp();
     return EM_TRUE;
 }
 

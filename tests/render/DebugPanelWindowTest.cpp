@@ -60,8 +60,8 @@ class DebugPanelWindowTest : public GameFixture {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             panel.ProcessEvent(event);
-            const InputResult result =
-                input.Handle(event, box, game->canvas(), panel.takesPointer(), panel.takesKeys());
+            const InputResult result = input.Handle(event, box, game->canvas(), panel.takesPointer(),
+                                                    panel.takesKeys(), panel.visible());
             if (result.toggleDebugPanel) panel.Toggle();
         }
         composer.Compose(game->world(), &game->canvas(), box);
@@ -193,7 +193,7 @@ TEST_F(DebugPanelWindowTest, F1OpensACompactPanelListingTheFiveOptionsUnderTheir
         SDL_Event e;
         InputResult r;
         while (SDL_PollEvent(&e)) {
-            const InputResult one = input.Handle(e, box, game->canvas(), false, false);
+            const InputResult one = input.Handle(e, box, game->canvas(), false, false, panel.visible());
             r.closeDebugPanel = r.closeDebugPanel || one.closeDebugPanel;
         }
         return r;

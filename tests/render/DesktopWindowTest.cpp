@@ -176,7 +176,7 @@ class ButtonAnswerTest : public GameFixture {
         e.button.button = SDL_BUTTON_LEFT;
         e.button.x = static_cast<Sint32>(r.x + r.z * 0.5f);
         e.button.y = static_cast<Sint32>(1280 - (r.y + r.w * 0.5f));
-        input.Handle(e, box, game->canvas(), false, false);
+        input.Handle(e, box, game->canvas(), false, false, false);
     }
 };
 

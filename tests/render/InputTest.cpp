@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include <SDL.h>
 
 #include "app/sdl/Input.h"
@@ -7,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "render/ScreenFit.h"
 
@@ -102,8 +106,9 @@ class InputEventTest : public PressTest {
     Input input;
     ScreenFit box = ScreenFit::Fit({450, 800}, {450, 800});
 
-    InputResult Send(const SDL_Event& e, bool panelPointer = false, bool panelKeys = false) {
-        return input.Handle(e, box, *canvas, panelPointer, panelKeys);
+    InputResult Send(const SDL_Event& e, bool panelPointer = false, bool panelKeys = false,
+                     bool panelShown = false) {
+        return input.Handle(e, box, *canvas, panelPointer, panelKeys, panelShown);
     }
     static SDL_Event Mouse(Uint32 which, Uint8 button = SDL_BUTTON_LEFT) {
         SDL_Event e{};
@@ -114,10 +119,12 @@ class InputEventTest : public PressTest {
         e.button.y = 400;
         return e;
     }
-    static SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0) {
+    static SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0, Uint16 mod = KMOD_NONE,
+                         Uint32 type = SDL_KEYDOWN) {
         SDL_Event e{};
-        e.type = SDL_KEYDOWN;
+        e.type = type;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
         e.key.repeat = repeat;
         return e;
     }
@@ -159,15 +166,74 @@ TEST_F(InputEventTest, AClickAnywhereInAWideWindowIsOnTheScreen) {
     EXPECT_EQ(presses[0], 1);
 }
 
-TEST_F(InputEventTest, KeysTapTheClickerAndOpenOrCloseThePanel) {
+// Stands in for the game's key handler: it notes the strokes it is handed, and space presses the
+// clicker through the hit test, as the game's does.
+class StrokeLog : public KeyHandler {
+  public:
+    GameObject* canvas = nullptr;
+    GameObject* clicker = nullptr;
+    std::vector<KeyPress> strokes;
+
+    PressDown PressKey(const KeyPress& press) override {
+        strokes.push_back(press);
+        if (press.key != tk::Key::Space) return {};
+        return PressDownAt(*canvas, *AimPoint(*canvas, *clicker));
+    }
+};
+
+TEST_F(InputEventTest, KeysGoToTheGameOnceAStrokeAndF1AndEscapeToThePanel) {
     Button* clicker = ui.ButtonObject(canvas, "clickerButton", {0.1f, 0.1f}, {0, 0}, {50, 50}, Color{});
     clicker->AddListener([this] { ++presses[0]; });
+    StrokeLog log;
+    log.canvas = canvas;
+    log.clicker = &clicker->gameObject();
+    world.SetService<KeyHandler>(&log);
+
     EXPECT_TRUE(Send(Key(SDLK_SPACE)).pressed);
+    EXPECT_TRUE(clicker->Held()) << "held while the key is down, as under a finger";
+    Send(Key(SDLK_SPACE, 0, KMOD_NONE, SDL_KEYUP));
+    EXPECT_FALSE(clicker->Held());
     EXPECT_FALSE(Send(Key(SDLK_SPACE, 1)).pressed) << "a held key does not repeat taps";
     EXPECT_FALSE(Send(Key(SDLK_SPACE), false, true).pressed) << "typing into the panel";
     EXPECT_EQ(presses[0], 1);
+
+    log.strokes.clear();
+    const struct {
+        SDL_Keycode sym;
+        Uint8 repeat;
+        Uint16 mod;
+        std::optional<KeyPress> handed;
+    } cases[] = {
+        {SDLK_TAB, 0, KMOD_NONE, KeyPress{Key::Tab}},
+        {SDLK_TAB, 1, KMOD_NONE, KeyPress{Key::Tab}},  // Tab runs on over the buttons
+        {SDLK_TAB, 0, KMOD_LSHIFT, KeyPress{Key::Tab, true}},
+        {SDLK_RETURN, 0, KMOD_NONE, KeyPress{Key::Enter}},
+        {SDLK_KP_ENTER, 0, KMOD_NONE, KeyPress{Key::Enter}},
+        {SDLK_RETURN, 1, KMOD_NONE, std::nullopt},
+        {SDLK_ESCAPE, 0, KMOD_NONE, KeyPress{Key::Escape}},
+        {SDLK_1, 0, KMOD_NONE, KeyPress{Key::Digit1}},
+        {SDLK_5, 0, KMOD_NONE, KeyPress{Key::Digit5}},
+        {SDLK_KP_3, 0, KMOD_NONE, KeyPress{Key::Digit3}},
+        {SDLK_0, 0, KMOD_NONE, std::nullopt},
+        {SDLK_a, 0, KMOD_NONE, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        log.strokes.clear();
+        Send(Key(c.sym, c.repeat, c.mod));
+        if (c.handed) {
+            ASSERT_EQ(log.strokes.size(), 1u) << SDL_GetKeyName(c.sym);
+            EXPECT_EQ(log.strokes[0], *c.handed) << SDL_GetKeyName(c.sym);
+        } else {
+            EXPECT_TRUE(log.strokes.empty()) << SDL_GetKeyName(c.sym);
+        }
+    }
+
+    log.strokes.clear();
     EXPECT_TRUE(Send(Key(SDLK_F1)).toggleDebugPanel);
-    EXPECT_TRUE(Send(Key(SDLK_ESCAPE)).closeDebugPanel);
+    const InputResult escape = Send(Key(SDLK_ESCAPE), false, false, true);
+    EXPECT_TRUE(escape.closeDebugPanel);
+    EXPECT_TRUE(log.strokes.empty()) << "Escape closes the shown panel and nothing of the game";
+    EXPECT_FALSE(Send(Key(SDLK_ESCAPE)).closeDebugPanel);
 }
 
 }  // namespace

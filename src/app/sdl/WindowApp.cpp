@@ -270,8 +270,8 @@ int RunWindow(Game& game, const WindowOptions& options) {
                             break;
                     }
                 }
-                const InputResult result =
-                    input.Handle(event, box, game.canvas(), panel.takesPointer(), panel.takesKeys());
+                const InputResult result = input.Handle(event, box, game.canvas(), panel.takesPointer(),
+                                                        panel.takesKeys(), panel.visible());
                 if (result.toggleDebugPanel) panel.Toggle();
                 if (result.closeDebugPanel) panel.Close();
             }
