@@ -118,6 +118,24 @@ TEST_F(ProgramTest, PressAndTapReachTheGame) {
     EXPECT_EQ(dump["multipliers"]["finalMultiplier"], 2.0);
 }
 
+// Keys in a script reach the game as the window's do; a finger's press takes the focus away, and a
+// paused game takes no key.
+TEST_F(ProgramTest, KeysReachTheGameAndAPressTakesTheFocusAway) {
+    const std::string tabbed = scratch / "tabbed.json";
+    const ordered_json dump =
+        Dump("d", {"--seconds", "10", "--script",
+                   Script("2 key Tab\n2 dump " + tabbed +
+                          "\n3 press cameraButton\n4 key Space\n5 pause\n5 key Space\n6 resume\n")});
+    std::ifstream in(tabbed);
+    const ordered_json atTab = ordered_json::parse(in);
+    EXPECT_TRUE(atTab["focus"].is_string());
+    EXPECT_EQ(atTab["interface"]["focusRing"]["shown"], true);
+    EXPECT_EQ(dump["focus"], nullptr);
+    EXPECT_EQ(dump["interface"]["focusRing"]["shown"], false);
+    EXPECT_EQ(dump["tutorial"]["taps"], 1) << "space tapped once: not while paused";
+    EXPECT_EQ(dump["camera"]["framing"], "City");
+}
+
 TEST_F(ProgramTest, AQuitLineEndsTheRunAndTheGameIsSaved) {
     const ordered_json dump = Dump("d", {"--seconds", "600", "--script", Script("5 quit\n")});
     EXPECT_EQ(dump["time"], 5.0);

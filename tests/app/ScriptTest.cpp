@@ -48,6 +48,12 @@ ScriptAction Advert(AdvertResult outcome) {
     return a;
 }
 
+ScriptAction KeyLine(Key key, bool shift = false) {
+    ScriptAction a = Action(1, 6, ScriptActionKind::Key);
+    a.key = {key, shift};
+    return a;
+}
+
 ScriptAction Debug(std::string option, std::optional<std::string> value) {
     ScriptAction a = Named(1, 4, ScriptActionKind::Debug, std::move(option));
     a.value = std::move(value);
@@ -74,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"3 advert skip", Advert(AdvertResult::Skipped)},
         GoodLine{"3 advert fail", Advert(AdvertResult::Failed)},
         GoodLine{"4 debug AddMoney", Debug("AddMoney", std::nullopt)},
-        GoodLine{"4 debug Level 20", Debug("Level", "20")},
+        GoodLine{"4 debug Level 20", Debug("Level", "20")}, GoodLine{"6 key Tab", KeyLine(Key::Tab)},
+        GoodLine{"6 key Shift+Tab", KeyLine(Key::Tab, true)}, GoodLine{"6 key Enter", KeyLine(Key::Enter)},
+        GoodLine{"6 key Space", KeyLine(Key::Space)}, GoodLine{"6 key Escape", KeyLine(Key::Escape)},
+        GoodLine{"6 key 1", KeyLine(Key::Digit1)}, GoodLine{"6 key 5", KeyLine(Key::Digit5)},
         GoodLine{"7 screenshot out/shot 1.png", Named(1, 7, ScriptActionKind::Screenshot, "out/shot 1.png")},
         GoodLine{"8 dump out/at 8 s.json", Named(1, 8, ScriptActionKind::Dump, "out/at 8 s.json")}));
 
@@ -120,6 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"1 advert watch", "script.txt:1: advert needs one of finish, skip or fail"},
         BadScript{"1 advert", "script.txt:1: advert needs one of finish, skip or fail"},
         BadScript{"1 debug", "script.txt:1: debug needs an option name"},
+        BadScript{"1 key",
+                  "script.txt:1: key needs one of Tab, Shift+Tab, Enter, Space, Escape or a digit 1 to 9"},
+        BadScript{"1 key Tab Tab",
+                  "script.txt:1: key needs one of Tab, Shift+Tab, Enter, Space, Escape or a digit 1 to 9"},
+        BadScript{
+            "1 key tab",
+            "script.txt:1: unknown key 'tab'; needs one of Tab, Shift+Tab, Enter, Space, Escape or a digit 1 "
+            "to 9"},
+        BadScript{
+            "1 key 0",
+            "script.txt:1: unknown key '0'; needs one of Tab, Shift+Tab, Enter, Space, Escape or a digit 1 "
+            "to 9"},
         BadScript{"1 debug Level 2 3", "script.txt:1: debug takes an option and at most one value"},
         // The first bad line is the one reported, however many follow.
         BadScript{"1 tap\r\n2 fly\r\n3 swim", "script.txt:2: unknown action 'fly'"}));

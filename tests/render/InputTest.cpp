@@ -9,6 +9,7 @@
 #include "content/UiBuilder.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/KeyHandler.h"
 #include "engine/ui/RectTransform.h"
@@ -234,6 +235,19 @@ TEST_F(InputEventTest, KeysGoToTheGameOnceAStrokeAndF1AndEscapeToThePanel) {
     EXPECT_TRUE(escape.closeDebugPanel);
     EXPECT_TRUE(log.strokes.empty()) << "Escape closes the shown panel and nothing of the game";
     EXPECT_FALSE(Send(Key(SDLK_ESCAPE)).closeDebugPanel);
+}
+
+TEST_F(InputEventTest, AClickTakesTheKeyboardFocusAway) {
+    AddButton(0);
+    auto* ring = world.CreateObject("Keyboard", canvas)->AddComponent<FocusRing>();
+    ring->canvas = canvas;
+    world.SetService<FocusRing>(ring);
+    ring->Move(true);
+    ASSERT_NE(ring->focused(), nullptr);
+    SDL_Event e = Mouse(0);
+    e.button.x = 5;  // beside the button: any press counts
+    Send(e);
+    EXPECT_EQ(ring->focused(), nullptr);
 }
 
 }  // namespace
