@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/EventsFixture.h"
-#include "app/StateDump.h"
 #include "core/EventManager.h"
+#include "dump/StateDump.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusRing.h"
