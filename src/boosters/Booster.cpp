@@ -14,12 +14,14 @@ void Booster::OnEnable() {
     boostStartedSub_ = EventManager::boostStarted.Connect<&Booster::BoostStarted>(this);
     boostEndSub_ = EventManager::boostEnd.Connect<&Booster::BoostEnd>(this);
     rewardedLoadedSub_ = EventManager::rewardedLoaded.Connect<&Booster::OnRewardedLoaded>(this);
+    motionSub_ = EventManager::reduceMotionChanged.Connect<&Booster::OnReduceMotionChanged>(this);
 }
 
 void Booster::OnDisable() {
     boostStartedSub_.Reset();
     boostEndSub_.Reset();
     rewardedLoadedSub_.Reset();
+    motionSub_.Reset();
 }
 
 void Booster::Start() {
@@ -29,6 +31,11 @@ void Booster::Start() {
 
 void Booster::OnRewardedLoaded() {
     isRewardedLoaded = true;
+    SetInteractability();
+}
+
+// A pulse already running stops at once, and one due starts when motion is allowed again.
+void Booster::OnReduceMotionChanged(bool) {
     SetInteractability();
 }
 
@@ -90,6 +97,11 @@ void Booster::BoostEnd(BoosterType boosterType) {
 void Booster::PopOnAnimation() {
     TweenManager& tweens = world().tweens();
     tweens.KillAll(&transform());
+    // The button being there says an advert is ready; the pulse only calls the eye to it.
+    if (world().reduceMotion) {
+        transform().SetLocalScale(defaultScaleCache);
+        return;
+    }
     tweens.Scale(transform(), defaultScaleCache + glm::vec3(0.03f), 0.5f)
         .SetEase(Ease::InCubic)
         .SetLoops(-1, LoopType::Yoyo);

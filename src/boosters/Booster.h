@@ -26,6 +26,7 @@ class Booster : public Component {
     void Start() override;
 
     void OnRewardedLoaded();
+    void OnReduceMotionChanged(bool reduce);
     void SetInteractability();
     void OnClick2X();
     void ActivateBoost();
@@ -49,6 +50,7 @@ class Booster : public Component {
     Subscription boostStartedSub_;
     Subscription boostEndSub_;
     Subscription rewardedLoadedSub_;
+    Subscription motionSub_;
 };
 
 }  // namespace tk

@@ -45,6 +45,7 @@ void Booster_Base::PopOnAnimation() {
     t.SetLocalScale(glm::vec3(0.0f));
     // Callbacks capture only `this`: small enough to be kept without a heap allocation.
     tweens.Scale(t, defaultScaleCache, kPopSeconds).SetEase(Ease::InCubic).OnComplete([this] {
+        if (world().reduceMotion) return;
         world()
             .tweens()
             .Scale(transform(), defaultScaleCache + glm::vec3(0.03f), 0.5f)

@@ -20,6 +20,7 @@
 #include "content/MapSelectionBuilder.h"
 #include "content/OfflinePopUpBuilder.h"
 #include "content/Palette.h"
+#include "content/SettingsBuilder.h"
 #include "content/ShipBuilder.h"
 #include "content/SoundBuilder.h"
 #include "content/TopBarBuilder.h"
@@ -37,6 +38,7 @@
 #include "platform/AudioService.h"
 #include "platform/Clock.h"
 #include "platform/EventLog.h"
+#include "platform/Haptics.h"
 #include "platform/PreferenceStore.h"
 #include "world/CameraController.h"
 
@@ -90,6 +92,7 @@ Game::Game(const GameServices& services)
     world_.SetService<AppEventService>(services_.appEvents);
     world_.SetService<EventLog>(services_.eventLog);
     world_.SetService<AudioService>(services_.audio);
+    world_.SetService<Haptics>(services_.haptics);
     RegisterCarTemplates(world_);
 
     // Roots are built inactive and woken in this order, so that everything the game manager's
@@ -107,6 +110,7 @@ Game::Game(const GameServices& services)
     scene.gameManager = gameManager_;
     scene.dumpSections = &dumpSections_;
     scene.seed = services_.seed;
+    scene.hostPrefersReducedMotion = services_.prefersReducedMotion;
     // Lane labels first, so every panel draws over them.
     scene.laneLabels = scene.ui.Layer(canvas_, "Lane Labels");
     scene.popUps = scene.ui.Layer(canvas_, "Pop-Ups");
@@ -133,6 +137,7 @@ Game::Game(const GameServices& services)
     BuildBonusMoney(scene);
     BuildIncome(scene);
     BuildSounds(scene);
+    BuildSettings(scene);  // over the other pop-ups, under the advert
     BuildAdverts(scene);   // the advert covers everything but the focus ring
     BuildKeyboard(scene);  // last: the focus ring shows over the advert too
     scene.popUps->SetAsLastSibling();

@@ -22,6 +22,7 @@ class Clock;
 class EventLog;
 class GameManager;
 class GameObject;
+class Haptics;
 class PreferenceStore;
 
 // What a game needs from its host. The host owns these and keeps them alive longer than the game.
@@ -37,6 +38,10 @@ struct GameServices {
     EventLog* eventLog = nullptr;
     HouseAdvertOptions adverts{};   // how the house adverts end when nobody closes them
     AudioService* audio = nullptr;  // where the sounds go; none: the game is silent
+    Haptics* haptics = nullptr;     // the device's buzz; none: no vibration, and no switch for it
+    // The player told the system they want less motion (a browser's prefers-reduced-motion): the
+    // default of the game's own switch until the player sets it.
+    bool prefersReducedMotion = false;
 };
 
 // One running game: builds the main scene, resets every game-wide static first (as a fresh start

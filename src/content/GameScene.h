@@ -38,7 +38,8 @@ struct GameScene {
     GameObject* boosters = nullptr;  // the game-wide multipliers and what switches them
     GameManager* gameManager = nullptr;
     std::vector<DumpSection>* dumpSections = nullptr;
-    uint64_t seed = 0;  // the game's seed, for features that draw numbers of their own
+    uint64_t seed = 0;                      // the game's seed, for features that draw numbers of their own
+    bool hostPrefersReducedMotion = false;  // the system's wish, the default of the player's setting
 
     void AddDumpSection(std::string name, std::function<nlohmann::ordered_json()> state) {
         dumpSections->push_back({std::move(name), std::move(state)});

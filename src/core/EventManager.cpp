@@ -22,6 +22,7 @@ void EventManager::ResetStatics() {
     sceneChanged.Clear();
     requestPlayerData.Clear();
     providePlayerData.Clear();
+    reduceMotionChanged.Clear();
 }
 
 std::size_t EventManager::SubscriptionCount() {
@@ -30,7 +31,7 @@ std::size_t EventManager::SubscriptionCount() {
            addBonusMoney.Count() + activateBoost.Count() + boostStarted.Count() + boostEnd.Count() +
            watchRewarded.Count() + watchInterstitial.Count() + rewardedWatchComplete.Count() +
            rewardedLoaded.Count() + clickClickerButton.Count() + sceneChanged.Count() +
-           requestPlayerData.Count() + providePlayerData.Count();
+           requestPlayerData.Count() + providePlayerData.Count() + reduceMotionChanged.Count();
 }
 
 }  // namespace tk

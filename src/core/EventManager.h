@@ -36,6 +36,7 @@ class EventManager {
     using OnSceneChanged = Event<SceneData&>;
     using OnRequestPlayerData = Event<>;
     using OnProvidePlayerData = Event<PlayerData&>;
+    using OnReduceMotionChanged = Event<bool>;
 
     static inline OnLaneBought laneBought;
     static inline OnUpgradeBought upgradeBought;
@@ -56,6 +57,8 @@ class EventManager {
     static inline OnSceneChanged sceneChanged;
     static inline OnRequestPlayerData requestPlayerData;
     static inline OnProvidePlayerData providePlayerData;
+    // The world's wish for less motion changed (World::reduceMotion): what runs a decoration stops it.
+    static inline OnReduceMotionChanged reduceMotionChanged;
 
     static void LaneBought() { laneBought.Raise(); }
     static void UpgradeBought(UpgradeType t) { upgradeBought.Raise(t); }
@@ -82,6 +85,7 @@ class EventManager {
     static void SceneChanged(SceneData& data) { sceneChanged.Raise(data); }
     static void RequestPlayerData() { requestPlayerData.Raise(); }
     static void ProvidePlayerData(PlayerData& data) { providePlayerData.Raise(data); }
+    static void ReduceMotionChanged(bool reduce) { reduceMotionChanged.Raise(reduce); }
 
     static void ResetStatics();
     // Every subscription on every event: 0 once a game is gone.

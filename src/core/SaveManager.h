@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PlayerData.h"
+#include "core/PlayerSettings.h"
 #include "core/SceneData.h"
 
 namespace tk {
@@ -14,6 +15,7 @@ class SaveManager {
   public:
     static std::string SceneKey(int sceneIndex) { return "scene_" + std::to_string(sceneIndex); }
     static constexpr const char* kPlayerDataKey = "playerData";
+    static constexpr const char* kPlayerSettingsKey = "playerSettings";
     // Where an entry that could not be read in full is kept, so that saving over it loses nothing.
     static std::string UnreadableKey(const std::string& key) { return key + ".unreadable"; }
 
@@ -31,6 +33,10 @@ class SaveManager {
     static SceneData LoadScene(PreferenceStore& store, int sceneIndex);
     static void SavePlayerData(PreferenceStore& store, PlayerData& data);
     static PlayerData LoadPlayerData(PreferenceStore& store);
+    static void SavePlayerSettings(PreferenceStore& store, PlayerSettings& settings);
+    // The stored settings over `defaults`; a member out of range keeps its default, like a member of
+    // the wrong kind, and the text is kept aside.
+    static PlayerSettings LoadPlayerSettings(PreferenceStore& store, const PlayerSettings& defaults);
 };
 
 }  // namespace tk

@@ -41,7 +41,9 @@ constexpr SuffixRow kRows[] = {
 
 // "1.5e70": the mantissa with one decimal, taken from the same 15 significant digits the number
 // patterns use, and the decimal exponent. A mantissa that rounds up to 10 moves to the next power.
-std::string ScientificText(double amount) {
+// Engineering form keeps the exponent a multiple of three ("41.6e3"), its mantissa 1 to 999.9; a
+// mantissa that rounds up to 1000 moves to the next step. `exponentStep` is 1 or 3.
+std::string PowerOfTenText(double amount, int exponentStep) {
     const std::string digits = fmt::format("{:.14e}", amount);  // e.g. "1.50000000000000e+70"
     const std::size_t e = digits.find('e');
     double mantissa = 0.0;
@@ -50,13 +52,22 @@ std::string ScientificText(double amount) {
     const std::size_t exponentStart = digits[e + 1] == '+' ? e + 2 : e + 1;
     std::from_chars(digits.data() + exponentStart, digits.data() + digits.size(), exponent);
 
-    std::string mantissaText = FormatOneDecimal(mantissa);
-    if (mantissaText == "10") {
-        mantissaText = "1";
-        ++exponent;
-    }
-    return mantissaText + "e" + std::to_string(exponent);
+    // Only amounts of 1000 and more come here: the exponent is positive.
+    const int shift = exponent % exponentStep;
+    for (int i = 0; i < shift; ++i) mantissa *= 10.0;
+    exponent -= shift;
+    const std::string_view carried = exponentStep == 3 ? "1000" : "10";
+    const std::string mantissaText = FormatOneDecimal(mantissa);
+    if (mantissaText == carried) return fmt::format("1e{}", exponent + exponentStep);
+    return fmt::format("{}e{}", mantissaText, exponent);
 }
+
+std::string ScientificText(double amount) {
+    return PowerOfTenText(amount, 1);
+}
+
+MoneyNotation notation = MoneyNotation::Suffixes;
+uint32_t notationChanges = 0;
 
 std::string Convert(double x) {
     if (x == 0.0) return "0";
@@ -64,6 +75,8 @@ std::string Convert(double x) {
     if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
     // Negative amounts fall in here too and keep their minus sign: -1500 is "-1500".
     if (x < 1000.0) return FormatWholeNumber(x);
+    if (notation == MoneyNotation::Scientific) return ScientificText(x);
+    if (notation == MoneyNotation::Engineering) return PowerOfTenText(x, 3);
     for (const SuffixRow& row : kRows) {
         if (x >= row.from && x < row.below) {
             // No carry into the next suffix: 999 960 is "1000K", not "1M".
@@ -75,7 +88,7 @@ std::string Convert(double x) {
 
 // The same few amounts are written again and again (the income over a gate, the prices in the
 // shop) between balances that change with every car: the last few texts are kept, newest first.
-// A text depends on nothing but the amount's bits.
+// A text depends on nothing but the amount's bits and the notation, whose change forgets them all.
 struct RecentText {
     uint64_t bits = 0;
     std::string text;
@@ -102,6 +115,33 @@ const std::string& ConvertRemembered(double x) {
 
 }  // namespace
 
+std::string_view MoneyNotationName(MoneyNotation n) {
+    switch (n) {
+        case MoneyNotation::Scientific:
+            return "scientific";
+        case MoneyNotation::Engineering:
+            return "engineering";
+        case MoneyNotation::Suffixes:
+            break;
+    }
+    return "suffixes";
+}
+
+void CurrencyStringConverter::SetNotation(MoneyNotation n) {
+    if (n == notation) return;
+    notation = n;
+    ++notationChanges;
+    recentCount = 0;
+}
+
+MoneyNotation CurrencyStringConverter::Notation() {
+    return notation;
+}
+
+uint32_t CurrencyStringConverter::NotationChanges() {
+    return notationChanges;
+}
+
 std::string CurrencyStringConverter::ConvertCurrencyToString(double currency) {
     return GetCurrencyString(currency);
 }
@@ -118,6 +158,7 @@ std::string CurrencyStringConverter::GetNumberRep(int i) {
 
 void CurrencyStringConverter::ResetStatics() {
     number_txt.clear();
+    SetNotation(MoneyNotation::Suffixes);
     recentCount = 0;
 }
 

@@ -33,12 +33,14 @@ Routine CurrencyUI::UpdateCurrencyText() {
         if (text && sceneData) {
             const double money = sceneData->money;
             // Compared as bits: a NaN equals itself here, and -0 is not 0 (their texts may differ).
-            const bool same =
-                shown_ && shownRecord_ == sceneData && std::memcmp(&money, &shownMoney_, sizeof money) == 0;
+            const bool same = shown_ && shownRecord_ == sceneData &&
+                              shownNotation_ == CurrencyStringConverter::NotationChanges() &&
+                              std::memcmp(&money, &shownMoney_, sizeof money) == 0;
             if (!same) {
                 text->text = CurrencyStringConverter::ConvertCurrencyToString(money);
                 shownMoney_ = money;
                 shownRecord_ = sceneData;
+                shownNotation_ = CurrencyStringConverter::NotationChanges();
                 shown_ = true;
             }
         }

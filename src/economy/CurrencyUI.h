@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "core/SceneData.h"
 #include "engine/Component.h"
 
@@ -27,6 +29,7 @@ class CurrencyUI : public Component {
     // The amount the label shows, so that an unchanged amount is not formatted again.
     double shownMoney_ = 0.0;
     const SceneData* shownRecord_ = nullptr;
+    uint32_t shownNotation_ = 0;  // the converter's count of notation changes when it was written
     bool shown_ = false;
     RoutineHandle refreshRoutine_;
 };

@@ -58,6 +58,9 @@ class World {
     Time time;
     Random random;
     Camera* mainCamera = nullptr;
+    // The player asked for less motion: what only decorates (a shake, a pulse, sparks) is left
+    // out; what shows a state (a button held down, a bar filling) still moves.
+    bool reduceMotion = false;
 
     RoutineScheduler& routines() { return routines_; }
     Invoker& invoker() { return invoker_; }

@@ -31,7 +31,7 @@ class AudioMixer final : public AudioService {
     void Play(Sound sound) override;
     void SetPaused(bool paused) override;
     void SetEnabled(bool enabled) override;
-    void SetVolume(float volume);  // 0 to 1
+    void SetVolume(float volume) override;
 
     // The next `count` samples; silence while paused or switched off.
     void Mix(int16_t* out, std::size_t count);

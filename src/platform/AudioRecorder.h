@@ -26,6 +26,7 @@ class AudioRecorder final : public AudioService {
     void Play(Sound sound) override { mixer_.Play(sound); }
     void SetPaused(bool paused) override { mixer_.SetPaused(paused); }
     void SetEnabled(bool enabled) override { mixer_.SetEnabled(enabled); }
+    void SetVolume(float volume) override { mixer_.SetVolume(volume); }
 
     // One frame of the host has passed: `seconds` more of sound (silence while paused).
     void Advance(double seconds);

@@ -41,6 +41,8 @@ class AudioService {
     virtual void SetPaused(bool paused) = 0;
     // The player's switch: nothing is heard while off.
     virtual void SetEnabled(bool enabled) = 0;
+    // How loud everything is, 0 (silent) to 1 (as the clips were made).
+    virtual void SetVolume(float volume) = 0;
 };
 
 }  // namespace tk

@@ -15,7 +15,8 @@ struct Settings {
     std::string appEventsAppId;
     bool isNoAdsActive = false;
     bool isAlwaysX2 = false;
-    bool isSoundOn = true;  // false: the game makes no sound at all
+    // false: the machine silences the game, whatever the player's switch in the settings panel says.
+    bool isSoundOn = true;
 };
 
 // Reads settings.json from the data directory: a JSON object with any of the members above.

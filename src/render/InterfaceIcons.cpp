@@ -233,6 +233,17 @@ void Ship(IconSpace& s) {
     s.Box(0.0f, 0.08f, 1.0f, 0.08f, 0.04f, s.Fixed(Color::FromHex(0x3FA9E0, 0.9f)));
 }
 
+// Eight teeth around a ring: the settings.
+void Gear(IconSpace& s) {
+    const Color metal = s.Main(Color::FromHex(0xD8DDE6));
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        const float a = static_cast<float>(tooth) * glm::quarter_pi<float>();
+        const glm::vec2 along{std::cos(a), std::sin(a)};
+        s.Bar(glm::vec2(0.5f) + along * 0.28f, glm::vec2(0.5f) + along * 0.45f, 0.15f, metal);
+    }
+    s.Ring(0.5f, 0.5f, 0.34f, 0.13f, metal);
+}
+
 }  // namespace
 
 bool DrawIcon(Painter& painter, std::string_view name, const glm::vec4& rect, Color tint) {
@@ -241,7 +252,7 @@ bool DrawIcon(Painter& painter, std::string_view name, const glm::vec4& rect, Co
         std::string_view name;
         Draw draw;
     };
-    static constexpr std::array<Known, 14> kIcons{{{"ad", Ad},
+    static constexpr std::array<Known, 15> kIcons{{{"ad", Ad},
                                                    {"coin", Coin},
                                                    {"lock", Lock},
                                                    {"warning", Warning},
@@ -254,7 +265,8 @@ bool DrawIcon(Painter& painter, std::string_view name, const glm::vec4& rect, Co
                                                    {"traffic", Traffic},
                                                    {"city", City},
                                                    {"buildings", Buildings},
-                                                   {"ship", Ship}}};
+                                                   {"ship", Ship},
+                                                   {"gear", Gear}}};
     for (const Known& k : kIcons) {
         if (k.name != name) continue;
         IconSpace space(painter, rect, tint);

@@ -25,6 +25,7 @@ class WebAudio final : public AudioService {
     // Paused or switched off, the context is suspended too: a hidden tab spends nothing on silence.
     void SetPaused(bool paused) override;
     void SetEnabled(bool enabled) override;
+    void SetVolume(float volume) override { mixer_.SetVolume(volume); }
 
     // From the page: the player's first touch made the context; sounds are heard from now on.
     void Started() { started_ = true; }

@@ -46,6 +46,7 @@ void ClickAnimation_Base::RestartShowTime() {
 }
 
 void ClickAnimation_Base::StartAnim() {
+    if (world().reduceMotion) return;
     Transform& t = targetObject ? *targetObject : *target;
     target = &t;
     const glm::vec3 rest = initialScale;

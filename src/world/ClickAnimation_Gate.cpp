@@ -1,6 +1,7 @@
 #include "world/ClickAnimation_Gate.h"
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "traffic/Toll.h"
 
@@ -18,7 +19,8 @@ void ClickAnimation_Gate::OnDisable() {
 
 void ClickAnimation_Gate::OnClick() {
     RestartShowTime();
-    if (particle && (!toll || toll->IsGateActive())) particle->Play();
+    // The sparks only decorate the tap: the tap button's glow already shows the quicker pace.
+    if (particle && !world().reduceMotion && (!toll || toll->IsGateActive())) particle->Play();
 }
 
 void ClickAnimation_Gate::OnClickTimeFinished() {

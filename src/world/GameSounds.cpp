@@ -6,7 +6,6 @@
 #include "platform/AppLifecycle.h"
 #include "platform/AudioService.h"
 #include "platform/HouseAdvertService.h"
-#include "platform/Settings.h"
 #include "world/ShipManager.h"
 
 namespace tk {
@@ -16,7 +15,7 @@ void GameSounds::Awake() {
     if (!audio_) return;
     adverts_ = world().GetService<HouseAdvertService>();
     world().SetService<PressFeedback>(this);
-    if (const Settings* settings = world().GetService<Settings>()) audio_->SetEnabled(settings->isSoundOn);
+    // Whether the sounds are heard, and how loud, is the settings panel's to say.
     // Never unsubscribed: the lifecycle ends with the game, before its components.
     if (AppLifecycle* lifecycle = world().GetService<AppLifecycle>())
         lifecycle->OnPause([this](bool paused) { audio_->SetPaused(paused); });

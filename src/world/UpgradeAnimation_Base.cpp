@@ -20,6 +20,7 @@ void UpgradeAnimation_Base::OnDisable() {
 
 // A purchase during a running pulse starts a second one on top; the last to finish sets the rest scale.
 void UpgradeAnimation_Base::StartAnim() {
+    if (world().reduceMotion) return;
     Transform& target = targetObject ? *targetObject : transform();
     Transform* t = &target;
     glm::vec3* rest = &initialScale;

@@ -1,6 +1,7 @@
 #include "world/UpgradeAnimation_Money.h"
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace tk {
@@ -11,7 +12,7 @@ void UpgradeAnimation_Money::Start() {
 
 void UpgradeAnimation_Money::UpgradeBought(UpgradeType type) {
     // Money only, whatever the scene set as its type.
-    if (type != UpgradeType::Money) return;
+    if (type != UpgradeType::Money || world().reduceMotion) return;
     if (!particle) particle = gameObject().GetComponent<ParticleSystem>();
     if (!isPlaying) Invoke([this] { StopParticle(); }, kBurstSeconds);
     if (particle) particle->Play();

@@ -42,7 +42,8 @@ void UpgradeAnimation_Traffic::Update() {
     }
     if (world().time.time - animStartedTime < static_cast<double>(animTimeInSeconds)) {
         // The fixed step, not the frame time: the same scroll per drawn frame at any frame rate.
-        offset += glm::vec2(0.0f, -5.0f * Time::fixedDeltaTime);
+        // With less motion the tint alone says the traffic was bought; its stripes stand still.
+        if (!world().reduceMotion) offset += glm::vec2(0.0f, -5.0f * Time::fixedDeltaTime);
         targetMaterial->SetTextureOffset("_BaseMap", offset);
     } else {
         isStarted = false;

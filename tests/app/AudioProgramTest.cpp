@@ -111,6 +111,28 @@ TEST_F(AudioProgramTest, WithSoundSwitchedOffTheFileIsSilentThroughout) {
     EXPECT_EQ(Peak(samples, 0, 60), 0);
 }
 
+// The player's switch in the settings panel, pressed by a script before anything sounds; the next
+// run on the same save keeps it. The volume control makes the same minute quieter, not silent.
+TEST_F(AudioProgramTest, ThePlayersSoundSwitchSilencesTheFileAndTheVolumeLowersIt) {
+    const int loudest = Peak(Record(kMinute), 0, 60);
+    std::filesystem::remove_all(dataDir);
+    const std::string quieter =
+        "0.2 press settingsButton\n0.3 press volumeDownButton\n0.4 press volumeDownButton\n"
+        "0.5 press volumeDownButton\n0.6 press volumeDownButton\n0.7 press volumeDownButton\n"
+        "0.8 press settingsCloseButton\n";
+    const int half = Peak(Record(quieter + kMinute), 0, 60);
+    EXPECT_GT(half, 1000);
+    EXPECT_LT(half, loudest * 3 / 4) << "at half volume, against " << loudest;
+
+    std::filesystem::remove_all(dataDir);
+    const std::vector<int16_t> off = Record(
+        std::string("0.2 press settingsButton\n0.4 press soundToggle\n0.6 press settingsCloseButton\n") +
+        kMinute);
+    ASSERT_EQ(off.size(), static_cast<std::size_t>(60 * kRate));
+    EXPECT_EQ(Peak(off, 0, 60), 0);
+    EXPECT_EQ(Peak(Record(kMinute), 0, 60), 0) << "the switch is kept in the save";
+}
+
 TEST_F(AudioProgramTest, AFileThatCannotBeMadeOrAWindowRunIsRefusedUpFront) {
     const struct {
         std::vector<std::string> args;

@@ -61,11 +61,12 @@ TEST_F(ProgramTest, TheSameRunGivesTheSameDumpByteForByte) {
     const ordered_json dump = ordered_json::parse(first.out);
     std::vector<std::string> keys;
     for (const auto& [key, value] : dump.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"time",       "frame",          "shownScene", "scenes",
-                                              "playerData", "multipliers",    "tutorial",   "upgrades",
-                                              "camera",     "mapSelection",   "boosters",   "offlinePopUp",
-                                              "city",       "ambientTraffic", "income",     "focus",
-                                              "screen",     "density",        "lanes",      "interface"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{
+                  "time",     "frame",          "shownScene", "scenes",         "playerData", "multipliers",
+                  "tutorial", "upgrades",       "camera",     "mapSelection",   "boosters",   "offlinePopUp",
+                  "city",     "ambientTraffic", "income",     "playerSettings", "focus",      "screen",
+                  "density",  "lanes",          "interface"}));
     EXPECT_EQ(dump["time"], 90.0);
     EXPECT_EQ(dump["frame"], 5400);
     EXPECT_EQ(dump["shownScene"], 0);

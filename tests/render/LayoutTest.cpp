@@ -14,6 +14,7 @@
 #include "content/MapLayout.h"
 #include "dump/StateDump.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PressTargets.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/Log.h"
 #include "render/ScreenFit.h"
@@ -241,6 +242,54 @@ TEST_F(LayoutTest, EveryMapLaneCountAndFramingHoldsOnEveryScreen) {
                 }
             }
         }
+    }
+    std::string all;
+    for (std::size_t i = 0; i < faults.size() && i < 40; ++i) all += faults[i] + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first ones:\n" << all;
+}
+
+// The settings panel open over the same crowded screen: its window on the screen, every text of
+// it readable, within the window and clear of the others, and every control of it in reach.
+TEST_F(LayoutTest, TheOpenSettingsPanelFitsAndReadsOnEveryScreen) {
+    for (const ScreenCase& screen : kScreens) {
+        const std::string where = screen.name;
+        StartBusy(screen);
+        ASSERT_TRUE(Press("settingsButton"));
+        Run(0.1);
+        const GameObject* popUp = game->canvas().FindDescendant("settingsPopUp");
+        ASSERT_TRUE(popUp && popUp->activeInHierarchy());
+        const glm::vec4 window = popUp->FindChild("Window")->GetComponent<RectTransform>()->ScreenRect();
+        const glm::vec2 size = game->screen().size;
+        if (window.x < 0 || window.y < 0 || window.x + window.z > size.x || window.y + window.w > size.y)
+            faults.push_back(where + ": the window " + Rect(window) + " is off screen");
+
+        std::vector<DrawnText> texts;
+        std::vector<const GameObject*> stack{popUp};
+        while (!stack.empty()) {
+            const GameObject* o = stack.back();
+            stack.pop_back();
+            if (!o->activeInHierarchy()) continue;
+            for (const GameObject* child : o->children()) stack.push_back(child);
+            if (const auto* button = o->GetComponent<Button>(); button && !PressReaches(game->canvas(), *o))
+                faults.push_back(where + ": " + o->name + " is out of reach");
+            const auto* text = o->GetComponent<Text>();
+            if (!text || text->text.empty()) continue;
+            DrawnText d = Drawn(*o, *text, game->screen(), widths);
+            if (d.cssPixels < kSmallestText - 0.05f)
+                faults.push_back(where + ": \"" + d.text + "\" is " + std::to_string(d.cssPixels) +
+                                 " CSS px");
+            const glm::vec4 ink = d.ink;
+            if (ink.x < window.x || ink.y < window.y || ink.x + ink.z > window.x + window.z ||
+                ink.y + ink.w > window.y + window.w)
+                faults.push_back(where + ": \"" + d.text + "\" " + Rect(ink) + " runs out of the window");
+            for (const DrawnText& other : texts)
+                if (Overlap(ink, other.ink))
+                    faults.push_back(where + ": \"" + d.text + "\" and \"" + other.text + "\" overlap");
+            texts.push_back(std::move(d));
+        }
+        ASSERT_TRUE(Press("settingsCloseButton"));
+        Run(0.1);
+        EXPECT_FALSE(popUp->activeInHierarchy());
     }
     std::string all;
     for (std::size_t i = 0; i < faults.size() && i < 40; ++i) all += faults[i] + "\n";

@@ -30,6 +30,9 @@ class GameFixture : public ::testing::Test {
     AppEventService* appEvents = nullptr;
     EventLog* eventLog = nullptr;
     HouseAdvertOptions adverts;  // the simulator's default: each advert finishes after its countdown
+    AudioService* audio = nullptr;
+    Haptics* haptics = nullptr;
+    bool prefersReducedMotion = false;
     std::unique_ptr<Game> game;
 
     Game& Start() {
@@ -43,6 +46,9 @@ class GameFixture : public ::testing::Test {
         services.appEvents = appEvents;
         services.eventLog = eventLog;
         services.adverts = adverts;
+        services.audio = audio;
+        services.haptics = haptics;
+        services.prefersReducedMotion = prefersReducedMotion;
         game = std::make_unique<Game>(services);
         return *game;
     }

@@ -96,4 +96,10 @@ void SdlAudio::SetEnabled(bool enabled) {
     SDL_UnlockAudioDevice(device_);
 }
 
+void SdlAudio::SetVolume(float volume) {
+    SDL_LockAudioDevice(device_);
+    mixer_.SetVolume(volume);
+    SDL_UnlockAudioDevice(device_);
+}
+
 }  // namespace tk

@@ -23,6 +23,7 @@ class SdlAudio final : public AudioService {
     void Play(Sound sound) override;
     void SetPaused(bool paused) override;
     void SetEnabled(bool enabled) override;
+    void SetVolume(float volume) override;
 
   private:
     explicit SdlAudio(uint64_t seed) : mixer_(seed) {}

@@ -66,7 +66,8 @@ float Button::RefusalStrength() const {
 
 float Button::RefusalOffset() const {
     const float strength = RefusalStrength();
-    if (strength <= 0.0f) return 0.0f;
+    // With less motion the refusal is the darkening alone.
+    if (strength <= 0.0f || world().reduceMotion) return 0.0f;
     const float phase = (1.0f - strength) * kShakeSwings * 2.0f * 3.14159265f;
     // Starts at the far left so that the first frame already shows it.
     return -std::cos(phase) * kShakeWidth * strength;

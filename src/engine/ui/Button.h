@@ -43,7 +43,8 @@ class Button : public Component {
 
     // 1 while held, easing back to 0 over kSpringSeconds after release; 0 at rest.
     float PressDepth() const;
-    // Sideways offset of the refusal shake in reference units; 0 when it is over.
+    // Sideways offset of the refusal shake in reference units; 0 when it is over, or always while
+    // the world reduces motion.
     float RefusalOffset() const;
     // 1 at the moment of a refusal, fading to 0 over kRefusalSeconds.
     float RefusalStrength() const;
