@@ -107,6 +107,12 @@ class OfflineSite(unittest.TestCase):
         self.assertFalse(self.browser.evaluate(UPDATED_SHOWN))
         self.assertEqual(self.browser.console_errors(), [])
 
+    def test_chromium_finds_it_installable(self):
+        self.open_kept()
+        errors = self.browser.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
+        self.assertEqual(errors, [])
+        self.assertEqual(self.browser.cdp("Page.getAppManifest")["errors"], [])
+
 
 class Installable(unittest.TestCase):
     """What a browser asks of a site before it offers to install it."""
