@@ -13,9 +13,14 @@ self.addEventListener("install", (event) => {
     const cache = await caches.open(CACHE);
     // Past the HTTP cache: the files of this build, never an older copy the browser kept.
     await cache.addAll(FILES.map((file) => new Request(file, { cache: "reload" })));
-    // Taken over at once: the open page has loaded all it needs, and says "updated — reload".
-    await self.skipWaiting();
   })());
+});
+
+// A new build waits until the page that plays has loaded the whole of its own: taking over before
+// would hand that page files of another build. It then takes over, and the page says "updated —
+// reload". With no page playing, it takes over when the last tab of the old build is gone.
+self.addEventListener("message", (event) => {
+  if (event.data === "take over") self.skipWaiting();
 });
 
 self.addEventListener("activate", (event) => {
