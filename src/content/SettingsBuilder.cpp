@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CloseButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -70,6 +71,7 @@ void BuildSettings(GameScene& scene) {
                                     palette::kStopRed, ImageShape::Circle);
     ui.Label(&close->gameObject(), "Text", kCentre, {0, 0}, {60, 60}, "X", 34, palette::kText,
              TextAlign::Center, true);
+    close->gameObject().AddComponent<CloseButton>();  // what Escape presses
 
     Button* sound = nullptr;
     GameObject* soundRow = Row(ui, window, "SoundRow", 0);

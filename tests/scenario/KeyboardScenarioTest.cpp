@@ -232,6 +232,7 @@ TEST_F(KeyboardScenarioTest, EscapeClosesEachPopUpAsItsOwnButtonWould) {
         {"the map panel", "mapSelectionPanel", "mapPanelCloseButton",
          [this] { Finger("mapSelectionButton"); }},
         {"the city panel", "CityPanel", nullptr, [this] { Finger("cityPanelButton"); }},
+        {"the settings panel", "settingsPopUp", "settingsCloseButton", [this] { Finger("settingsButton"); }},
         {"the advert card", "advertCard", "advertCloseButton", advertPlayed},
         {"the reward after it", "boosterPopUp", "boosterPopUpContinueButton",
          [this, advertPlayed] {
