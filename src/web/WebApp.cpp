@@ -20,6 +20,7 @@
 #include "render/ScreenFit.h"
 #include "render/StbTextRasterizer.h"
 #include "web/LocalStorageBlob.h"
+#include "web/PageHaptics.h"
 #include "web/WebAudio.h"
 #include "web/WebGlBackend.h"
 #include "web/WebPage.h"
@@ -80,6 +81,9 @@ WebApp::WebApp()
     services.clock = &clock_;
     audio_ = std::make_unique<WebAudio>(services.seed);
     services.audio = audio_.get();
+    haptics_ = std::make_unique<PageHaptics>();
+    services.haptics = haptics_.get();
+    services.prefersReducedMotion = PagePrefersReducedMotion();
     const std::set<std::string> keptBefore = KeptAsideKeys(*store_);
     game_ = std::make_unique<Game>(services);
     // The store and the game have logged it; the player hears of it once, in words of the page.

@@ -14,6 +14,7 @@ class BlobStorage;
 class FrameComposer;
 class Game;
 class JsonBlobPreferenceStore;
+class PageHaptics;
 class TextRasterizer;
 class WebAudio;
 class WebGlBackend;
@@ -65,6 +66,7 @@ class WebApp {
     SystemClock clock_;
     std::unique_ptr<BlobStorage> saveItem_, asideItem_;  // the localStorage items the store lives in
     std::unique_ptr<JsonBlobPreferenceStore> store_;
+    std::unique_ptr<PageHaptics> haptics_;
     std::unique_ptr<WebGlBackend> backend_;
     std::unique_ptr<TextRasterizer> text_;
     std::unique_ptr<FrameComposer> composer_;
