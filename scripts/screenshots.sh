@@ -34,5 +34,6 @@ shot twelve-phone docs/saves/twelve.json 20 --script docs/saves/twelve-toll.scri
 shot offer docs/saves/busy.json 12 --script docs/saves/offer.script
 shot advert docs/saves/busy.json 14 --script docs/saves/advert.script
 shot keys docs/saves/busy.json 45 --script docs/saves/keys.script
+shot settings docs/saves/busy.json 13 --script docs/saves/settings.script
 # The harbour is off the toll view: the ship and its pop-up come from a render test that frames it.
 echo "docs/ship.png, docs/bonus.png: TK_SHOTS_DIR=docs xvfb-run -a build/ci/tests/tk_tests --gtest_filter='AdvertRenderTest.TheDockedShip*'"
