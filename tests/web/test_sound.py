@@ -1,5 +1,5 @@
 """The page's sound in Debian's headless Chromium: nothing is asked of Web Audio before the player's
-first touch, which starts it; a hidden tab suspends it; a browser without Web Audio plays on in
+first touch, which starts it; a hidden tab or sound switched off suspends it; a browser without Web Audio plays on in
 silence, with one line in the log and no error.
 
 Chromium runs with --mute-audio: the context runs and pulls samples, and nothing reaches a speaker.
@@ -71,6 +71,17 @@ class SoundInThePage(unittest.TestCase):
         self.assertEqual(self.audio()["state"], "suspended")
         self.browser.show()
         self.browser.wait_for(f"{AUDIO}.state === 'running'")
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_sound_switched_off_in_the_settings_suspends_it(self):
+        self.open_game()
+        self.browser.wait_for("tollkeeper.state().interface.settingsButton.reachable")
+        self.touch_button("settingsButton")
+        self.browser.wait_for(f"{AUDIO}.state === 'running'")
+        self.browser.wait_for("tollkeeper.state().interface.soundToggle.reachable")
+        for heard in ("suspended", "running"):
+            self.touch_button("soundToggle")
+            self.browser.wait_for(f"{AUDIO}.state === '{heard}'")
         self.assertEqual(self.browser.console_errors(), [])
 
     def test_without_web_audio_the_game_plays_in_silence(self):
