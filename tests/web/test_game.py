@@ -144,6 +144,26 @@ class GameInTheBrowser(unittest.TestCase):
         )
         self.browser.wait_for("tollkeeper.state().scenes[0].money > 0")
 
+    def test_the_keyboard_plays_the_page_as_it_plays_the_window(self):
+        # Tab stays in the game (the page would move its own focus): round to the map button.
+        for _ in range(20):
+            if self.state()["focus"] == "mapSelectionButton":
+                break
+            self.browser.key("Tab")
+        self.assertEqual(self.state()["focus"], "mapSelectionButton")
+        self.assertTrue(self.browser.evaluate("document.activeElement === document.getElementById('canvas')"))
+        self.browser.key("Enter")
+        self.browser.wait_for("tollkeeper.state().mapSelection.panelShown")
+        # While the debug controls are shown, Escape is theirs alone; then it closes the map panel.
+        debug_shown = "getComputedStyle(document.getElementById('debug')).display !== 'none'"
+        self.browser.key("F1")
+        self.browser.wait_for(debug_shown)
+        self.browser.key("Escape")
+        self.browser.wait_for(f"!({debug_shown})")
+        self.assertTrue(self.state()["mapSelection"]["panelShown"])
+        self.browser.key("Escape")
+        self.browser.wait_for("!tollkeeper.state().mapSelection.panelShown")
+
     def test_a_full_storage_is_reported_and_the_last_save_stays(self):
         self.browser.hide()
         self.browser.show()
