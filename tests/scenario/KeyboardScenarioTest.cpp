@@ -124,7 +124,7 @@ TEST_F(KeyboardScenarioTest, TabReachesEveryUsableButtonOfTheTollViewAndEnterPre
     EXPECT_EQ(reached, FingerReachable()) << "every button a finger could press, and no other";
     for (const char* name : {"clickerButton", "carUpgradeButton", "gateUpgradeButton", "moneyUpgradeButton",
                              "carSpawnUpgradeButton", "laneUpgradeButton", "cityPanelButton", "cameraButton",
-                             "mapSelectionButton", "doubleMoneyButton"})
+                             "mapSelectionButton", "doubleMoneyButton", "settingsButton"})
         EXPECT_TRUE(reached.contains(name)) << name;
     // Reading order: the upgrades are the bottom row, left to right, and come last.
     const std::vector<std::string> lastFive(round.end() - 5, round.end());
@@ -232,6 +232,7 @@ TEST_F(KeyboardScenarioTest, EscapeClosesEachPopUpAsItsOwnButtonWould) {
         {"the map panel", "mapSelectionPanel", "mapPanelCloseButton",
          [this] { Finger("mapSelectionButton"); }},
         {"the city panel", "CityPanel", nullptr, [this] { Finger("cityPanelButton"); }},
+        {"the settings", "settingsPopUp", "settingsCloseButton", [this] { Finger("settingsButton"); }},
         {"the settings panel", "settingsPopUp", "settingsCloseButton", [this] { Finger("settingsButton"); }},
         {"the advert card", "advertCard", "advertCloseButton", advertPlayed},
         {"the reward after it", "boosterPopUp", "boosterPopUpContinueButton",
@@ -269,6 +270,19 @@ TEST_F(KeyboardScenarioTest, APopUpKeepsTheRingAmongItsOwnButtons) {
               (std::set<std::string>{"offlineCollectButton", "offlineRewardedButton"}));
 
     EXPECT_TRUE(Shown("focusRing")) << "around the pop-up's button";
+
+    // The settings, opened from the keyboard: their toggles are in the ring, and nothing beneath.
+    Fresh();
+    ASSERT_TRUE(TabTo("settingsButton"));
+    EXPECT_TRUE(Key("Enter").pressed);
+    ASSERT_TRUE(Shown("settingsPopUp"));
+    const std::vector<std::string> settings = Round("Tab");
+    const std::set<std::string> inSettings(settings.begin(), settings.end());
+    EXPECT_EQ(inSettings, FingerReachable());
+    for (const char* name : {"soundToggle", "volumeDownButton", "volumeUpButton", "notationToggle",
+                             "reduceMotionToggle", "settingsCloseButton"})
+        EXPECT_TRUE(inSettings.contains(name)) << name;
+    EXPECT_FALSE(inSettings.contains("settingsButton"));
 }
 
 }  // namespace
