@@ -86,18 +86,31 @@ bool RunAndKill(const std::vector<std::string>& args, int64_t micros, int64_t* r
 // what it took, a run struck moves it a little later again.
 class KillMoments {
   public:
-    KillMoments(int64_t earliest, int64_t latest) : earliest_(earliest), latest_(latest) {}
+    KillMoments(int64_t earliest, int64_t latest) : first_(earliest), earliest_(earliest), latest_(latest) {}
 
     // Runs `args` and kills it at the next moment; whether the kill struck it running.
     bool RunAndKill(const std::vector<std::string>& args, std::mt19937& random) {
         int64_t ranFor = 0;
         const bool struck =
             tk::RunAndKill(args, std::uniform_int_distribution<int64_t>(earliest_, latest_)(random), &ranFor);
-        latest_ = struck ? latest_ + latest_ / 20 : std::max(earliest_ + 1000, ranFor * 9 / 10);
+        if (struck) {
+            latest_ += latest_ / 20;
+        } else {
+            latest_ = std::max(first_ + 1000, ranFor * 9 / 10);
+            earliest_ = std::min(earliest_, latest_ / 2);
+        }
         return struck;
     }
 
+    // The last kill came before what the test looks at (a sanitizer build on a loaded machine starts
+    // slowly): the moments move later, the earliest half way toward the latest.
+    void TooEarly() {
+        earliest_ = (earliest_ + latest_) / 2;
+        latest_ += latest_ / 4;
+    }
+
   private:
+    int64_t first_;
     int64_t earliest_;
     int64_t latest_;
 };
@@ -401,10 +414,15 @@ TEST_F(CrashSafetyTest, AKillRightAfterAPurchaseStillPaysTheTimeSinceTheLastSave
         if (k % 28 == 0) std::filesystem::remove_all(dataDir);
         const bool killed = moments.RunAndKill(run(k), random);
         struck += killed;
-        if (!std::filesystem::exists(dataDir + "/tollkeeper.db")) continue;
-        ASSERT_EQ(IntegrityOf(dataDir + "/tollkeeper.db"), "ok");
-        const nlohmann::json now = Export();
-        if (!now.contains("scene_0")) continue;  // killed before the first save
+        const bool saved = std::filesystem::exists(dataDir + "/tollkeeper.db");
+        if (saved) {
+            ASSERT_EQ(IntegrityOf(dataDir + "/tollkeeper.db"), "ok");
+        }
+        const nlohmann::json now = saved ? Export() : nlohmann::json::object();
+        if (!now.contains("scene_0")) {  // killed before the first save
+            if (killed) moments.TooEarly();
+            continue;
+        }
         ASSERT_TRUE(IsWholeRecord<SceneData>(now.at("scene_0").get<std::string>(), 13)) << now.at("scene_0");
         ExpectTheNextStartPaysTheHourSince(now);
         paid += killed;
