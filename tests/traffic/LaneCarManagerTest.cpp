@@ -275,6 +275,34 @@ TEST_F(TrafficCarFlow, AParkedCarIsReusedWithItsModelAndNoNewCarIsBuilt) {
     EXPECT_EQ(world.objects().size(), objects) << "a car from the pool, not a new one";
 }
 
+// The lane's queue is the cars' state and their transforms only show it: through spawns, cars
+// set back at the gate, releases and parking, every car on the road is drawn where its lane has
+// it, and every parked one waits alive, out of sight.
+TEST_F(TrafficCarFlow, EveryCarIsDrawnWhereItsLaneHasIt) {
+    InitLane();
+    cars().SetCarSpeed(5.0f);  // over the stop window in one step: the lane sets the car back
+    cars().SetCarSpawnRate(1.5f);
+    gate().SetTollSpeed(0.5f);
+    bool parked = false, setBack = false;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        Step();
+        const CarQueue& queue = cars().Queue();
+        ASSERT_EQ(queue.cars(), cars().ActiveCars());
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            ASSERT_EQ(queue.car(i)->transform().localPosition(), queue.Position(i))
+                << "car " << i << ", frame " << frame;
+            if (queue.Phase(i) == CarPhase::AtToll) setBack |= std::abs(NoseX(queue.car(i)) - kStopX) < 1e-3f;
+        }
+        for (const Car* car : cars().PooledCars()) {
+            parked = true;
+            ASSERT_TRUE(car->gameObject().activeInHierarchy());
+            ASSERT_GT(car->transform().position().y, 1000.0f);
+        }
+    }
+    EXPECT_TRUE(setBack) << "a toll car stood right at the stop point";
+    EXPECT_TRUE(parked);
+}
+
 TEST_F(TrafficCarFlow, AMissingCarTemplateIsReportedAndTheLaneKeepsTrying) {
     World bare{3};
     GameObject* root = bare.CreateObject("Map");
