@@ -23,7 +23,8 @@ constexpr const char* kDescription =
 constexpr const char* kFooter =
     "Script lines: TIME ACTION [ARGS], TIME in seconds of game time, in order; '#' starts a comment line.\n"
     "  press NAME | tap | pause | resume | quit | clock +SECONDS | clock -SECONDS\n"
-    "  advert finish|skip|fail | debug OPTION [VALUE] | screenshot FILE | dump FILE\n"
+    "  key Tab|Shift+Tab|Enter|Space|Escape|1..9 | advert finish|skip|fail | debug OPTION [VALUE]\n"
+    "  screenshot FILE | dump FILE\n"
     "--control -: one command a line on standard input (step SECONDS, state, quit, or a script action\n"
     "  without its time), each answered by one JSON line on standard output.\n"
     "--import-save, --export-save and --reset act on the saved game and exit (import before export;\n"
