@@ -10,6 +10,7 @@
 #include "app/Script.h"
 #include "app/sdl/WindowApp.h"
 #include "dump/StateDump.h"
+#include "engine/ui/KeyPress.h"
 #include "engine/ui/PressTargets.h"
 #include "render/ScreenFit.h"
 #include "scenario/GameFixture.h"
@@ -81,6 +82,9 @@ class WindowParityTest : public GameFixture {
                         if (!minimised)
                             Click(g, a.kind == ScriptActionKind::Tap ? std::string(kTapButtonName) : a.name);
                         break;
+                    case ScriptActionKind::Key:
+                        if (!minimised) Strike(a.key);
+                        break;
                     case ScriptActionKind::Pause:
                     case ScriptActionKind::Resume:
                         minimised = a.kind == ScriptActionKind::Pause;
@@ -91,7 +95,8 @@ class WindowParityTest : public GameFixture {
                         clock.Set(start + clockOffset + TimeSpan::FromSeconds(FrameStartTime(frames)));
                         break;
                     default:
-                        ADD_FAILURE() << "the window test plays presses, pauses, resumes and clock lines";
+                        ADD_FAILURE()
+                            << "the window test plays presses, keys, pauses, resumes and clock lines";
                 }
             }
             return true;
@@ -116,6 +121,23 @@ class WindowParityTest : public GameFixture {
             e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             e.button.x = static_cast<Sint32>(std::lround(point.x));
             e.button.y = static_cast<Sint32>(std::lround(point.y));
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+    }
+
+    // The key pressed and let go, as the keyboard reports it.
+    static void Strike(const KeyPress& press) {
+        SDL_Keycode sym = SDLK_0 + DigitOf(press.key);
+        if (press.key == Key::Tab) sym = SDLK_TAB;
+        if (press.key == Key::Enter) sym = SDLK_RETURN;
+        if (press.key == Key::Space) sym = SDLK_SPACE;
+        if (press.key == Key::Escape) sym = SDLK_ESCAPE;
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = sym;
+            e.key.keysym.mod = press.shift ? KMOD_LSHIFT : KMOD_NONE;
             ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
         }
     }
@@ -156,6 +178,28 @@ TEST_F(WindowParityTest, PressesPausesAndResumesEndInTheSameStateAsHeadless) {
     EXPECT_FALSE(Shown("boosterPopUp")) << "an advert was watched and its reward taken";
 
     const std::string window = ThroughTheWindow(script, 20);
+    EXPECT_EQ(window, headless);
+}
+
+TEST_F(WindowParityTest, KeysEndInTheSameStateAsHeadless) {
+    const char* text =
+        "0.5 key Space\n"  // no focus: the tap button
+        "1 key Tab\n"
+        "1 key Tab\n"
+        "1.5 key Shift+Tab\n"
+        "2 key Enter\n"
+        "2.5 press mapSelectionButton\n"  // a finger: the ring goes
+        "3 key Tab\n"                     // into the map panel
+        "3.5 key Escape\n"
+        "4 key 1\n"  // no money yet: refused
+        "4.5 pause\n"
+        "5 key Space\n"  // nothing takes a key while minimised
+        "5.5 resume\n"
+        "6 key Tab\n";
+    const Script script = *ParseScript(text, "keys.script").script;
+    const std::string headless = Headless(script, 7);
+    EXPECT_FALSE(Shown("mapSelectionPanel")) << "Escape closed it";
+    const std::string window = ThroughTheWindow(script, 7);
     EXPECT_EQ(window, headless);
 }
 
