@@ -59,6 +59,7 @@ void CarQueue::Push(Car& car) {
     moving_.push_back(car.parkedMoving_ ? 1 : 0);
     tollCar_.push_back(0);
     lookAgain_.push_back(1);
+    standingFrom_ = cars_.size();  // the run, if any, no longer reaches the back
 }
 
 void CarQueue::PopFront() {
@@ -79,6 +80,8 @@ void CarQueue::PopFront() {
     tollCar_.erase(tollCar_.begin());
     lookAgain_.erase(lookAgain_.begin());
     if (!phase_.empty() && phase_.front() == CarPhase::Following) phase_.front() = CarPhase::Leading;
+    // The run keeps its cars; its first one may have been the car that left.
+    if (standingFrom_ > 1) --standingFrom_;
 }
 
 std::size_t CarQueue::IndexOf(const Car& car) const {
@@ -87,6 +90,7 @@ std::size_t CarQueue::IndexOf(const Car& car) const {
 
 void CarQueue::Reread(std::size_t i) {
     position_[i] = transforms_[i]->localPosition();
+    Touched(i);
     lookAgain_[i] = 1;
     if (i + 1 < lookAgain_.size()) lookAgain_[i + 1] = 1;
 }
@@ -116,7 +120,10 @@ void CarQueue::Step(float step) {
     }
     const glm::vec3* stride = stride_.data();
     const glm::vec3* passedStride = passedStride_.data();
-    for (std::size_t i = 0; i < count; ++i) {
+    // The cars of the standing run at the back neither step nor find anything new ahead, but for
+    // its first one, whose car ahead may have stepped.
+    const std::size_t from = std::min(standingFrom_, count);
+    for (std::size_t i = 0; i < from; ++i) {
         if (!moving[i] || phase[i] == CarPhase::AtToll) continue;
         position[i] += phase[i] == CarPhase::Passed ? passedStride[i] : stride[i];
         transforms_[i]->SetLocalPosition(position[i]);
@@ -129,22 +136,30 @@ void CarQueue::Step(float step) {
     uint8_t* lookAgain = lookAgain_.data();
     const float* nose = nose_.data();
     const float* tail = tail_.data();
-    for (std::size_t i = count; i-- > 0;) {
-        if (phase[i] == CarPhase::AtToll) continue;
+    // The run of standing followers at the back, as far as it is known to reach, grows towards the
+    // front while the cars looked at stand too.
+    std::size_t run = std::min(from + 1, count);
+    bool extending = true;
+    for (std::size_t i = run; i-- > 0;) {
         if (phase[i] == CarPhase::Following && tollCar[i]) phase[i] = CarPhase::Leading;
-        if (phase[i] != CarPhase::Following) {
+        if (phase[i] == CarPhase::Leading || phase[i] == CarPhase::Passed) {
             moving[i] = 1;
-            continue;
+        } else if (phase[i] == CarPhase::Following) {
+            const bool aheadStepped = moving[i - 1] && phase[i - 1] != CarPhase::AtToll;
+            if (moving[i] || aheadStepped || lookAgain[i]) {
+                lookAgain[i] = 0;
+                moving[i] = MustWait(i, position[i].x + nose[i], position[i - 1].x + tail[i - 1]) ? 0 : 1;
+            }
         }
-        const bool aheadStepped = moving[i - 1] && phase[i - 1] != CarPhase::AtToll;
-        if (!moving[i] && !aheadStepped && !lookAgain[i]) continue;
-        lookAgain[i] = 0;
-        moving[i] = MustWait(i, position[i].x + nose[i], position[i - 1].x + tail[i - 1]) ? 0 : 1;
+        extending = extending && phase[i] == CarPhase::Following && !moving[i];
+        if (extending) run = i;
     }
+    standingFrom_ = run;
 }
 
 void CarQueue::StepInWorld(float step) {
     const std::size_t count = cars_.size();
+    standingFrom_ = count;  // looks at every car, and keeps no run for Step
     for (std::size_t i = 0; i < count; ++i) {
         const CarPhase phase = phase_[i];
         if (phase == CarPhase::AtToll) continue;

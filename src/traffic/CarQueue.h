@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -60,13 +61,24 @@ class CarQueue {
     bool IsTollCar(std::size_t i) const { return tollCar_[i] != 0; }
     const glm::vec3& Position(std::size_t i) const { return position_[i]; }
 
-    void SetTollCar(std::size_t i, bool value) { tollCar_[i] = value ? 1 : 0; }
-    void EnterToll(std::size_t i) { phase_[i] = CarPhase::AtToll; }
-    void ExitToll(std::size_t i) { phase_[i] = CarPhase::Passed; }
+    void SetTollCar(std::size_t i, bool value) {
+        tollCar_[i] = value ? 1 : 0;
+        Touched(i);
+    }
+    void EnterToll(std::size_t i) {
+        phase_[i] = CarPhase::AtToll;
+        Touched(i);
+    }
+    void ExitToll(std::size_t i) {
+        phase_[i] = CarPhase::Passed;
+        Touched(i);
+    }
     // The car's transform was placed by its lane (set back to the stop point): its state follows.
     void Reread(std::size_t i);
 
   private:
+    // Car i changed from outside a step: the standing run, if it reached it, now begins behind it.
+    void Touched(std::size_t i) { standingFrom_ = std::max(standingFrom_, i + 1); }
     // The steps of car i, `step` units along its heading and a released car's longer one, turned
     // into the lane's space: kept, as a lane's pace rarely changes and its cars never turn.
     void TurnStrides(std::size_t i, float step);
@@ -96,6 +108,9 @@ class CarQueue {
     // Whether the car looks ahead in the next frame even if neither it nor the car ahead stepped:
     // it is new, or one of the two was placed.
     std::vector<uint8_t> lookAgain_;
+    // The cars from here to the back stood after the last step, each behind one that stood: in the
+    // next step none of them moves, and none but the first can find anything new ahead.
+    std::size_t standingFrom_ = 0;
 };
 
 }  // namespace tk

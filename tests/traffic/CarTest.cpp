@@ -195,6 +195,60 @@ TEST_F(TrafficCar, TheLanesLoopStepsAsTheCarsTransformsWould) {
     EXPECT_EQ(lanes[0].spawned, kCars);
 }
 
+// A queue that stands still behind a car at the gate is not looked at car by car; a car deep in
+// it that is changed from outside a step (made the toll car, placed anew) is, and those behind it
+// follow, as stepping every car through its transforms has it.
+TEST_F(TrafficCar, ACarChangedDeepInAStandingQueueIsLookedAtAgain) {
+    struct Case {
+        const char* what;
+        std::function<void(CarQueue&)> change;
+    };
+    const Case cases[] = {
+        {"made the toll car", [](CarQueue& q) { q.SetTollCar(3, true); }},
+        {"set back",
+         [](CarQueue& q) {
+             Transform& t = q.car(3)->transform();
+             t.SetLocalPosition(t.localPosition() - glm::vec3(6.0f, 0.0f, 0.0f));
+             q.Reread(3);
+         }},
+        {"released", [](CarQueue& q) { q.ExitToll(3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CarQueue queues[2];
+        for (CarQueue& q : queues) {
+            GameObject* lane = world.CreateObject("Lane");
+            for (int n = 0; n < 6; ++n) {
+                Car* car = MarkedCar();
+                car->gameObject().SetParent(lane, false);
+                Transform& t = car->transform();
+                t.SetLocalPosition({-6.5f * static_cast<float>(n), 0.0f, 0.0f});  // gaps of 2.5
+                q.Push(*car);
+            }
+            q.EnterToll(0);
+        }
+        float changedAt = 0.0f;
+        for (int frame = 0; frame < 40; ++frame) {
+            if (frame == 10) {
+                for (CarQueue& q : queues) c.change(q);
+                changedAt = queues[0].Position(3).x;
+            }
+            queues[0].Step(0.5f);
+            queues[1].StepInWorld(0.5f);
+            for (std::size_t i = 0; i < 6; ++i) {
+                ASSERT_EQ(queues[0].Position(i), queues[1].Position(i)) << "car " << i << ", frame " << frame;
+                ASSERT_EQ(queues[0].Moving(i), queues[1].Moving(i)) << "car " << i << ", frame " << frame;
+                ASSERT_EQ(queues[0].Phase(i), queues[1].Phase(i)) << "car " << i << ", frame " << frame;
+            }
+            if (frame == 9) {
+                for (std::size_t i = 1; i < 6; ++i)
+                    ASSERT_FALSE(queues[0].Moving(i)) << "car " << i << " stands";
+            }
+        }
+        EXPECT_GT(queues[0].Position(3).x, changedAt + 2.0f) << "the changed car drove on";
+    }
+}
+
 // The step turned into the car's heading is kept between frames: a new pace and a released car's
 // faster step each turn it anew, to exactly what turning it every frame gives, whatever the heading.
 TEST_F(TrafficCar, ANewPaceOrHeadingTurnsTheStepAnew) {
