@@ -58,6 +58,8 @@ void BuildSettings(GameScene& scene) {
     GameObject* holder = ui.Layer(scene.popUps, "SettingsPanel");
     auto* panel = holder->AddComponent<SettingsPanel>();
     panel->defaults.reduceMotion = scene.hostPrefersReducedMotion;
+    panel->onColor = palette::kButtonGreen;
+    panel->offColor = palette::kAsphaltLocked;
     GameObject* popUp = ui.Layer(holder, "settingsPopUp");
     ui.Dimmer(popUp, palette::kDimmer);
     // The vibration row is there only where the device can buzz; the window holds the rows shown.

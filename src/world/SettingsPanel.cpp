@@ -6,7 +6,6 @@
 #include "core/EventManager.h"
 #include "core/SaveManager.h"
 #include "economy/CurrencyStringConverter.h"
-#include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
@@ -21,18 +20,15 @@ namespace tk {
 
 namespace {
 
-constexpr Color kOn = Color::FromHex(0x3DBE6C);
-constexpr Color kOff = Color::FromHex(0x5E6168);
-
 // An amount whose text tells the three notations apart: "15M", "1.5e7", "15e6".
 constexpr double kNotationExample = 1.5e7;
 
-void ShowSwitch(Text* text, Image* button, bool on) {
-    if (text) text->text = on ? "ON" : "OFF";
-    if (button) button->color = on ? kOn : kOff;
-}
-
 }  // namespace
+
+void SettingsPanel::ShowSwitch(Text* text, Image* button, bool on) const {
+    if (text) text->text = on ? "ON" : "OFF";
+    if (button) button->color = on ? onColor : offColor;
+}
 
 void SettingsPanel::Awake() {
     audio_ = world().GetService<AudioService>();

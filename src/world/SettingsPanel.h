@@ -2,6 +2,7 @@
 
 #include "core/PlayerSettings.h"
 #include "core/Subscription.h"
+#include "engine/Color.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -41,6 +42,8 @@ class SettingsPanel : public Component {
     Image* soundButton = nullptr;
     Image* reduceMotionButton = nullptr;
     Image* vibrationButton = nullptr;
+    Color onColor{0, 1, 0, 1};  // a switch's button while it is on, and while it is off
+    Color offColor{0.5f, 0.5f, 0.5f, 1};
 
     void Awake() override;
 
@@ -64,6 +67,7 @@ class SettingsPanel : public Component {
     void Changed();
     void Apply();
     void ShowValues();
+    void ShowSwitch(Text* text, Image* button, bool on) const;
     void OnTap();
 
     PlayerSettings settings_;
