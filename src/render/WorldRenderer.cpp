@@ -143,12 +143,13 @@ bool WorldRenderer::Cull(const glm::mat4& m) {
 }
 
 void WorldRenderer::AddSparks(const ParticleSystem& particles) {
-    const Particle* p = particles.particles();
-    for (int i = 0; i < particles.aliveCount(); ++i) {
-        const glm::vec3 c = glm::vec3(view_ * glm::vec4(p[i].position, 1.0f));
-        const float radius = particles.SizeAt(p[i]) * 0.5f;
+    const ParticlePool& pool = particles.particles();
+    for (int i = 0; i < pool.size(); ++i) {
+        const glm::vec3 c = glm::vec3(view_ * glm::vec4(pool.PositionAt(i), 1.0f));
+        const float life = particles.LifeAt(i);
+        const float radius = particles.SizeAtLife(i, life) * 0.5f;
         if (std::abs(c.x) - radius > screenHalf_.x || std::abs(c.y) - radius > screenHalf_.y) continue;
-        const Rgba8 color = ToRgba8(particles.ColorAt(p[i]));
+        const Rgba8 color = ToRgba8(particles.ColorAtLife(life));
         if (color.a == 0) continue;
         sparks_.push_back({ToPixel(c), std::max(1.0f, radius * std::abs(ax_)), color});
     }

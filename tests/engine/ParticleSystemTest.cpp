@@ -30,10 +30,10 @@ class ParticleSystemTest : public ::testing::Test {
 TEST_F(ParticleSystemTest, ABurstFliesOutFromTheObjectAndDiesAtItsLifetime) {
     particles->Play();
     ASSERT_EQ(particles->aliveCount(), 6);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(particles->particles()[i].position, glm::vec3(5, 2, -3));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(particles->particles().At(i).position, glm::vec3(5, 2, -3));
     Step(6);
     for (int i = 0; i < particles->aliveCount(); ++i) {
-        const Particle& p = particles->particles()[i];
+        const Particle p = particles->particles().At(i);
         EXPECT_GT(glm::length(p.position - glm::vec3(5, 2, -3)), 0.5f);
         EXPECT_GT(p.velocity.y, 0.0f) << "thrown up along the axis";
         EXPECT_LT(particles->ColorAt(p).a, 1.0f) << "fading";
@@ -87,9 +87,9 @@ TEST_F(ParticleSystemTest, ASpentSystemSleepsUntilPlayedOrEmittingAgain) {
         else
             particles->Emit(3);
         EXPECT_TRUE(particles->receivesUpdates());
-        const glm::vec3 before = particles->particles()[0].position;
+        const glm::vec3 before = particles->particles().At(0).position;
         Step(1);
-        EXPECT_NE(particles->particles()[0].position, before);
+        EXPECT_NE(particles->particles().At(0).position, before);
         particles->Stop();
         Step(1);
         EXPECT_TRUE(particles->receivesUpdates()) << "stopped, with sparks still in flight";

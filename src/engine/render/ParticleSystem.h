@@ -1,23 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/render/ParticlePool.h"
 
 namespace tk {
-
-// One spark of a particle system, in world space.
-struct Particle {
-    glm::vec3 position{0.0f};
-    glm::vec3 velocity{0.0f};
-    float age = 0.0f;
-    float lifetime = 1.0f;
-    float size = 1.0f;
-};
 
 // Sparks thrown from the object's position: a burst when played and, while playing, a steady
 // stream. Each spark lives for its lifetime, flies with its velocity under gravity and fades from
@@ -52,21 +44,25 @@ class ParticleSystem : public Component {
     void Emit(int count);
 
     bool isPlaying() const { return playing_; }  // emitting
-    bool isAlive() const { return playing_ || alive_ > 0; }
+    bool isAlive() const { return playing_ || pool_.size() > 0; }
     float age() const { return age_; }
     int playCount() const { return plays_; }
-    int aliveCount() const { return alive_; }
-    const Particle* particles() const { return pool_.data(); }
-    // The colour of a spark at this point of its life.
-    Color ColorAt(const Particle& p) const;
-    float SizeAt(const Particle& p) const;
+    int aliveCount() const { return pool_.size(); }
+    // The sparks in flight, in the order they are drawn.
+    const ParticlePool& particles() const { return pool_; }
+    // How far the i-th spark in flight is through its life, from 0 to 1.
+    float LifeAt(int i) const { return LifeOf(pool_.AgeAt(i), pool_.LifetimeAt(i)); }
+    // The colour and size of a spark at this point of its life.
+    Color ColorAtLife(float t) const;
+    float SizeAtLife(int i, float t) const { return pool_.SizeAt(i) * (1.0f - t * (2.0f / 3.0f)); }
+    Color ColorAt(const Particle& p) const { return ColorAtLife(LifeOf(p.age, p.lifetime)); }
 
   private:
+    static float LifeOf(float age, float lifetime) { return std::clamp(age / lifetime, 0.0f, 1.0f); }
     void EnsurePool();
     float NextUnit();  // uniform in [0, 1)
 
-    std::vector<Particle> pool_;  // the first alive_ entries are in flight
-    int alive_ = 0;
+    ParticlePool pool_;
     bool playing_ = false;
     float age_ = 0.0f;
     float emitDebt_ = 0.0f;
