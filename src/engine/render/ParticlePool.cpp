@@ -7,17 +7,20 @@ namespace tk {
 namespace {
 
 // The arrays never overlap; saying so lets the compiler step several sparks at once without
-// checking at run time whether a store into one array changes another.
-void StepFlight(int n, float dt, float fall, float* __restrict age, float* __restrict x, float* __restrict y,
-                float* __restrict z, const float* __restrict vx, float* __restrict vy,
-                const float* __restrict vz) {
+// checking at run time whether a store into one array changes another. Returns how many are spent.
+int StepFlight(int n, float dt, float fall, float* __restrict age, const float* __restrict lifetime,
+               float* __restrict x, float* __restrict y, float* __restrict z, const float* __restrict vx,
+               float* __restrict vy, const float* __restrict vz) {
+    int spent = 0;
     for (int i = 0; i < n; ++i) {
         age[i] += dt;
+        spent += age[i] >= lifetime[i] ? 1 : 0;
         vy[i] -= fall;
         x[i] += vx[i] * dt;
         y[i] += vy[i] * dt;
         z[i] += vz[i] * dt;
     }
+    return spent;
 }
 
 }  // namespace
@@ -67,16 +70,18 @@ void ParticlePool::Step(float dt, float fall) {
     if (count_ == 0) return;
     // A spent spark is moved too before it goes: it is never drawn, and every spark then takes
     // the same path through the loop.
-    StepFlight(count_, dt, fall, age_.data(), x_.data(), y_.data(), z_.data(), vx_.data(), vy_.data(),
-               vz_.data());
+    int spent = StepFlight(count_, dt, fall, age_.data(), lifetime_.data(), x_.data(), y_.data(), z_.data(),
+                           vx_.data(), vy_.data(), vz_.data());
     // The last spark fills a spent one's place and is looked at there in turn, which leaves the
-    // survivors in the order a swap-remove during the step would.
+    // survivors in the order a swap-remove during the step would. Once the last spent one is gone,
+    // the rest need no look.
     const float* const age = age_.data();
     const float* const lifetime = lifetime_.data();
     int alive = count_;
-    for (int i = 0; i < alive;) {
+    for (int i = 0; spent > 0 && i < alive;) {
         if (age[i] >= lifetime[i]) {
             Move(--alive, i);
+            --spent;
             continue;
         }
         ++i;
