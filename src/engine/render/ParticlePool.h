@@ -17,8 +17,8 @@ struct Particle {
 
 // The sparks of one system as parallel arrays, so that a step runs in plain loops the compiler
 // turns into vector code. Each spark sees the same float operations in the same order as a step
-// over `Particle` records would, and a spent spark takes the place of the last one in flight, as
-// a swap-remove over records does: positions, colours and the drawing order stay the same bits.
+// over `Particle` records would, and the last spark in flight takes a spent one's place, as a
+// swap-remove over records does: positions, colours and the drawing order stay the same bits.
 class ParticlePool {
   public:
     // Room for `capacity` sparks; the sparks in flight beyond it are dropped.
