@@ -99,5 +99,17 @@ TEST_F(ParticleSystemTest, ASpentSystemSleepsUntilPlayedOrEmittingAgain) {
     }
 }
 
+// The axis is remembered between emissions; turning the system throws the next sparks the new way.
+TEST_F(ParticleSystemTest, SparksFollowTheDirectionAtTheirEmission) {
+    particles->spread = 0.0f;
+    const glm::vec3 directions[] = {{0, 1, 0}, {0, -2, 0}, {3, 0, 0}, {0, 1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        particles->direction = directions[i];
+        particles->Emit(1);
+        const glm::vec3 v = particles->particles().At(i).velocity;
+        EXPECT_GT(glm::dot(glm::normalize(v), glm::normalize(directions[i])), 0.999f) << "emission " << i;
+    }
+}
+
 }  // namespace
 }  // namespace tk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -51,11 +52,20 @@ void ParticleSystem::Emit(int count) {
     if (count <= 0 || pool_.capacity() == 0) return;
     SetReceivesUpdates(true);
     const glm::vec3 origin = transform().position();
-    const glm::vec3 axis = glm::length(direction) > 1e-6f ? glm::normalize(direction) : glm::vec3(0, 1, 0);
-    // Two directions across the axis, to scatter the sparks around it.
-    const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-    const glm::vec3 across1 = glm::normalize(glm::cross(axis, helper));
-    const glm::vec3 across2 = glm::cross(axis, across1);
+    // A stream emits a spark or two a frame along an axis that seldom changes: its frame is worked
+    // out again only when the direction's bits change.
+    if (std::memcmp(&frameDirection_, &direction, sizeof direction) != 0 || !frameKnown_) {
+        frameDirection_ = direction;
+        frameKnown_ = true;
+        axis_ = glm::length(direction) > 1e-6f ? glm::normalize(direction) : glm::vec3(0, 1, 0);
+        // Two directions across the axis, to scatter the sparks around it.
+        const glm::vec3 helper = std::abs(axis_.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+        across1_ = glm::normalize(glm::cross(axis_, helper));
+        across2_ = glm::cross(axis_, across1_);
+    }
+    const glm::vec3 axis = axis_;
+    const glm::vec3 across1 = across1_;
+    const glm::vec3 across2 = across2_;
     const int room = pool_.capacity() - pool_.size();
     for (int i = 0; i < std::min(count, room); ++i) {
         Particle p;

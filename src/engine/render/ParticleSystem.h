@@ -68,6 +68,9 @@ class ParticleSystem : public Component {
     float emitDebt_ = 0.0f;
     int plays_ = 0;
     uint32_t state_ = 0;
+    glm::vec3 frameDirection_{0.0f};  // the direction the axis and the two across it were made from
+    bool frameKnown_ = false;
+    glm::vec3 axis_{0.0f, 1.0f, 0.0f}, across1_{1.0f, 0.0f, 0.0f}, across2_{0.0f, 0.0f, 1.0f};
 };
 
 }  // namespace tk
