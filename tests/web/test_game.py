@@ -39,20 +39,39 @@ def why_not():
     return browser.missing()
 
 
-class GameInTheBrowser(unittest.TestCase):
+def need(reason):
+    """Skips the test for `reason` (fails it, where ./test requires the browser build); none: goes on."""
+    if reason:
+        if REQUIRED:
+            raise AssertionError(reason)
+        raise unittest.SkipTest(reason)
+
+
+class PageTest(unittest.TestCase):
+    """A test of the game in `self.browser`, which touches its buttons by name as a finger would."""
+
+    def touch_button(self, name):
+        rect = self.browser.evaluate("tollkeeper.rect(arguments[0])", name)
+        self.assertIsNotNone(rect, f"{name} is not shown")
+        left, top, width, height = rect
+        box = self.browser.canvas_box()
+        self.browser.touch_page(box["left"] + left + width / 2, box["top"] + top + height / 2)
+
+
+class SiteTest(PageTest):
+    """A PageTest whose class shares one server of the browser build."""
+
     @classmethod
     def setUpClass(cls):
-        reason = why_not()
-        if reason:
-            if REQUIRED:
-                raise AssertionError(reason)
-            raise unittest.SkipTest(reason)
+        need(why_not())
         cls.server = browser.StaticServer(SITE)
 
     @classmethod
     def tearDownClass(cls):
         cls.server.close()
 
+
+class GameInTheBrowser(SiteTest):
     def setUp(self):
         # A browser of its own for each test: one that has never seen the game.
         self.browser = browser.Browser(viewport=PHONE, scale=2, mobile=True)
@@ -70,13 +89,6 @@ class GameInTheBrowser(unittest.TestCase):
 
     def state(self):
         return self.browser.evaluate("tollkeeper.state()")
-
-    def touch_button(self, name):
-        rect = self.browser.evaluate("tollkeeper.rect(arguments[0])", name)
-        self.assertIsNotNone(rect, f"{name} is not shown")
-        left, top, width, height = rect
-        box = self.browser.canvas_box()
-        self.browser.touch_page(box["left"] + left + width / 2, box["top"] + top + height / 2)
 
     def debug(self, option, value=0):
         self.browser.run("Module.ccall('tk_debug_set', null, ['string', 'number'], arguments);", option, value)
@@ -216,21 +228,8 @@ WITHOUT = {
 }
 
 
-class TwoTabs(unittest.TestCase):
+class TwoTabs(SiteTest):
     """Two tabs of one browser share the save: one plays, the other waits and never saves over it."""
-
-    @classmethod
-    def setUpClass(cls):
-        reason = why_not()
-        if reason:
-            if REQUIRED:
-                raise AssertionError(reason)
-            raise unittest.SkipTest(reason)
-        cls.server = browser.StaticServer(SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.close()
 
     def open_tab(self, b, script, new=False):
         if new:

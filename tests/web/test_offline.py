@@ -14,7 +14,7 @@ import unittest
 from pathlib import Path
 
 import browser
-from test_game import PHONE, READY, REQUIRED, SITE, why_not
+from test_game import PHONE, READY, SITE, PageTest, need, why_not
 
 WORKER = "service-worker.js"
 CONTROLLED = "navigator.serviceWorker && navigator.serviceWorker.controller !== null"
@@ -22,15 +22,12 @@ UPDATED = "updated — reload"
 UPDATED_SHOWN = "getComputedStyle(document.getElementById('updated')).display !== 'none'"
 
 
-class OfflineSite(unittest.TestCase):
+class OfflineSite(PageTest):
     def setUp(self):
         reason = why_not()
         if not reason and not (SITE / WORKER).is_file():
             reason = f"the browser build in {SITE} has no {WORKER}: build it again"
-        if reason:
-            if REQUIRED:
-                raise AssertionError(reason)
-            raise unittest.SkipTest(reason)
+        need(reason)
         folder = Path(tempfile.mkdtemp(prefix="tk-site-"))
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         self.site = folder / "site"
@@ -52,13 +49,6 @@ class OfflineSite(unittest.TestCase):
         self.browser.open(self.server.url("index.html?test"))
         self.browser.wait_for(READY, timeout=60)
         self.browser.wait_for(CONTROLLED, timeout=60)
-
-    def touch_button(self, name):
-        rect = self.browser.evaluate("tollkeeper.rect(arguments[0])", name)
-        self.assertIsNotNone(rect, f"{name} is not shown")
-        left, top, width, height = rect
-        box = self.browser.canvas_box()
-        self.browser.touch_page(box["left"] + left + width / 2, box["top"] + top + height / 2)
 
     def test_with_the_server_gone_a_reload_still_plays(self):
         self.open_kept()
@@ -119,10 +109,7 @@ class Installable(unittest.TestCase):
 
     def test_the_manifest_names_an_app_with_its_icons(self):
         if not (SITE / "manifest.webmanifest").is_file():
-            reason = f"the browser build is not in {SITE}"
-            if REQUIRED:
-                raise AssertionError(reason)
-            raise unittest.SkipTest(reason)
+            need(f"the browser build is not in {SITE}")
         manifest = json.loads((SITE / "manifest.webmanifest").read_text())
         for key in ("name", "short_name", "start_url", "theme_color", "background_color"):
             self.assertTrue(manifest.get(key), key)

@@ -9,7 +9,7 @@ pixels, every shown interface object's and every open gate's rectangle in those 
 import unittest
 
 import browser
-from test_game import READY, REQUIRED, SITE, why_not
+from test_game import READY, SiteTest
 
 # CSS pixels, device pixels to the CSS pixel, and whether it is a phone (touch) or a desktop
 # (mouse): two 19.5:9 phones and a landscape window.
@@ -31,20 +31,7 @@ def edge_strips(b, width, height, depth=2):
     ]
 
 
-class TallPhones(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        reason = why_not()
-        if reason:
-            if REQUIRED:
-                raise AssertionError(reason)
-            raise unittest.SkipTest(reason)
-        cls.server = browser.StaticServer(SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.close()
-
+class TallPhones(SiteTest):
     def open_page(self, size, scale, mobile=True):
         b = browser.Browser(viewport=size, scale=scale, mobile=mobile)
         self.addCleanup(b.close)

@@ -9,7 +9,7 @@ The page's `navigator.vibrate` is wrapped before the game loads, so that the tes
 import unittest
 
 import browser
-from test_game import PHONE, READY, REQUIRED, SITE, why_not
+from test_game import PHONE, READY, SiteTest
 
 SETTINGS = "tollkeeper.state().playerSettings"
 COUNT_BUZZES = """
@@ -18,20 +18,7 @@ if (navigator.vibrate) navigator.vibrate = (ms) => { window.tkBuzzes.push(ms); r
 """
 
 
-class SettingsInThePage(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        reason = why_not()
-        if reason:
-            if REQUIRED:
-                raise AssertionError(reason)
-            raise unittest.SkipTest(reason)
-        cls.server = browser.StaticServer(SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.close()
-
+class SettingsInThePage(SiteTest):
     def open_game(self, phone, reduced_motion=False):
         b = browser.Browser(viewport=PHONE if phone else (720, 1280), scale=2 if phone else 1, mobile=phone)
         self.addCleanup(b.close)

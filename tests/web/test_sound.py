@@ -10,26 +10,13 @@ state ("none" before the first touch, "unavailable", or Web Audio's own) and the
 import unittest
 
 import browser
-from test_game import PHONE, READY, REQUIRED, SITE, why_not
+from test_game import PHONE, READY, SiteTest
 
 AUDIO = "tollkeeper.audio()"
 NO_WEB_AUDIO = "delete window.AudioContext; delete window.webkitAudioContext;"
 
 
-class SoundInThePage(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        reason = why_not()
-        if reason:
-            if REQUIRED:
-                raise AssertionError(reason)
-            raise unittest.SkipTest(reason)
-        cls.server = browser.StaticServer(SITE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.close()
-
+class SoundInThePage(SiteTest):
     def open_game(self, before=None):
         self.browser = browser.Browser(viewport=PHONE, scale=2, mobile=True)
         self.addCleanup(self.browser.close)
@@ -40,13 +27,6 @@ class SoundInThePage(unittest.TestCase):
 
     def audio(self):
         return self.browser.evaluate(AUDIO)
-
-    def touch_button(self, name):
-        rect = self.browser.evaluate("tollkeeper.rect(arguments[0])", name)
-        self.assertIsNotNone(rect, f"{name} is not shown")
-        left, top, width, height = rect
-        box = self.browser.canvas_box()
-        self.browser.touch_page(box["left"] + left + width / 2, box["top"] + top + height / 2)
 
     def test_the_first_touch_starts_the_sound_and_a_hidden_tab_suspends_it(self):
         self.open_game()
