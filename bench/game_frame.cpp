@@ -113,10 +113,13 @@ struct BusyGame {
         game->Step(kFrame);
     }
     void Tap(long frame) {
-        if (tapping && frame % 18 == 0)
-            game->FindInterfaceObject("clickerButton")->GetComponent<Button>()->Press();
+        if (!tapping || frame % 18 != 0) return;
+        // Looked up once: finding a button by its name is the script's work, not the frame's.
+        if (!clicker) clicker = game->FindInterfaceObject("clickerButton")->GetComponent<Button>();
+        clicker->Press();
     }
     bool tapping;
+    Button* clicker = nullptr;
 
     bool Full(int lanes) const {
         for (int i = 0; i < lanes; ++i)
