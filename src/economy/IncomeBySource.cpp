@@ -12,13 +12,6 @@ namespace tk {
 
 namespace {
 
-// A factor counts only when it raises the pay: a factor at or below 1 (or a broken one) adds nothing
-// to split.
-double LogOfRaise(float factor) {
-    const double f = static_cast<double>(factor);
-    return std::isfinite(f) && f > 1.0 ? std::log(f) : 0.0;
-}
-
 bool IsTollShare(MoneySource source) {
     return source == MoneySource::Tolls || source == MoneySource::Taps || source == MoneySource::Boosters;
 }
@@ -61,23 +54,12 @@ void IncomeBySource::Credit(double amount, MoneySource source, int map) {
         return;
     }
     const BonusMultipliers* factors = Multipliers();
-    const float tap = factors ? factors->ClickMultiplier() : 1.0f;
-    const float speed = factors ? factors->SpeedAdMultiplier() : 1.0f;
-    const float money = factors ? factors->RewardedMoneyMultiplier() : 1.0f;
-    const double taps = LogOfRaise(tap);
-    const double boosters = LogOfRaise(speed) + LogOfRaise(money);
-    if (taps + boosters <= 0.0) {
-        Add(amount, MoneySource::Tolls, map);
-        return;
-    }
-    // The product of the factors that raise the pay, each counted once.
-    const auto raise = [](float f) { return LogOfRaise(f) > 0.0 ? static_cast<double>(f) : 1.0; };
-    const double plain = amount / (raise(tap) * raise(speed) * raise(money));
-    const double uplift = amount - plain;
-    const double tapShare = boosters == 0.0 ? uplift : taps == 0.0 ? 0.0 : uplift * taps / (taps + boosters);
-    Add(plain, MoneySource::Tolls, map);
-    if (tapShare != 0.0) Add(tapShare, MoneySource::Taps, map);
-    if (uplift != tapShare) Add(uplift - tapShare, MoneySource::Boosters, map);
+    const TollShares shares = splitter_.Split(amount, factors ? factors->ClickMultiplier() : 1.0f,
+                                              factors ? factors->SpeedAdMultiplier() : 1.0f,
+                                              factors ? factors->RewardedMoneyMultiplier() : 1.0f);
+    Add(shares.plain, MoneySource::Tolls, map);
+    if (shares.taps != 0.0) Add(shares.taps, MoneySource::Taps, map);
+    if (shares.boosters != 0.0) Add(shares.boosters, MoneySource::Boosters, map);
 }
 
 void IncomeBySource::Add(double amount, MoneySource source, int map) {

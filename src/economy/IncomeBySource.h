@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/MoneySource.h"
+#include "economy/TollSplit.h"
 #include "engine/Component.h"
 
 namespace tk {
@@ -30,10 +31,9 @@ class IncomeBySource : public Component {
     void Awake() override;
     void Update() override;
 
-    // `amount` went to map `map`. A toll is split by the factors in force right now: what it would
-    // have paid at the plain pace and money per car stays a toll, the uplift goes to the taps and
-    // the boosters in proportion to the logarithm of each one's factor (so two doublings share it
-    // evenly whatever their order).
+    // `amount` went to map `map`. A toll is split by the factors in force right now (see TollShares):
+    // what it would have paid at the plain pace and money per car stays a toll, the uplift goes to
+    // the taps and the boosters.
     void Credit(double amount, MoneySource source, int map);
 
     // The sums of the maps credited so far, map by map.
@@ -59,6 +59,7 @@ class IncomeBySource : public Component {
     std::vector<Sums> byMap_;
     std::vector<Pending> pending_;
     double sinceLine_ = 0;
+    TollSplitter splitter_;
     const BonusMultipliers* multipliers_ = nullptr;
     bool multipliersSought_ = false;
 };
