@@ -1,10 +1,10 @@
 #include "platform/NumberFormat.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
-#include <fmt/format.h>
+#include "platform/FifteenDigits.h"
 
 namespace tk {
 
@@ -12,43 +12,38 @@ namespace {
 
 constexpr int kSignificantDigits = 15;
 
-// |amount| x 10^decimals, rounded half away from zero on the amount's 15 significant digits,
-// as a decimal digit string without leading zeros ("" for zero). Done on the digits themselves:
-// the whole part of a large amount does not fit any integer type.
-std::string ScaledRoundedDigits(double amount, int decimals) {
-    // "d.dddddddddddddde+XX", formatted on the stack: money labels are refreshed many times a second.
-    char buffer[48];
-    const auto written =
-        fmt::format_to_n(buffer, sizeof buffer, "{:.{}e}", std::fabs(amount), kSignificantDigits - 1);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(written.out - buffer));
-    std::string digits;
-    digits += scientific[0];
-    digits.append(scientific.substr(2, kSignificantDigits - 1));
-    const std::size_t e = scientific.find('e');
-    int exponent = 0;
-    const char* first = scientific.data() + e + 1;
-    if (*first == '+') ++first;
-    std::from_chars(first, scientific.data() + scientific.size(), exponent);
+// Room for the longest pattern: a sign, the whole part of the largest double (309 digits), the point
+// and a decimal.
+constexpr std::size_t kLongest = 320;
 
+// Writes n in decimal at `out` (n > 0), and returns the end.
+char* WriteDigits(uint64_t n, char* out) {
+    char reversed[20];
+    int count = 0;
+    for (; n != 0; n /= 10) reversed[count++] = static_cast<char>('0' + n % 10);
+    while (count > 0) *out++ = reversed[--count];
+    return out;
+}
+
+// |amount| x 10^decimals, rounded half away from zero on the amount's 15 significant digits, as a
+// decimal digit string without leading zeros (nothing for zero) written at `out`; returns its end.
+// Done on the digits themselves: the whole part of a large amount does not fit any integer type.
+char* ScaledRoundedDigits(double amount, int decimals, char* out) {
+    const FifteenDigits fifteen = RoundToFifteenDigits(amount);
+    if (fifteen.digits == 0) return out;
     // How many of the digits lie at or above the last place we keep.
-    const int keep = exponent + 1 + decimals;
-    std::string kept;
+    const int keep = fifteen.exponent + 1 + decimals;
     if (keep >= kSignificantDigits) {
-        kept = digits + std::string(static_cast<std::size_t>(keep - kSignificantDigits), '0');
-    } else if (keep >= 0) {
-        kept = digits.substr(0, static_cast<std::size_t>(keep));
-        if (digits[static_cast<std::size_t>(keep)] >= '5') {
-            std::size_t i = kept.size();
-            while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
-            if (i == 0) {
-                kept.insert(kept.begin(), '1');
-            } else {
-                ++kept[i - 1];
-            }
-        }
+        out = WriteDigits(fifteen.digits, out);
+        for (int i = kSignificantDigits; i < keep; ++i) *out++ = '0';
+        return out;
     }
-    const std::size_t nonZero = kept.find_first_not_of('0');
-    return nonZero == std::string::npos ? std::string() : kept.substr(nonZero);
+    if (keep < 0) return out;
+    uint64_t below = 1;  // 10^(15 - keep): the weight of the first digit dropped, times ten
+    for (int i = keep; i < kSignificantDigits; ++i) below *= 10;
+    uint64_t kept = fifteen.digits / below;
+    if (fifteen.digits % below >= below / 2) ++kept;  // the first digit dropped is 5 or more
+    return kept == 0 ? out : WriteDigits(kept, out);
 }
 
 const char* NonFiniteText(double amount) {
@@ -60,21 +55,32 @@ const char* NonFiniteText(double amount) {
 
 std::string FormatWholeNumber(double amount) {
     if (!std::isfinite(amount)) return NonFiniteText(amount);
-    const std::string whole = ScaledRoundedDigits(amount, 0);
-    if (whole.empty()) return whole;
-    return amount < 0 ? "-" + whole : whole;
+    char buffer[kLongest];
+    char* const digits = buffer + 1;
+    char* const end = ScaledRoundedDigits(amount, 0, digits);
+    if (end == digits) return {};
+    char* begin = digits;
+    if (amount < 0) *--begin = '-';
+    return std::string(begin, end);
 }
 
 std::string FormatOneDecimal(double amount) {
     if (!std::isfinite(amount)) return NonFiniteText(amount);
-    const std::string tenths = ScaledRoundedDigits(amount, 1);
-    if (tenths.empty()) return tenths;
-    std::string text = tenths.substr(0, tenths.size() - 1);
-    if (tenths.back() != '0') {
-        text += '.';
-        text += tenths.back();
+    char buffer[kLongest];
+    char* const digits = buffer + 1;
+    char* end = ScaledRoundedDigits(amount, 1, digits);
+    if (end == digits) return {};
+    // The tenths digit is the last: it moves one place right behind a point, or goes when it is 0.
+    const char tenths = end[-1];
+    if (tenths == '0') {
+        --end;
+    } else {
+        end[-1] = '.';
+        *end++ = tenths;
     }
-    return amount < 0 ? "-" + text : text;
+    char* begin = digits;
+    if (amount < 0) *--begin = '-';
+    return std::string(begin, end);
 }
 
 }  // namespace tk

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tk {
+
+// |amount| to 15 significant decimal digits, rounded to the nearest from its exact binary value:
+// digits × 10^(exponent − 14), with 10^14 <= digits < 10^15 (0 and exponent 0 for a zero). What
+// printf's "%.14e" writes, as a number. The amount must be finite.
+struct FifteenDigits {
+    uint64_t digits = 0;
+    int exponent = 0;
+    bool operator==(const FifteenDigits&) const = default;
+};
+
+// The interface texts take every amount through here, several times a frame: this one starts from
+// the shortest decimal that reads back as the amount, which fixes the fifteen digits wherever its
+// further digits lie clearly off a half, and leaves the rest to the one below.
+FifteenDigits RoundToFifteenDigits(double amount);
+
+// The same from fmt's "{:.14e}", digit by digit: exact for every amount, and several times slower.
+FifteenDigits RoundToFifteenDigitsByFormatting(double amount);
+
+}  // namespace tk
