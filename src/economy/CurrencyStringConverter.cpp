@@ -1,8 +1,6 @@
 #include "economy/CurrencyStringConverter.h"
 
-#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/StdCompat.h"
+#include "platform/FifteenDigits.h"
 #include "platform/NumberFormat.h"
 
 namespace tk {
@@ -44,13 +43,10 @@ constexpr SuffixRow kRows[] = {
 // Engineering form keeps the exponent a multiple of three ("41.6e3"), its mantissa 1 to 999.9; a
 // mantissa that rounds up to 1000 moves to the next step. `exponentStep` is 1 or 3.
 std::string PowerOfTenText(double amount, int exponentStep) {
-    const std::string digits = fmt::format("{:.14e}", amount);  // e.g. "1.50000000000000e+70"
-    const std::size_t e = digits.find('e');
-    double mantissa = 0.0;
-    int exponent = 0;
-    ParseFloat(std::string_view(digits).substr(0, e), mantissa);
-    const std::size_t exponentStart = digits[e + 1] == '+' ? e + 2 : e + 1;
-    std::from_chars(digits.data() + exponentStart, digits.data() + digits.size(), exponent);
+    // A correctly rounded quotient: the same double as the text "d.dddddddddddddd" reads as.
+    const FifteenDigits fifteen = RoundToFifteenDigits(amount);
+    double mantissa = static_cast<double>(fifteen.digits) / 1e14;
+    int exponent = fifteen.exponent;
 
     // Only amounts of 1000 and more come here: the exponent is positive.
     const int shift = exponent % exponentStep;
@@ -80,37 +76,46 @@ std::string Convert(double x) {
     for (const SuffixRow& row : kRows) {
         if (x >= row.from && x < row.below) {
             // No carry into the next suffix: 999 960 is "1000K", not "1M".
-            return FormatOneDecimal(x / row.from) + CurrencyStringConverter::GetNumberRep(row.suffix);
+            std::string text = FormatOneDecimal(x / row.from);
+            text += CurrencyStringConverter::numberRepresentationsList[static_cast<std::size_t>(row.suffix)];
+            return text;
         }
     }
     return ScientificText(x);
 }
 
 // The same few amounts are written again and again (the income over a gate, the prices in the
-// shop) between balances that change with every car: the last few texts are kept, newest first.
-// A text depends on nothing but the amount's bits and the notation, whose change forgets them all.
+// shop) between balances that change with every car: the last few texts are kept, and a new one
+// takes the place of the one used longest ago. A text depends on nothing but the amount's bits and
+// the notation, whose change forgets them all. The texts stay where they are written: only the
+// marks of their last use change.
 struct RecentText {
     uint64_t bits = 0;
+    uint64_t used = 0;  // 0: empty
     std::string text;
 };
 constexpr std::size_t kRecentTexts = 4;
 std::array<RecentText, kRecentTexts> recentTexts;
-std::size_t recentCount = 0;
+uint64_t uses = 0;
+
+void ForgetRecentTexts() {
+    for (RecentText& recent : recentTexts) recent.used = 0;
+}
 
 const std::string& ConvertRemembered(double x) {
     const auto bits = bit_cast<uint64_t>(x);
-    for (std::size_t i = 0; i < recentCount; ++i) {
-        if (recentTexts[i].bits != bits) continue;
-        std::rotate(recentTexts.begin(), recentTexts.begin() + static_cast<std::ptrdiff_t>(i),
-                    recentTexts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-        return recentTexts[0].text;
+    RecentText* oldest = &recentTexts[0];
+    for (RecentText& recent : recentTexts) {
+        if (recent.used != 0 && recent.bits == bits) {
+            recent.used = ++uses;
+            return recent.text;
+        }
+        if (recent.used < oldest->used) oldest = &recent;
     }
-    if (recentCount < kRecentTexts) ++recentCount;
-    std::rotate(recentTexts.begin(), recentTexts.begin() + static_cast<std::ptrdiff_t>(recentCount) - 1,
-                recentTexts.begin() + static_cast<std::ptrdiff_t>(recentCount));
-    recentTexts[0].bits = bits;
-    recentTexts[0].text = Convert(x);
-    return recentTexts[0].text;
+    oldest->bits = bits;
+    oldest->used = ++uses;
+    oldest->text = Convert(x);
+    return oldest->text;
 }
 
 }  // namespace
@@ -131,7 +136,7 @@ void CurrencyStringConverter::SetNotation(MoneyNotation n) {
     if (n == notation) return;
     notation = n;
     ++notationChanges;
-    recentCount = 0;
+    ForgetRecentTexts();
 }
 
 MoneyNotation CurrencyStringConverter::Notation() {
@@ -159,7 +164,7 @@ std::string CurrencyStringConverter::GetNumberRep(int i) {
 void CurrencyStringConverter::ResetStatics() {
     number_txt.clear();
     SetNotation(MoneyNotation::Suffixes);
-    recentCount = 0;
+    ForgetRecentTexts();
 }
 
 }  // namespace tk
