@@ -1,10 +1,12 @@
 // One step of a spark pool, beside the loop over records it replaced, for a pool of a few sparks
 // (a lane's stream) and a full one (a burst): the spent sparks are put back each round, so every
-// round steps the same number.
+// round steps the same number. Then the flight alone, in vectors of four and of eight.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "engine/render/ParticleFlight.h"
 #include "engine/render/ParticlePool.h"
 
 namespace {
@@ -58,8 +60,36 @@ void BM_ParticleRecords_Step(benchmark::State& state) {
     state.counters["sparks"] = n;
 }
 
+// The sparks never die here (their lifetimes are long), so nothing but the flight is timed.
+void RunFlight(benchmark::State& state, tk::SparkFlightStep step) {
+    if (!step) {
+        state.SkipWithError("this processor has no such step");
+        return;
+    }
+    const int n = static_cast<int>(state.range(0));
+    std::vector<tk::SparkBlock> blocks(static_cast<std::size_t>((n + tk::kSparkBlock - 1) / tk::kSparkBlock));
+    for (tk::SparkBlock& b : blocks)
+        for (float& t : b.lifetime) t = 1e30f;
+    std::vector<std::uint8_t> spent(blocks.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(step(blocks.data(), n, kDt, kFall, spent.data()));
+        benchmark::ClobberMemory();
+    }
+    state.counters["sparks"] = n;
+}
+
+void BM_SparkFlight_Plain(benchmark::State& state) {
+    RunFlight(state, &tk::StepSparkFlightPlain);
+}
+
+void BM_SparkFlight_Wide(benchmark::State& state) {
+    RunFlight(state, tk::WideSparkFlight());
+}
+
 }  // namespace
 
 BENCHMARK(BM_ParticlePool_Step)->Arg(4)->Arg(48);
 BENCHMARK(BM_ParticleRecords_Step)->Arg(4)->Arg(48);
+BENCHMARK(BM_SparkFlight_Plain)->Arg(40)->Arg(480);
+BENCHMARK(BM_SparkFlight_Wide)->Arg(40)->Arg(480);
 BENCHMARK_MAIN();

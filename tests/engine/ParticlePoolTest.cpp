@@ -75,6 +75,8 @@ TEST(ParticlePoolTest, StepsAsTheLoopOverRecordsDid) {
         {"a stream into a full pool", 20, 20, 5, 1.0f / 30.0f, 9.5f},
         {"long frames, no gravity", 33, 33, 1, 0.25f, 0.0f},
         {"one spark", 1, 1, 1, 0.1f, 4.0f},
+        {"many blocks dying together", 130, 130, 9, 0.125f, 18.0f},
+        {"a part of a block", 5, 5, 2, 1.0f / 20.0f, 18.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +114,22 @@ TEST(ParticlePoolTest, ShrinkingDropsTheSparksBeyondTheRoomAndAnEmptyPoolTakesNo
     pool.Add(maker.Next());
     pool.Step(0.1f, 1.0f);
     EXPECT_EQ(pool.size(), 0);
+}
+
+TEST(ParticlePoolTest, GrowingKeepsTheSparksInFlight) {
+    ParticlePool pool;
+    SparkMaker maker;
+    pool.Reserve(3);
+    std::vector<Particle> sparks;
+    for (int i = 0; i < 3; ++i) {
+        sparks.push_back(maker.Next());
+        pool.Add(sparks.back());
+    }
+    pool.Reserve(40);
+    ASSERT_EQ(pool.size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pool.At(i).position, sparks[static_cast<std::size_t>(i)].position);
+    for (int i = 3; i < 40; ++i) pool.Add(maker.Next());
+    EXPECT_TRUE(pool.full());
 }
 
 }  // namespace

@@ -1,92 +1,83 @@
 #include "engine/render/ParticlePool.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace tk {
-
-namespace {
-
-// The arrays never overlap; saying so lets the compiler step several sparks at once without
-// checking at run time whether a store into one array changes another. Returns how many are spent.
-int StepFlight(int n, float dt, float fall, float* __restrict age, const float* __restrict lifetime,
-               float* __restrict x, float* __restrict y, float* __restrict z, const float* __restrict vx,
-               float* __restrict vy, const float* __restrict vz) {
-    int spent = 0;
-    for (int i = 0; i < n; ++i) {
-        age[i] += dt;
-        spent += age[i] >= lifetime[i] ? 1 : 0;
-        vy[i] -= fall;
-        x[i] += vx[i] * dt;
-        y[i] += vy[i] * dt;
-        z[i] += vz[i] * dt;
-    }
-    return spent;
-}
-
-}  // namespace
 
 void ParticlePool::Reserve(int capacity) {
     capacity_ = std::max(0, capacity);
     count_ = std::min(count_, capacity_);
-    const std::size_t room = static_cast<std::size_t>(capacity_);
-    for (std::vector<float>* a : {&x_, &y_, &z_, &vx_, &vy_, &vz_, &age_, &lifetime_, &sizes_})
-        a->resize(room);
+    const std::size_t blocks = (static_cast<std::size_t>(capacity_) + kSparkBlock - 1) / kSparkBlock;
+    blocks_.resize(blocks);
+    spent_.resize(blocks);
 }
 
 void ParticlePool::Add(const Particle& p) {
     if (full()) return;
-    const std::size_t i = static_cast<std::size_t>(count_++);
-    x_[i] = p.position.x;
-    y_[i] = p.position.y;
-    z_[i] = p.position.z;
-    vx_[i] = p.velocity.x;
-    vy_[i] = p.velocity.y;
-    vz_[i] = p.velocity.z;
-    age_[i] = p.age;
-    lifetime_[i] = p.lifetime;
-    sizes_[i] = p.size;
+    const int i = count_++;
+    SparkBlock& b = BlockOf(i);
+    const std::size_t k = Lane(i);
+    b.x[k] = p.position.x;
+    b.y[k] = p.position.y;
+    b.z[k] = p.position.z;
+    b.vx[k] = p.velocity.x;
+    b.vy[k] = p.velocity.y;
+    b.vz[k] = p.velocity.z;
+    b.age[k] = p.age;
+    b.lifetime[k] = p.lifetime;
+    b.size[k] = p.size;
 }
 
 Particle ParticlePool::At(int i) const {
-    const std::size_t k = static_cast<std::size_t>(i);
-    return {{x_[k], y_[k], z_[k]}, {vx_[k], vy_[k], vz_[k]}, age_[k], lifetime_[k], sizes_[k]};
+    const SparkBlock& b = BlockOf(i);
+    const std::size_t k = Lane(i);
+    return {{b.x[k], b.y[k], b.z[k]}, {b.vx[k], b.vy[k], b.vz[k]}, b.age[k], b.lifetime[k], b.size[k]};
 }
 
 void ParticlePool::Move(int from, int to) {
-    const std::size_t f = static_cast<std::size_t>(from);
-    const std::size_t t = static_cast<std::size_t>(to);
-    x_[t] = x_[f];
-    y_[t] = y_[f];
-    z_[t] = z_[f];
-    vx_[t] = vx_[f];
-    vy_[t] = vy_[f];
-    vz_[t] = vz_[f];
-    age_[t] = age_[f];
-    lifetime_[t] = lifetime_[f];
-    sizes_[t] = sizes_[f];
+    const SparkBlock& f = BlockOf(from);
+    const std::size_t j = Lane(from);
+    SparkBlock& t = BlockOf(to);
+    const std::size_t k = Lane(to);
+    t.x[k] = f.x[j];
+    t.y[k] = f.y[j];
+    t.z[k] = f.z[j];
+    t.vx[k] = f.vx[j];
+    t.vy[k] = f.vy[j];
+    t.vz[k] = f.vz[j];
+    t.age[k] = f.age[j];
+    t.lifetime[k] = f.lifetime[j];
+    t.size[k] = f.size[j];
+}
+
+bool ParticlePool::Spent(int i) const {
+    return (spent_[static_cast<std::size_t>(i) / kSparkBlock] >> Lane(i)) & 1u;
 }
 
 void ParticlePool::Step(float dt, float fall) {
     if (count_ == 0) return;
     // A spent spark is moved too before it goes: it is never drawn, and every spark then takes
-    // the same path through the loop.
-    int spent = StepFlight(count_, dt, fall, age_.data(), lifetime_.data(), x_.data(), y_.data(), z_.data(),
-                           vx_.data(), vy_.data(), vz_.data());
-    // The last spark fills a spent one's place and is looked at there in turn, which leaves the
-    // survivors in the order a swap-remove during the step would. Once the last spent one is gone,
-    // the rest need no look.
-    const float* const age = age_.data();
-    const float* const lifetime = lifetime_.data();
+    // the same path.
+    if (SparkFlight()(blocks_.data(), count_, dt, fall, spent_.data())) count_ = LetSpentGo();
+}
+
+// The survivors in the order a swap-remove during the step leaves them: the last spark fills a
+// spent one's place, and if it is spent itself it goes in turn, so the spent ones at the back go
+// first and the last survivor takes the place. Only the spent places are visited.
+int ParticlePool::LetSpentGo() {
+    const int blocks = (count_ + kSparkBlock - 1) / kSparkBlock;
     int alive = count_;
-    for (int i = 0; spent > 0 && i < alive;) {
-        if (age[i] >= lifetime[i]) {
-            Move(--alive, i);
-            --spent;
-            continue;
+    for (int b = 0; b < blocks; ++b) {
+        for (unsigned bits = spent_[static_cast<std::size_t>(b)]; bits != 0; bits &= bits - 1) {
+            const int i = b * kSparkBlock + std::countr_zero(bits);
+            if (i >= alive) return alive;  // went already, from the back
+            while (alive - 1 > i && Spent(alive - 1)) --alive;
+            --alive;
+            if (alive > i) Move(alive, i);
         }
-        ++i;
     }
-    count_ = alive;
+    return alive;
 }
 
 }  // namespace tk

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "engine/render/ParticleFlight.h"
 
 namespace tk {
 
@@ -15,10 +19,10 @@ struct Particle {
     float size = 1.0f;
 };
 
-// The sparks of one system as parallel arrays, so that a step runs in plain loops the compiler
-// turns into vector code. Each spark sees the same float operations in the same order as a step
-// over `Particle` records would, and the last spark in flight takes a spent one's place, as a
-// swap-remove over records does: positions, colours and the drawing order stay the same bits.
+// The sparks of one system in blocks of parallel arrays, so that a step runs in vector code. Each
+// spark sees the same float operations in the same order as a step over `Particle` records would,
+// and the last spark in flight takes a spent one's place, as a swap-remove over records does:
+// positions, colours and the drawing order stay the same bits.
 class ParticlePool {
   public:
     // Room for `capacity` sparks; the sparks in flight beyond it are dropped.
@@ -35,17 +39,28 @@ class ParticlePool {
     void Step(float dt, float fall);
 
     Particle At(int i) const;
-    glm::vec3 PositionAt(int i) const { return {x_[i], y_[i], z_[i]}; }
-    float AgeAt(int i) const { return age_[i]; }
-    float LifetimeAt(int i) const { return lifetime_[i]; }
-    float SizeAt(int i) const { return sizes_[i]; }
+    glm::vec3 PositionAt(int i) const {
+        const SparkBlock& b = BlockOf(i);
+        const std::size_t k = Lane(i);
+        return {b.x[k], b.y[k], b.z[k]};
+    }
+    float AgeAt(int i) const { return BlockOf(i).age[Lane(i)]; }
+    float LifetimeAt(int i) const { return BlockOf(i).lifetime[Lane(i)]; }
+    float SizeAt(int i) const { return BlockOf(i).size[Lane(i)]; }
 
   private:
+    static std::size_t Lane(int i) { return static_cast<std::size_t>(i) % kSparkBlock; }
+    const SparkBlock& BlockOf(int i) const { return blocks_[static_cast<std::size_t>(i) / kSparkBlock]; }
+    SparkBlock& BlockOf(int i) { return blocks_[static_cast<std::size_t>(i) / kSparkBlock]; }
     void Move(int from, int to);
+    bool Spent(int i) const;  // as the last step found it
+    int LetSpentGo();         // returns how many are left
 
     int capacity_ = 0;
     int count_ = 0;
-    std::vector<float> x_, y_, z_, vx_, vy_, vz_, age_, lifetime_, sizes_;
+    std::vector<SparkBlock> blocks_;
+    // A bit a spark, a byte a block: which sparks the last step found spent.
+    std::vector<std::uint8_t> spent_;
 };
 
 }  // namespace tk
