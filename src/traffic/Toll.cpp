@@ -6,6 +6,7 @@
 #include "core/SceneData.h"
 #include "economy/BonusMultipliers.h"
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/tween/TweenManager.h"
 #include "platform/Log.h"
@@ -20,6 +21,13 @@ constexpr float kBoostedPaceFactor = 6.0f;    // any speed-up runs the arm this 
 constexpr float kFastGate = 0.8f;             // a gate this fast is held open under any speed-up
 constexpr float kShortestSliderRaise = 0.2f;  // quicker raises show no bar
 constexpr int kLevelsPerModel = 10;
+
+// The arm's turn when a gate held open admits a car: worked out once, as such a gate admits a car
+// every few frames.
+const glm::quat& HeldOpenTurn() {
+    static const glm::quat turn = QuatFromEuler({0.0f, 0.0f, Toll::kUpAngle});
+    return turn;
+}
 }  // namespace
 
 void Toll::Awake() {
@@ -75,7 +83,7 @@ void Toll::CarEnteredToll() {
         return;
     }
     if (gateAlwaysOpen) {
-        toll->SetLocalEulerAngles({0.0f, 0.0f, kUpAngle});
+        toll->SetLocalRotation(HeldOpenTurn());
         ExitToll();
         return;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <vector>
 
@@ -116,6 +117,9 @@ TEST_F(TrafficTollGate, HeldOpenReleasesEachCarInTheFrameItStopsWithTheArmLeftUp
         EXPECT_TRUE(gate().IsLowerComplete());
         EXPECT_FALSE(gate().CurrentTween().IsActive()) << "no raise, no lowering";
         EXPECT_NEAR(ArmAngle(Arm()), 55.0f, 1e-3f);
+        // The arm is drawn from these bits: the turn its angles give, whichever way it is worked out.
+        const glm::quat up = QuatFromEuler({0.0f, 0.0f, Toll::kUpAngle});
+        EXPECT_EQ(std::memcmp(&Arm()->transform.localRotation(), &up, sizeof up), 0);
     }
 
     // Once the bonus ends the arm is still up; the next raise turns it from 55 to 55 but takes its time.
