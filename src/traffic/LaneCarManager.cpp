@@ -56,6 +56,7 @@ bool LaneCarManager::RunPending() const {
 }
 
 void LaneCarManager::StartSpawnRun() {
+    waitingForRoom_ = false;  // a run stopped while it waited for room never clears it
     spawnRun_ = StartCoroutine(CarSpawn());
 }
 
@@ -81,7 +82,11 @@ Routine LaneCarManager::CarSpawn() {
     co_await WaitForSecondsRealtime{waitTime};
     // Only a car parking makes room: the run sleeps until DeActivateCar wakes it, rather than
     // looking every frame.
-    while (carListActive.size() > static_cast<std::size_t>(kMaxActiveCars)) co_await WaitForWake{};
+    while (carListActive.size() > static_cast<std::size_t>(kMaxActiveCars)) {
+        waitingForRoom_ = true;
+        co_await WaitForWake{};
+        waitingForRoom_ = false;
+    }
     spawningFromRun_ = true;
     SpawnCar();
     spawningFromRun_ = false;
@@ -195,7 +200,8 @@ void LaneCarManager::DeActivateCar(Car* car) {
     // every object and component of it.
     car->transform().SetLocalPosition(kParkedOutOfSight);
     carListNotActive.push_back(car);
-    if (spawnRun_) world().routines().Wake(spawnRun_.id);
+    // Most cars leave a lane that is not full: the scheduler's search for the run is then for nothing.
+    if (spawnRun_ && waitingForRoom_) world().routines().Wake(spawnRun_.id);
 }
 
 void LaneCarManager::CheckIfAtToll() {

@@ -76,6 +76,7 @@ class LaneCarManager : public Component {
     RoutineHandle spawnRun_;
     bool spawningFromRun_ = false;
     bool firstSpawnPending_ = false;
+    bool waitingForRoom_ = false;  // the run is parked until a car leaves
 };
 
 }  // namespace tk
