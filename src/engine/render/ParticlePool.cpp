@@ -10,23 +10,7 @@ void ParticlePool::Reserve(int capacity) {
     count_ = std::min(count_, capacity_);
     const std::size_t blocks = (static_cast<std::size_t>(capacity_) + kSparkBlock - 1) / kSparkBlock;
     blocks_.resize(blocks);
-    spent_.resize(blocks);
-}
-
-void ParticlePool::Add(const Particle& p) {
-    if (full()) return;
-    const int i = count_++;
-    SparkBlock& b = BlockOf(i);
-    const std::size_t k = Lane(i);
-    b.x[k] = p.position.x;
-    b.y[k] = p.position.y;
-    b.z[k] = p.position.z;
-    b.vx[k] = p.velocity.x;
-    b.vy[k] = p.velocity.y;
-    b.vz[k] = p.velocity.z;
-    b.age[k] = p.age;
-    b.lifetime[k] = p.lifetime;
-    b.size[k] = p.size;
+    spent_.assign((blocks * kSparkBlock + 63) / 64, 0);
 }
 
 Particle ParticlePool::At(int i) const {
@@ -35,7 +19,7 @@ Particle ParticlePool::At(int i) const {
     return {{b.x[k], b.y[k], b.z[k]}, {b.vx[k], b.vy[k], b.vz[k]}, b.age[k], b.lifetime[k], b.size[k]};
 }
 
-void ParticlePool::Move(int from, int to) {
+inline void ParticlePool::Move(int from, int to) {
     const SparkBlock& f = BlockOf(from);
     const std::size_t j = Lane(from);
     SparkBlock& t = BlockOf(to);
@@ -52,25 +36,30 @@ void ParticlePool::Move(int from, int to) {
 }
 
 bool ParticlePool::Spent(int i) const {
-    return (spent_[static_cast<std::size_t>(i) / kSparkBlock] >> Lane(i)) & 1u;
+    const std::size_t k = static_cast<std::size_t>(i);
+    return (spent_[k / 64] >> (k % 64)) & 1u;
 }
 
 void ParticlePool::Step(float dt, float fall) {
     if (count_ == 0) return;
     // A spent spark is moved too before it goes: it is never drawn, and every spark then takes
     // the same path.
-    if (SparkFlight()(blocks_.data(), count_, dt, fall, spent_.data())) count_ = LetSpentGo();
+    // The step writes a byte a block; read as words, they are the bits of the sparks in order.
+    static_assert(std::endian::native == std::endian::little && kSparkBlock == 8);
+    if (flight_(blocks_.data(), count_, dt, fall, reinterpret_cast<std::uint8_t*>(spent_.data())))
+        count_ = LetSpentGo();
 }
 
 // The survivors in the order a swap-remove during the step leaves them: the last spark fills a
 // spent one's place, and if it is spent itself it goes in turn, so the spent ones at the back go
 // first and the last survivor takes the place. Only the spent places are visited.
 int ParticlePool::LetSpentGo() {
-    const int blocks = (count_ + kSparkBlock - 1) / kSparkBlock;
     int alive = count_;
-    for (int b = 0; b < blocks; ++b) {
-        for (unsigned bits = spent_[static_cast<std::size_t>(b)]; bits != 0; bits &= bits - 1) {
-            const int i = b * kSparkBlock + std::countr_zero(bits);
+    for (std::size_t w = 0; w < spent_.size(); ++w) {
+        for (std::uint64_t bits = spent_[w]; bits != 0; bits &= bits - 1) {
+            // Bits past the last block are left from a step of more sparks, and lie past the
+            // last spark too.
+            const int i = static_cast<int>(w * 64) + std::countr_zero(bits);
             if (i >= alive) return alive;  // went already, from the back
             while (alive - 1 > i && Spent(alive - 1)) --alive;
             --alive;

@@ -33,7 +33,23 @@ class ParticlePool {
     void Clear() { count_ = 0; }
 
     // Adds a spark at the end; a full pool drops it.
-    void Add(const Particle& p);
+    void Add(const Particle& p) { Add(p.position, p.velocity, p.lifetime, p.size, p.age); }
+    void Add(const glm::vec3& position, const glm::vec3& velocity, float lifetime, float size,
+             float age = 0.0f) {
+        if (full()) return;
+        const int i = count_++;
+        SparkBlock& b = BlockOf(i);
+        const std::size_t k = Lane(i);
+        b.x[k] = position.x;
+        b.y[k] = position.y;
+        b.z[k] = position.z;
+        b.vx[k] = velocity.x;
+        b.vy[k] = velocity.y;
+        b.vz[k] = velocity.z;
+        b.age[k] = age;
+        b.lifetime[k] = lifetime;
+        b.size[k] = size;
+    }
     // Ages every spark by `dt`, lets the spent ones go and moves the rest: `fall` off the upward
     // speed, then the speed times `dt` onto the position.
     void Step(float dt, float fall);
@@ -58,9 +74,10 @@ class ParticlePool {
 
     int capacity_ = 0;
     int count_ = 0;
+    SparkFlightStep flight_ = SparkFlight();
     std::vector<SparkBlock> blocks_;
-    // A bit a spark, a byte a block: which sparks the last step found spent.
-    std::vector<std::uint8_t> spent_;
+    // A bit a spark, in order: which sparks the last step found spent.
+    std::vector<std::uint64_t> spent_;
 };
 
 }  // namespace tk

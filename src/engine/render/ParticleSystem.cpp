@@ -20,12 +20,12 @@ void ParticleSystem::EnsurePool() {
     if (state_ == 0) state_ = 1;
 }
 
-float ParticleSystem::NextUnit() {
+float ParticleSystem::NextUnit(uint32_t& state) {
     // xorshift32: the effects draw from their own numbers, so they never shift the game's.
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<float>(state_ >> 8) * (1.0f / 16777216.0f);
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state >> 8) * (1.0f / 16777216.0f);
 }
 
 void ParticleSystem::Play() {
@@ -66,20 +66,20 @@ void ParticleSystem::Emit(int count) {
     const glm::vec3 axis = axis_;
     const glm::vec3 across1 = across1_;
     const glm::vec3 across2 = across2_;
-    const int room = pool_.capacity() - pool_.size();
-    for (int i = 0; i < std::min(count, room); ++i) {
-        Particle p;
-        const float angle = NextUnit() * 6.2831853f;
-        const float tilt = spread * NextUnit();
+    const float spreadNow = spread, speedNow = speed, lifetimeNow = lifetime, sizeNow = size;
+    // The generator's state stays in a register while the sparks are made.
+    uint32_t state = state_;
+    const int n = std::min(count, pool_.capacity() - pool_.size());
+    for (int i = 0; i < n; ++i) {
+        const float angle = NextUnit(state) * 6.2831853f;
+        const float tilt = spreadNow * NextUnit(state);
         const glm::vec3 dir = glm::normalize(axis * (1.0f - tilt) +
                                              (across1 * std::cos(angle) + across2 * std::sin(angle)) * tilt);
-        p.position = origin;
-        p.velocity = dir * speed * (0.6f + 0.4f * NextUnit());
-        p.age = 0.0f;
-        p.lifetime = std::max(0.05f, lifetime * (0.7f + 0.6f * NextUnit()));
-        p.size = size * (0.7f + 0.6f * NextUnit());
-        pool_.Add(p);
+        const glm::vec3 velocity = dir * speedNow * (0.6f + 0.4f * NextUnit(state));
+        const float life = std::max(0.05f, lifetimeNow * (0.7f + 0.6f * NextUnit(state)));
+        pool_.Add(origin, velocity, life, sizeNow * (0.7f + 0.6f * NextUnit(state)));
     }
+    state_ = state;
 }
 
 void ParticleSystem::Update() {
@@ -90,7 +90,7 @@ void ParticleSystem::Update() {
             emitDebt_ += rateOverTime * dt;
             const int whole = static_cast<int>(emitDebt_);
             emitDebt_ -= static_cast<float>(whole);
-            Emit(whole);
+            if (whole > 0) Emit(whole);
         }
         if (!looping && age_ >= duration) playing_ = false;
     }

@@ -60,7 +60,7 @@ class ParticleSystem : public Component {
   private:
     static float LifeOf(float age, float lifetime) { return std::clamp(age / lifetime, 0.0f, 1.0f); }
     void EnsurePool();
-    float NextUnit();  // uniform in [0, 1)
+    static float NextUnit(uint32_t& state);  // uniform in [0, 1)
 
     ParticlePool pool_;
     bool playing_ = false;
