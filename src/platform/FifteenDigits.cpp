@@ -59,10 +59,11 @@ FifteenDigits RoundToFifteenDigitsByFormatting(double amount) {
 // normal double half an ulp is less than 0.112 of a step of the fifteenth digit in x's decade (an
 // ulp is at most x × 2^-52, and x < 10^(e+1)). S lies in that decade too, or is the power of ten
 // just above it: were a power of ten between S and x, that power would be the shortest decimal. So
-// with fifteen digits or fewer S is the nearest fifteen-digit number to x, and with sixteen or
-// seventeen its digits past the fifteenth say which way x rounds unless they lie within 0.12 of a
-// step from a half. The subnormals stay with the formatting: their ulp is no longer small beside
-// their digits.
+// with fifteen digits or fewer S is the nearest fifteen-digit number to x. With sixteen or
+// seventeen, S is also the nearest decimal of its length to x, within half a unit of its last
+// digit: its digits past the fifteenth say which way x rounds unless they are exactly a half (5 or
+// 50), where x may lie on either side. The subnormals stay with the formatting: their ulp is no
+// longer small beside their digits.
 FifteenDigits RoundToFifteenDigits(double amount) {
     const double x = std::fabs(amount);
     if (x == 0.0) return {};
@@ -79,9 +80,9 @@ FifteenDigits RoundToFifteenDigits(double amount) {
     // The digits past the fifteenth, as hundredths of a step.
     const uint64_t step = kPowersOfTen[count - 15];
     const uint64_t past = (significand % step) * (count == 16 ? 10 : 1);
+    if (past == 50) return RoundToFifteenDigitsByFormatting(amount);
     out.digits = significand / step;
-    if (past > 38 && past < 62) return RoundToFifteenDigitsByFormatting(amount);
-    if (past >= 62 && ++out.digits == kPowersOfTen[15]) {
+    if (past > 50 && ++out.digits == kPowersOfTen[15]) {
         out.digits = kLowest;
         ++out.exponent;
     }

@@ -22,8 +22,9 @@ void ExpectAsFormatted(double amount) {
 }
 
 // The amounts where a shortcut from the shortest decimal would go wrong first: next to the powers
-// of ten (where the step of the fifteenth digit changes tenfold), at the ends of the range, in the
-// subnormals, on exact halves of the fifteenth digit, and where rounding carries into a new power.
+// of ten (where the step of the fifteenth digit changes tenfold), on the powers of two (whose
+// shortest decimal is sought in an uneven interval), at the ends of the range, in the subnormals,
+// on exact halves of the fifteenth digit, and where rounding carries into a new power.
 TEST(FifteenDigitsTest, EdgesRoundAsFormatted) {
     constexpr double kMax = std::numeric_limits<double>::max();
     constexpr double kMin = std::numeric_limits<double>::min();
@@ -51,6 +52,8 @@ TEST(FifteenDigitsTest, EdgesRoundAsFormatted) {
         1.15,
         1e23,  // not a double: its neighbours are
     };
+    // Every normal power of two: the one case where the ulp below is half the ulp above.
+    for (int e = -1022; e <= 1023; ++e) amounts.push_back(std::ldexp(1.0, e));
     for (int e = -307; e <= 308; ++e) {
         const double power = std::pow(10.0, e);
         double below = power, above = power;
