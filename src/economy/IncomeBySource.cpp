@@ -57,17 +57,36 @@ void IncomeBySource::Credit(double amount, MoneySource source, int map) {
     const TollShares shares = splitter_.Split(amount, factors ? factors->ClickMultiplier() : 1.0f,
                                               factors ? factors->SpeedAdMultiplier() : 1.0f,
                                               factors ? factors->RewardedMoneyMultiplier() : 1.0f);
-    Add(shares.plain, MoneySource::Tolls, map);
-    if (shares.taps != 0.0) Add(shares.taps, MoneySource::Taps, map);
-    if (shares.boosters != 0.0) Add(shares.boosters, MoneySource::Boosters, map);
+    AddTollShares(shares, map);
+}
+
+void IncomeBySource::Grow(std::size_t maps) {
+    if (byMap_.size() >= maps) return;
+    byMap_.resize(maps);
+    pending_.resize(maps);
+}
+
+// Several times a frame on a full map: one look at the map's sums for the three shares, and no
+// event line until the minute is up.
+void IncomeBySource::AddTollShares(const TollShares& shares, int map) {
+    const auto index = static_cast<std::size_t>(map);
+    Grow(index + 1);
+    Sums& sums = byMap_[index];
+    Pending& pending = pending_[index];
+    const auto add = [&](double amount, MoneySource source) {
+        const auto kind = static_cast<std::size_t>(source);
+        sums[kind] += amount;
+        pending.amounts[kind] += amount;
+        ++pending.credits[kind];
+    };
+    add(shares.plain, MoneySource::Tolls);
+    if (shares.taps != 0.0) add(shares.taps, MoneySource::Taps);
+    if (shares.boosters != 0.0) add(shares.boosters, MoneySource::Boosters);
 }
 
 void IncomeBySource::Add(double amount, MoneySource source, int map) {
     const auto index = static_cast<std::size_t>(map);
-    if (byMap_.size() <= index) {
-        byMap_.resize(index + 1);
-        pending_.resize(index + 1);
-    }
+    Grow(index + 1);
     const auto kind = static_cast<std::size_t>(source);
     byMap_[index][kind] += amount;
     if (IsTollShare(source)) {

@@ -54,6 +54,8 @@ class IncomeBySource : public Component {
     };
 
     void Add(double amount, MoneySource source, int map);
+    void AddTollShares(const TollShares& shares, int map);
+    void Grow(std::size_t maps);
     const BonusMultipliers* Multipliers();
 
     std::vector<Sums> byMap_;
