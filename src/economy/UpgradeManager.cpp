@@ -35,15 +35,18 @@ float ShrinkSteps(float value, float factor, int32_t steps) {
 
 // The money of a car before its multipliers: 10, grown by the same rounded step once per money
 // level. Every car that pays asks for it, so the steps are taken once for every level, up to the
-// first that reaches infinity, and looked up from then on (the same values, step for step).
+// first that reaches infinity, and looked up from then on (the same values, step for step). The
+// steps stand out of the way of the lookup, which every paying car makes twice.
+[[gnu::noinline]] std::vector<double> MoneyBases() {
+    // The 0.4 is the single-precision constant of the original tuning: 0.4000000059604645, not 0.4.
+    const double rate = static_cast<double>(0.4f);
+    std::vector<double> values{10.0};
+    while (!std::isinf(values.back())) values.push_back(values.back() + values.back() * rate);
+    return values;
+}
+
 double MoneyBase(int32_t level) {
-    static const std::vector<double> bases = [] {
-        // The 0.4 is the single-precision constant of the original tuning: 0.4000000059604645, not 0.4.
-        const double rate = static_cast<double>(0.4f);
-        std::vector<double> values{10.0};
-        while (!std::isinf(values.back())) values.push_back(values.back() + values.back() * rate);
-        return values;
-    }();
+    static const std::vector<double> bases = MoneyBases();
     const auto index = static_cast<std::size_t>(NonNegative(level));
     return index < bases.size() ? bases[index] : bases.back();
 }
