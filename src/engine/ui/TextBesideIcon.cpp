@@ -18,8 +18,10 @@ std::size_t Characters(const std::string& utf8) {
 
 void TextBesideIcon::LateUpdate() {
     if (!label) return;
-    // Money texts carry no tags; counting the raw text spares a copy every frame.
-    const bool beside = Characters(label->text) <= longestBeside;
+    // Money texts carry no tags; counting the raw text spares a copy every frame. A text of no more
+    // bytes than that has no more characters either, and needs no counting.
+    const std::string& text = label->text;
+    const bool beside = text.size() <= longestBeside || Characters(text) <= longestBeside;
     if (placed_ && beside == iconShown_) return;
     placed_ = true;
     iconShown_ = beside;
