@@ -43,7 +43,11 @@ void BonusMoney::FollowShip() {
     RectTransform* rect = rect_;
     if (!camera || !follow || !rect) return;
     const GameObject* parent = gameObject().parent();
-    const auto* band = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (parent != bandOf_ || !band_) {
+        bandOf_ = parent;
+        band_ = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    }
+    const RectTransform* band = band_;
     if (!band) return;
     const glm::vec2 origin = glm::vec2(band->ScreenPosition()) - band->pivot * band->size;
     const float x = camera->WorldToScreenPoint(follow->position()).x - origin.x;

@@ -7,6 +7,7 @@
 namespace tk {
 
 class BonusMoneyManager;
+class GameObject;
 class SceneData;
 class RectTransform;
 class ShipMovement;
@@ -47,6 +48,10 @@ class BonusMoney : public Component {
 
     ShipMovement* shipManager = nullptr;
     RectTransform* rect_ = nullptr;  // its own, found at the first placing
+    // The band's, looked up again only when the parent is another or had none: objects never lose a
+    // component.
+    const GameObject* bandOf_ = nullptr;
+    const RectTransform* band_ = nullptr;
     double shownAmount_ = 0;
     const SceneData* shownFor_ = nullptr;  // the map whose amount is on show
     float sinceShown_ = 0;
