@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "traffic/Car.h"
 #include "traffic/LaneManager.h"
+#include "traffic/LaneSpace.h"
 
 namespace tk {
 
@@ -123,7 +124,10 @@ void LaneCarManager::InstantiateCar() {
 
 void LaneCarManager::SetSpawnedCarValues(Car* car) {
     GameObject* carObject = &car->gameObject();
-    if (spawnPos) {
+    if (spawnPos && carObject->transform.parent() == spawnPos) {
+        // A parked car: SetPosition's local point, without its walk up the chain.
+        carObject->transform.SetLocalPosition(LaneSpace(spawnPos).ToLocal(spawnPos->position()));
+    } else if (spawnPos) {
         carObject->transform.SetPosition(spawnPos->position());
         carObject->SetParent(&spawnPos->gameObject(), true);
     }
@@ -138,7 +142,7 @@ void LaneCarManager::SetTollCar() {
     if (!_currentTollCar) {
         if (cars.empty()) return;
         _currentTollCar = cars.cars().back();
-        tollNose_ = _currentTollCar->Front();
+        SetTollNose();
         cars.SetTollCar(cars.size() - 1, true);
         return;
     }
@@ -153,8 +157,13 @@ void LaneCarManager::SetTollCar() {
         return;
     }
     _currentTollCar = cars.car(next);
-    tollNose_ = _currentTollCar->Front();
+    SetTollNose();
     cars.SetTollCar(next, true);
+}
+
+void LaneCarManager::SetTollNose() {
+    tollNose_ = _currentTollCar->Front();
+    tollNoseOffset_ = LaneSpace::MarkerOffsetX(_currentTollCar->transform(), *tollNose_);
 }
 
 void LaneCarManager::ExitToll() {
@@ -208,16 +217,30 @@ void LaneCarManager::CheckIfAtToll() {
     if (!_currentTollCar || !toll) return;
     const std::size_t at = carListActive.IndexOf(*_currentTollCar);
     if (at == carListActive.size() || carListActive.Phase(at) == CarPhase::AtToll) return;
-    const float noseX = tollNose_->PeekPosition().x;
+    Transform& carTransform = _currentTollCar->transform();
+    const bool underSpawn = carTransform.parent() == spawnPos;
+    const LaneSpace space(spawnPos);
+    // Where the nose is, from the car's place under an unturned, unscaled spawn point and how far
+    // its nose stands from it: what a peek at the marker works out, without going to it.
+    const float noseX = tollNoseOffset_ && underSpawn && (!spawnPos || spawnPos->IsTranslationOnly())
+                            ? space.MarkerX(carTransform.localPosition(), *tollNoseOffset_)
+                            : tollNose_->PeekPosition().x;
     const float stopX = toll->position().x;
     // A fast car can step over the whole stop window in one frame: a nose past the window counts
     // as arrived too, or the gate would never see that car and the lane would stall for good.
     if (std::abs(noseX - stopX) < kStopWindow || noseX > stopX - kStopWindow) {
         if (noseX > stopX) {
-            Transform& carTransform = _currentTollCar->transform();
-            glm::vec3 p = carTransform.position();
-            p.x -= noseX - stopX;  // back to the stop point, so it visibly stands at the gate
-            carTransform.SetPosition(p);
+            // Back to the stop point, so it visibly stands at the gate: SetPosition of the car's
+            // world position moved back, which is the spawn point's own point of its local one.
+            if (spawnPos && underSpawn) {
+                glm::vec3 p = spawnPos->TransformPoint(carTransform.localPosition());
+                p.x -= noseX - stopX;
+                carTransform.SetLocalPosition(space.ToLocal(p));
+            } else {
+                glm::vec3 p = carTransform.position();
+                p.x -= noseX - stopX;
+                carTransform.SetPosition(p);
+            }
             carListActive.Reread(at);
         }
         EnterToll(at);

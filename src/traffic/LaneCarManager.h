@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -56,6 +57,7 @@ class LaneCarManager : public Component {
     void CheckIfAtToll();
     void EnterToll(std::size_t at);
     void SetTollCar();
+    void SetTollNose();
     void StartSpawnRun();
     void ContinueChain();
     bool RunPending() const;
@@ -67,6 +69,7 @@ class LaneCarManager : public Component {
     float waitTime = 0;
     Car* _currentTollCar = nullptr;
     const Transform* tollNose_ = nullptr;  // its Front marker, kept here: the lane peeks at it every frame
+    std::optional<float> tollNoseOffset_;  // how far ahead of the car's origin, if it can be said so
     LaneManager* laneManager = nullptr;
     bool isInited = false;
     float carSpeed = 0.2f;

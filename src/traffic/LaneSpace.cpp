@@ -1,0 +1,54 @@
+#include "traffic/LaneSpace.h"
+
+#include <array>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/Transform.h"
+
+namespace tk {
+
+namespace {
+// As the transforms tell an untouched rotation and scale: a zero of either sign counts as zero.
+bool IsIdentity(const glm::quat& q) {
+    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+}
+bool IsUnit(const glm::vec3& s) {
+    return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f;
+}
+}  // namespace
+
+glm::vec3 LaneSpace::ToLocal(const glm::vec3& world) const {
+    if (!origin_) return world;
+    // Up the chain first: a level that is turned or scaled, or a chain too deep, takes the
+    // transforms' own way. For the others a level only takes its position off, from the root down.
+    std::array<const Transform*, kMaxDepth> chain;
+    std::size_t depth = 0;
+    for (const Transform* t = origin_; t; t = t->parent()) {
+        if (depth == kMaxDepth || !IsIdentity(t->localRotation()) || !IsUnit(t->localScale()))
+            return origin_->InverseTransformPoint(world);
+        chain[depth++] = t;
+    }
+    glm::vec3 p = world;
+    while (depth > 0) p = p - chain[--depth]->localPosition();
+    return p;
+}
+
+std::optional<float> LaneSpace::MarkerOffsetX(const Transform& car, const Transform& marker) {
+    if (marker.parent() != &car) return std::nullopt;
+    const glm::vec3& local = marker.localPosition();
+    const glm::quat& rotation = car.localRotation();
+    const glm::vec3& scale = car.localScale();
+    if (IsIdentity(rotation) && IsUnit(scale)) return local.x;
+    // The car's rotation and scale as one matrix, built as its transform builds it.
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    const glm::mat3 linear{r[0] * scale.x, r[1] * scale.y, r[2] * scale.z};
+    return (linear * local).x;
+}
+
+float LaneSpace::MarkerX(const glm::vec3& carLocal, float offsetX) const {
+    const float carX = origin_ ? origin_->position().x + carLocal.x : carLocal.x;
+    return carX + offsetX;
+}
+
+}  // namespace tk
