@@ -20,13 +20,14 @@ bool IsUnit(const glm::vec3& s) {
 
 glm::vec3 LaneSpace::ToLocal(const glm::vec3& world) const {
     if (!origin_) return world;
-    // Up the chain first: a level that is turned or scaled, or a chain too deep, takes the
-    // transforms' own way. For the others a level only takes its position off, from the root down.
+    // A chain with a turned or scaled level, or one too deep, takes the transforms' own way. In
+    // the others each level only takes its position off, from the root down. The origin's pose
+    // already knows whether its chain is turned or scaled, by the same tests of each level.
+    if (!origin_->IsTranslationOnly()) return origin_->InverseTransformPoint(world);
     std::array<const Transform*, kMaxDepth> chain;
     std::size_t depth = 0;
     for (const Transform* t = origin_; t; t = t->parent()) {
-        if (depth == kMaxDepth || !IsIdentity(t->localRotation()) || !IsUnit(t->localScale()))
-            return origin_->InverseTransformPoint(world);
+        if (depth == kMaxDepth) return origin_->InverseTransformPoint(world);
         chain[depth++] = t;
     }
     glm::vec3 p = world;
