@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,7 +15,6 @@ namespace tk {
 struct Material {
     Color color{1, 1, 1, 1};
     std::map<std::string, Color, std::less<>> colors;
-    std::map<std::string, glm::vec2, std::less<>> textureOffsets;
 
     void SetColor(const std::string& name, const Color& c) {
         colors[name] = c;
@@ -25,11 +25,20 @@ struct Material {
         auto it = colors.find(name);
         return it != colors.end() ? it->second : color;
     }
-    void SetTextureOffset(const std::string& name, glm::vec2 offset) { textureOffsets[name] = offset; }
-    glm::vec2 GetTextureOffset(std::string_view name) const {
-        auto it = textureOffsets.find(name);
-        return it != textureOffsets.end() ? it->second : glm::vec2(0.0f);
+    void SetTextureOffset(const std::string& name, glm::vec2 offset) {
+        textureOffsets_[name] = offset;
+        ++textureOffsetWrites_;
     }
+    glm::vec2 GetTextureOffset(std::string_view name) const {
+        auto it = textureOffsets_.find(name);
+        return it != textureOffsets_.end() ? it->second : glm::vec2(0.0f);
+    }
+    // Counts the offsets set: a reader that saw the same count saw the same offsets, without a lookup.
+    uint32_t TextureOffsetWrites() const { return textureOffsetWrites_; }
+
+  private:
+    std::map<std::string, glm::vec2, std::less<>> textureOffsets_;
+    uint32_t textureOffsetWrites_ = 0;
 };
 
 }  // namespace tk
