@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -23,8 +24,13 @@ class OverlayStripes : public Component {
     void LateUpdate() override;
 
   private:
+    [[gnu::noinline]] void Show(float alpha, uint32_t writes);
+
     float shownAlpha_ = -1.0f;
     float shownOffset_ = 0.0f;
+    // The overlay shownOffset_ was read from, and its count of offsets set then.
+    const MeshRenderer* shownFor_ = nullptr;
+    uint32_t shownWrites_ = 0;
 };
 
 }  // namespace tk
