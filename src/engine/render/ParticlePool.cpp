@@ -40,16 +40,6 @@ bool ParticlePool::Spent(int i) const {
     return (spent_[k / 64] >> (k % 64)) & 1u;
 }
 
-void ParticlePool::Step(float dt, float fall) {
-    if (count_ == 0) return;
-    // A spent spark is moved too before it goes: it is never drawn, and every spark then takes
-    // the same path.
-    // The step writes a byte a block; read as words, they are the bits of the sparks in order.
-    static_assert(std::endian::native == std::endian::little && kSparkBlock == 8);
-    if (flight_(blocks_.data(), count_, dt, fall, reinterpret_cast<std::uint8_t*>(spent_.data())))
-        count_ = LetSpentGo();
-}
-
 // The survivors in the order a swap-remove during the step leaves them: the last spark fills a
 // spent one's place, and if it is spent itself it goes in turn, so the spent ones at the back go
 // first and the last survivor takes the place. Only the spent places are visited.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -52,7 +53,15 @@ class ParticlePool {
     }
     // Ages every spark by `dt`, lets the spent ones go and moves the rest: `fall` off the upward
     // speed, then the speed times `dt` onto the position.
-    void Step(float dt, float fall);
+    void Step(float dt, float fall) {
+        // A spent spark is moved too before it goes: it is never drawn, and every spark then takes
+        // the same path. The step writes a byte a block; read as words, they are the sparks' bits
+        // in order.
+        static_assert(std::endian::native == std::endian::little && kSparkBlock == 8);
+        if (count_ > 0 &&
+            flight_(blocks_.data(), count_, dt, fall, reinterpret_cast<std::uint8_t*>(spent_.data())))
+            count_ = LetSpentGo();
+    }
 
     Particle At(int i) const;
     glm::vec3 PositionAt(int i) const {

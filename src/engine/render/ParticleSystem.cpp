@@ -50,7 +50,7 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Emit(int count) {
     if (count <= 0 || pool_.capacity() == 0) return;
-    SetReceivesUpdates(true);
+    if (!receivesUpdates()) SetReceivesUpdates(true);
     const glm::vec3 origin = transform().position();
     // A stream emits a spark or two a frame along an axis that seldom changes: its frame is worked
     // out again only when the direction's bits change.
