@@ -1,9 +1,11 @@
 #include "economy/CurrencyStringConverter.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -65,23 +67,40 @@ std::string ScientificText(double amount) {
 MoneyNotation notation = MoneyNotation::Suffixes;
 uint32_t notationChanges = 0;
 
-std::string Convert(double x) {
-    if (x == 0.0) return "0";
-    if (std::isnan(x)) return "NaN";
-    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
-    // Negative amounts fall in here too and keep their minus sign: -1500 is "-1500".
-    if (x < 1000.0) return FormatWholeNumber(x);
-    if (notation == MoneyNotation::Scientific) return ScientificText(x);
-    if (notation == MoneyNotation::Engineering) return PowerOfTenText(x, 3);
-    for (const SuffixRow& row : kRows) {
-        if (x >= row.from && x < row.below) {
-            // No carry into the next suffix: 999 960 is "1000K", not "1M".
-            std::string text = FormatOneDecimal(x / row.from);
-            text += CurrencyStringConverter::numberRepresentationsList[static_cast<std::size_t>(row.suffix)];
-            return text;
-        }
+// The rows follow each other without a gap, so an amount's row is the first that ends above it.
+constexpr bool RowsFollowEachOther() {
+    for (std::size_t i = 1; i < std::size(kRows); ++i)
+        if (kRows[i].from != kRows[i - 1].below) return false;
+    return true;
+}
+static_assert(RowsFollowEachOther());
+
+// The text of x, written over `out`. Appended after clearing rather than assigned: GCC 12's optimiser
+// warns (-Wrestrict) about assigning the literals.
+void Convert(double x, std::string& out) {
+    out.clear();
+    if (x == 0.0) {
+        out += '0';
+    } else if (std::isnan(x)) {
+        out += "NaN";
+    } else if (std::isinf(x)) {
+        out += x > 0 ? "Infinity" : "-Infinity";
+    } else if (x < 1000.0) {
+        // Negative amounts fall in here too and keep their minus sign: -1500 is "-1500".
+        AppendWholeNumber(out, x);
+    } else if (notation == MoneyNotation::Scientific) {
+        out = ScientificText(x);
+    } else if (notation == MoneyNotation::Engineering) {
+        out = PowerOfTenText(x, 3);
+    } else if (const SuffixRow* row = std::partition_point(std::begin(kRows), std::end(kRows),
+                                                           [x](const SuffixRow& r) { return r.below <= x; });
+               row != std::end(kRows)) {
+        // No carry into the next suffix: 999 960 is "1000K", not "1M".
+        AppendOneDecimal(out, x / row->from);
+        out += CurrencyStringConverter::numberRepresentationsList[static_cast<std::size_t>(row->suffix)];
+    } else {
+        out = ScientificText(x);
     }
-    return ScientificText(x);
 }
 
 // The same few amounts are written again and again (the income over a gate, the prices in the
@@ -114,7 +133,7 @@ const std::string& ConvertRemembered(double x) {
     }
     oldest->bits = bits;
     oldest->used = ++uses;
-    oldest->text = Convert(x);
+    Convert(x, oldest->text);
     return oldest->text;
 }
 

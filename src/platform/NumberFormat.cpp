@@ -16,6 +16,23 @@ constexpr int kSignificantDigits = 15;
 // and a decimal.
 constexpr std::size_t kLongest = 320;
 
+constexpr uint64_t kPowersOfTen[] = {1,
+                                     10,
+                                     100,
+                                     1'000,
+                                     10'000,
+                                     100'000,
+                                     1'000'000,
+                                     10'000'000,
+                                     100'000'000,
+                                     1'000'000'000,
+                                     10'000'000'000,
+                                     100'000'000'000,
+                                     1'000'000'000'000,
+                                     10'000'000'000'000,
+                                     100'000'000'000'000,
+                                     1'000'000'000'000'000};
+
 // Writes n in decimal at `out` (n > 0), and returns the end.
 char* WriteDigits(uint64_t n, char* out) {
     char reversed[20];
@@ -39,8 +56,7 @@ char* ScaledRoundedDigits(double amount, int decimals, char* out) {
         return out;
     }
     if (keep < 0) return out;
-    uint64_t below = 1;  // 10^(15 - keep): the weight of the first digit dropped, times ten
-    for (int i = keep; i < kSignificantDigits; ++i) below *= 10;
+    const uint64_t below = kPowersOfTen[kSignificantDigits - keep];  // the first digit dropped's weight × 10
     uint64_t kept = fifteen.digits / below;
     if (fifteen.digits % below >= below / 2) ++kept;  // the first digit dropped is 5 or more
     return kept == 0 ? out : WriteDigits(kept, out);
@@ -53,23 +69,29 @@ const char* NonFiniteText(double amount) {
 
 }  // namespace
 
-std::string FormatWholeNumber(double amount) {
-    if (!std::isfinite(amount)) return NonFiniteText(amount);
+void AppendWholeNumber(std::string& out, double amount) {
+    if (!std::isfinite(amount)) {
+        out += NonFiniteText(amount);
+        return;
+    }
     char buffer[kLongest];
     char* const digits = buffer + 1;
     char* const end = ScaledRoundedDigits(amount, 0, digits);
-    if (end == digits) return {};
+    if (end == digits) return;
     char* begin = digits;
     if (amount < 0) *--begin = '-';
-    return std::string(begin, end);
+    out.append(begin, end);
 }
 
-std::string FormatOneDecimal(double amount) {
-    if (!std::isfinite(amount)) return NonFiniteText(amount);
+void AppendOneDecimal(std::string& out, double amount) {
+    if (!std::isfinite(amount)) {
+        out += NonFiniteText(amount);
+        return;
+    }
     char buffer[kLongest];
     char* const digits = buffer + 1;
     char* end = ScaledRoundedDigits(amount, 1, digits);
-    if (end == digits) return {};
+    if (end == digits) return;
     // The tenths digit is the last: it moves one place right behind a point, or goes when it is 0.
     const char tenths = end[-1];
     if (tenths == '0') {
@@ -80,7 +102,19 @@ std::string FormatOneDecimal(double amount) {
     }
     char* begin = digits;
     if (amount < 0) *--begin = '-';
-    return std::string(begin, end);
+    out.append(begin, end);
+}
+
+std::string FormatWholeNumber(double amount) {
+    std::string text;
+    AppendWholeNumber(text, amount);
+    return text;
+}
+
+std::string FormatOneDecimal(double amount) {
+    std::string text;
+    AppendOneDecimal(text, amount);
+    return text;
 }
 
 }  // namespace tk

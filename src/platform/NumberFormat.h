@@ -17,4 +17,9 @@ std::string FormatWholeNumber(double amount);
 // 0.5 gives ".5"). Rounding may carry into the whole part: 999.96 gives "1000".
 std::string FormatOneDecimal(double amount);
 
+// The same patterns appended to `out`, for a text built around the number without a string of its
+// own in between.
+void AppendWholeNumber(std::string& out, double amount);
+void AppendOneDecimal(std::string& out, double amount);
+
 }  // namespace tk
