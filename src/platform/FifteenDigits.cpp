@@ -32,9 +32,10 @@ constexpr uint64_t kPowersOfTen[] = {1,
                                      100'000'000'000'000'000};
 constexpr uint64_t kLowest = kPowersOfTen[14];  // 100000000000000, the smallest fifteen digits
 
+// From the top: a shortest decimal of a double mostly has sixteen or seventeen digits.
 int DigitCount(uint64_t n) {
-    int count = 1;
-    while (count < 18 && n >= kPowersOfTen[count]) ++count;
+    int count = 17;
+    while (count > 1 && n < kPowersOfTen[count - 1]) --count;
     return count;
 }
 
