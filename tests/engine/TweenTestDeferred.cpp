@@ -58,6 +58,26 @@ bool SameBits(const T& a, const T& b) {
 
 class DeferredTweenTest : public ::testing::TestWithParam<DeferCase> {};
 
+// The manager's shortcut for a clock inside its loop against its whole step, each tween read back
+// only at the end: the shortcut must leave every bit as the whole step would.
+TEST_P(DeferredTweenTest, ReadsTheSameWithOrWithoutTheShortcutStep) {
+    constexpr int kFrames = 90;
+    Scene fast, full;
+    full.manager().SetFullSteps(true);
+    for (Scene* s : {&fast, &full}) GetParam().start(*s);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        for (Scene* s : {&fast, &full}) s->world.Step(1.0f / 60.0f);
+        for (Scene* s : {&fast, &full}) GetParam().during(*s, frame);
+    }
+    ASSERT_EQ(fast.seen.size(), full.seen.size());
+    for (std::size_t i = 0; i < fast.seen.size(); ++i)
+        EXPECT_TRUE(SameBits(fast.seen[i], full.seen[i])) << "read " << i;
+    EXPECT_TRUE(SameBits(fast.tf.localPosition(), full.tf.localPosition()));
+    EXPECT_TRUE(SameBits(fast.tf.localRotation(), full.tf.localRotation()));
+    EXPECT_TRUE(SameBits(fast.tf.localScale(), full.tf.localScale()));
+    EXPECT_TRUE(SameBits(fast.rider->transform.WorldMatrix(), full.rider->transform.WorldMatrix()));
+}
+
 TEST_P(DeferredTweenTest, ReadsTheSameWhetherOrNotItWasReadEveryFrame) {
     constexpr int kFrames = 90;
     Scene watched, alone;
@@ -134,6 +154,25 @@ const DeferCase kDeferCases[] = {
      [](Scene& s, int frame) {
          if (frame == 30) s.tweens[0].Pause();
          if (frame == 60) s.tweens[0].Play();
+     }},
+    {"ItsPaceChangedHeldStillAndResumedMidLoop",
+     [](Scene& s) {
+         s.tweens.push_back(s.manager().LocalRotate(s.tf, {0, 0, 80}, 0.9f).SetLoops(-1, LoopType::Yoyo));
+     },
+     [](Scene& s, int frame) {
+         if (frame == 10) s.tweens[0].SetTimeScale(3.7f);
+         if (frame == 30) s.tweens[0].SetTimeScale(0.0f);
+         if (frame == 50) s.tweens[0].SetTimeScale(0.3f);
+     }},
+    {"OnRealTimeBesideOneOnTheWorldsWhileTheWorldSlowsAndStops",
+     [](Scene& s) {
+         s.manager().LocalMoveX(s.tf, 6.0f, 0.8f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
+         s.manager().Scale(s.rider->transform, 3.0f, 0.6f).SetLoops(5, LoopType::Restart);
+     },
+     [](Scene& s, int frame) {
+         if (frame == 20) s.world.time.timeScale = 0.25f;
+         if (frame == 40) s.world.time.timeScale = 0.0f;
+         if (frame == 60) s.world.time.timeScale = 2.0f;
      }},
     {"ItsParentMovedWhileItRuns", [](Scene& s) { s.manager().LocalMoveZ(s.tf, 12.0f, 1.0f); },
      [](Scene& s, int frame) {

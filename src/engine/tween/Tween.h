@@ -113,14 +113,17 @@ struct alignas(64) Tween {
     // Moves the clock by `delta` tween seconds; true when this step ended the last loop.
     // Inline for the usual step that stays inside its loop.
     bool Advance(double delta) {
-        if (complete || duration <= 0.0f) return AdvanceSlow(delta);
+        if (AdvanceInsideLoop(delta)) return false;
+        return AdvanceSlow(delta);
+    }
+    // Advance's step when it stays inside the loop, taken (true) or not taken at all (false).
+    bool AdvanceInsideLoop(double delta) {
+        if (complete || duration <= 0.0f) return false;
         const double length = duration;
         const double next = position + delta;
-        if (next + length * kLoopEndSlack < length) {
-            position = next;
-            return false;
-        }
-        return AdvanceSlow(delta);
+        if (!(next + length * kLoopEndSlack < length)) return false;
+        position = next;
+        return true;
     }
     // Puts the clock at the end of the last loop (finite loops only).
     void JumpToEnd();

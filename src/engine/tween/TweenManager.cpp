@@ -78,7 +78,7 @@ TweenRef TweenManager::Create(TweenKind kind, const void* target, glm::vec3 to, 
     t.target = target;
     t.to = to;
     t.duration = CheckedDuration(duration);
-    order_.push_back(slot);
+    order_.push_back({&t, slot});
     ++activeCount_;
     return TweenRef(this, slot, generation);
 }
@@ -261,17 +261,35 @@ void TweenManager::Settle(Tween& t) {
     t.ApplyDeferred();
 }
 
+// Most tweens on most frames: an endless walk or sway, or an arm halfway up, whose transform is
+// not read between frames. Their step is Step's with every branch known: the clock moves inside
+// its loop and the transform hears of a change it asks for when read. Anything else (a first
+// step, a loop's end, a callback, a value written at once) is left to Step, untouched.
+[[gnu::always_inline]] inline bool TweenManager::StepInsideLoop(Tween& t, double delta) {
+    // A deferred tween has started and drives a local value (never a float's caller code); a
+    // pending completion comes with `complete`, which the caller has ruled out.
+    if (!t.deferred || t.hasOnUpdate || !(delta > 0.0)) return false;
+    if (!t.AdvanceInsideLoop(delta)) return false;
+    t.transform->MarkDeferredChange(t.deferrable);
+    return true;
+}
+
 void TweenManager::Update() {
     Busy busy(*this);
     const double scaled = time_.deltaTime;
     const double unscaled = time_.unscaledDeltaTime;
+    // A tween's pace is a finite float (SetTimeScale sees to it), and the product of two floats
+    // cannot overflow a double: with finite frame times every delta is finite.
+    const bool shortcut = !fullSteps_ && std::isfinite(scaled) && std::isfinite(unscaled);
     // Tweens created by callbacks during this pass sit beyond `count`: they wait for the next frame.
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const uint32_t slot = order_[i];
-        const Tween& t = SlotAt(slot);
+        // By index: callbacks may add entries, and the vector may move.
+        Tween& t = *order_[i].tween;
         if (!t.alive || !t.playing || t.complete) continue;
-        Step(slot, (t.ignoreTimeScale ? unscaled : scaled) * t.timeScale);
+        const double delta = (t.ignoreTimeScale ? unscaled : scaled) * t.timeScale;
+        if (shortcut && StepInsideLoop(t, delta)) continue;
+        Step(order_[i].slot, delta);
     }
 }
 
@@ -358,9 +376,8 @@ void TweenManager::KillAll(const void* target, bool complete) {
     // Tweens that completion steps start on the same target survive: they are the next animation.
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const uint32_t slot = order_[i];
-        const Tween& t = SlotAt(slot);
-        if (t.alive && t.target == target) KillSlot(slot, complete);
+        const Live live = order_[i];
+        if (live.tween->alive && live.tween->target == target) KillSlot(live.slot, complete);
     }
 }
 
@@ -396,7 +413,7 @@ void TweenManager::Reclaim() {
         t.set = nullptr;
     }
     --depth_;
-    std::erase_if(order_, [this](uint32_t slot) { return !SlotAt(slot).alive; });
+    std::erase_if(order_, [](const Live& live) { return !live.tween->alive; });
     free_.insert(free_.end(), released_.begin(), released_.end());
     released_.clear();
 }

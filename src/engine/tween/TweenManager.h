@@ -70,6 +70,10 @@ class TweenManager {
     // The tween phase of the frame.
     void Update();
 
+    // On: every tween takes Step's whole way through each update, without the shortcut for a
+    // clock inside its loop. The reference the shortcut is checked against, to the bit.
+    void SetFullSteps(bool on) { fullSteps_ = on; }
+
     // For Transform: the values among `values` (Transform::kDeferred* bits) that tweens left to
     // be written when asked for are asked for now; or the transform goes away without them.
     void WriteDeferred(const Transform& transform, uint8_t values);
@@ -119,6 +123,9 @@ class TweenManager {
     void SetCallback(Tween& t, TweenCallback which, std::function<void()> step);
 
     void Step(uint32_t slot, double delta);
+    // The step of a tween whose clock stays inside its loop and whose value is deferred, for a
+    // finite delta: true when taken; false leaves the tween as it was, for Step.
+    bool StepInsideLoop(Tween& t, double delta);
     // The value of the step just taken: written now, or left to its transform to ask for.
     void Write(uint32_t slot, Tween& t);
     // Writes the tween's deferred value now, before its clock or its curve changes.
@@ -139,13 +146,19 @@ class TweenManager {
     const Time& time_;
     std::vector<std::unique_ptr<Tween[]>> blocks_;
     uint32_t slotCount_ = 0;
-    std::vector<uint32_t> order_;                 // live slots in creation order: the update order
+    // A live tween, with its slot for the handles its callbacks are given: slots never move.
+    struct Live {
+        Tween* tween;
+        uint32_t slot;
+    };
+    std::vector<Live> order_;                     // live tweens in creation order: the update order
     std::vector<uint32_t> free_;                  // slots ready for reuse
     std::vector<uint32_t> released_;              // slots killed while busy, reusable once it is not
     std::vector<std::function<void()>> retired_;  // callbacks replaced while they ran
     std::vector<uint32_t> deferred_;              // slots whose last value is not yet written
     std::size_t activeCount_ = 0;
     int depth_ = 0;
+    bool fullSteps_ = false;
 };
 
 }  // namespace tk
