@@ -47,9 +47,4 @@ std::optional<float> LaneSpace::MarkerOffsetX(const Transform& car, const Transf
     return (linear * local).x;
 }
 
-float LaneSpace::MarkerX(const glm::vec3& carLocal, float offsetX) const {
-    const float carX = origin_ ? origin_->position().x + carLocal.x : carLocal.x;
-    return carX + offsetX;
-}
-
 }  // namespace tk

@@ -5,9 +5,9 @@
 
 #include <glm/glm.hpp>
 
-namespace tk {
+#include "engine/Transform.h"
 
-class Transform;
+namespace tk {
 
 // The space of a lane's spawn point, under which the lane's cars hang. A lane at the top levels
 // takes in a car and stops one at its gate several times a second, and each of those asked a
@@ -35,7 +35,11 @@ class LaneSpace {
 
     // The world x of a car's marker, given the car's local position under the origin and the
     // marker's offset. Only for an origin neither turned nor scaled up its chain (IsTranslationOnly).
-    float MarkerX(const glm::vec3& carLocal, float offsetX) const;
+    // Inline: the lane asks for its toll car's nose every frame.
+    float MarkerX(const glm::vec3& carLocal, float offsetX) const {
+        const float carX = origin_ ? origin_->position().x + carLocal.x : carLocal.x;
+        return carX + offsetX;
+    }
 
   private:
     const Transform* origin_ = nullptr;
