@@ -14,6 +14,12 @@ namespace tk {
 // Surface look of a mesh: a main colour plus named colours and texture offsets.
 struct Material {
     Color color{1, 1, 1, 1};
+
+  private:
+    // Beside the colour: a reader that checks both each frame touches one cache line.
+    uint32_t textureOffsetWrites_ = 0;
+
+  public:
     std::map<std::string, Color, std::less<>> colors;
 
     void SetColor(const std::string& name, const Color& c) {
@@ -38,7 +44,6 @@ struct Material {
 
   private:
     std::map<std::string, glm::vec2, std::less<>> textureOffsets_;
-    uint32_t textureOffsetWrites_ = 0;
 };
 
 }  // namespace tk
