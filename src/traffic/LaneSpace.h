@@ -29,8 +29,9 @@ class LaneSpace {
 
     // How far along the lane's x a marker of a car stands from the car's origin, in a space that
     // is neither turned nor scaled: the car's own turn and scale applied to the marker's position,
-    // as the car's transform applies them. Empty for a marker that is not the car itself or a child
-    // of it. A car never turns on the road, so a lane works this out once a car.
+    // as the car's transform applies them. Empty for a marker that is not a child of the car (the
+    // car itself included): the lane peeks at those. A car never turns on the road and its markers
+    // stay put, so a lane works this out once a car.
     static std::optional<float> MarkerOffsetX(const Transform& car, const Transform& marker);
 
     // The world x of a car's marker, given the car's local position under the origin and the
