@@ -20,7 +20,11 @@ void ProfitUI::Awake() {
 }
 
 bool ProfitUI::IsRising() const {
-    if (!gameObject().activeSelf() || !anim) return false;
+    return gameObject().activeSelf() && ClipRising();
+}
+
+bool ProfitUI::ClipRising() const {
+    if (!anim) return false;
     const float t = anim->clipTime();
     return t >= 0.0f && t <= RiseClip::kShownSeconds;
 }
@@ -41,9 +45,11 @@ void ProfitUI::Init(GameObject* caller, double amount, float animSpeed) {
 }
 
 // The animator advances before this (it was added to the object first), so the rise is over in
-// the very frame the renderer stops drawing it.
+// the very frame the renderer stops drawing it. Updated only while its object is active, the label
+// asks its clip alone: every label of the map does so every frame, and the object lies elsewhere
+// in memory.
 void ProfitUI::Update() {
-    if (IsRising()) return;
+    if (ClipRising()) return;
     if (waiting_) {
         waiting_ = false;
         StartRise(waitingCaller_, waitingAmount_, waitingSpeed_);

@@ -46,6 +46,7 @@ class ProfitUI : public Component {
     double WaitingAmount() const { return waiting_ ? waitingAmount_ : 0.0; }
 
   private:
+    bool ClipRising() const;  // the rise's clip is within its shown time, whether the label is shown or not
     void StartRise(GameObject* caller, double amount, float animSpeed);
     void ShowAmount(double amount);
     void MoveParentTo(const glm::vec3& screenPoint);
