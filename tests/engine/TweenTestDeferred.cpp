@@ -155,6 +155,25 @@ const DeferCase kDeferCases[] = {
          if (frame == 30) s.tweens[0].Pause();
          if (frame == 60) s.tweens[0].Play();
      }},
+    {"UpdateStepsThatCompleteTheirOwnTweenAndPauseAndKillLaterOnes",
+     [](Scene& s) {
+         s.tweens.push_back(s.manager().LocalRotate(s.tf, {0, 0, 80}, 1.0f).SetEase(Ease::Linear));
+         s.tweens.push_back(s.manager().LocalMoveY(s.tf, 4.0f, 0.5f).SetLoops(-1, LoopType::Yoyo));
+         s.tweens.push_back(s.manager().Scale(s.rider->transform, 2.0f, 0.7f).SetLoops(-1, LoopType::Yoyo));
+         s.tweens[0]
+             .OnUpdate([&s] {
+                 if (s.tweens[0].ElapsedPercentage() > 0.4f) s.tweens[0].Complete();
+                 s.Note();
+             })
+             .OnComplete([&s] {
+                 s.manager().LocalRotate(s.tf, {0, 0, 10}, 0.3f);
+             });
+         s.tweens[1].OnUpdate([&s] {
+             const float done = s.tweens[1].ElapsedPercentage();
+             if (done > 0.5f) s.tweens[2].Pause();
+             if (done > 0.8f) s.tweens[2].Kill();
+         });
+     }},
     {"ItsPaceChangedHeldStillAndResumedMidLoop",
      [](Scene& s) {
          s.tweens.push_back(s.manager().LocalRotate(s.tf, {0, 0, 80}, 0.9f).SetLoops(-1, LoopType::Yoyo));

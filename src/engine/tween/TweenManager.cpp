@@ -263,15 +263,26 @@ void TweenManager::Settle(Tween& t) {
 
 // Most tweens on most frames: an endless walk or sway, or an arm halfway up, whose transform is
 // not read between frames. Their step is Step's with every branch known: the clock moves inside
-// its loop and the transform hears of a change it asks for when read. Anything else (a first
-// step, a loop's end, a callback, a value written at once) is left to Step, untouched.
-[[gnu::always_inline]] inline bool TweenManager::StepInsideLoop(Tween& t, double delta) {
+// its loop, the transform hears of a change it asks for when read, and the update step, if any,
+// runs. Anything else (a first step, a loop's end, a value written at once) is left to Step,
+// untouched.
+[[gnu::always_inline]] inline bool TweenManager::StepInsideLoop(uint32_t slot, Tween& t, double delta) {
     // A deferred tween has started and drives a local value (never a float's caller code); a
     // pending completion comes with `complete`, which the caller has ruled out.
-    if (!t.deferred || t.hasOnUpdate || !(delta > 0.0)) return false;
+    if (!t.deferred || !(delta > 0.0)) return false;
     if (!t.AdvanceInsideLoop(delta)) return false;
     t.transform->MarkDeferredChange(t.deferrable);
+    if (t.hasOnUpdate) FinishStep(slot, t);
     return true;
+}
+
+// Step's last part, after a tween with an update step has moved. Out of line: the update step is
+// the caller's code, and the shortcut's loop stays small without it.
+[[gnu::noinline]] void TweenManager::FinishStep(uint32_t slot, Tween& t) {
+    const uint32_t generation = t.generation;
+    RunCallback(slot, TweenCallback::Update);
+    if (!t.Is(generation)) return;
+    if (t.completionPending) DeliverCompletion(slot);
 }
 
 void TweenManager::Update() {
@@ -288,8 +299,9 @@ void TweenManager::Update() {
         Tween& t = *order_[i].tween;
         if (!t.alive || !t.playing || t.complete) continue;
         const double delta = (t.ignoreTimeScale ? unscaled : scaled) * t.timeScale;
-        if (shortcut && StepInsideLoop(t, delta)) continue;
-        Step(order_[i].slot, delta);
+        const uint32_t slot = order_[i].slot;
+        if (shortcut && StepInsideLoop(slot, t, delta)) continue;
+        Step(slot, delta);
     }
 }
 

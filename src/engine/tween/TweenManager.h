@@ -125,7 +125,8 @@ class TweenManager {
     void Step(uint32_t slot, double delta);
     // The step of a tween whose clock stays inside its loop and whose value is deferred, for a
     // finite delta: true when taken; false leaves the tween as it was, for Step.
-    bool StepInsideLoop(Tween& t, double delta);
+    bool StepInsideLoop(uint32_t slot, Tween& t, double delta);
+    void FinishStep(uint32_t slot, Tween& t);
     // The value of the step just taken: written now, or left to its transform to ask for.
     void Write(uint32_t slot, Tween& t);
     // Writes the tween's deferred value now, before its clock or its curve changes.
