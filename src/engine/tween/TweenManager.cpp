@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include <fmt/core.h>
 
@@ -71,7 +72,10 @@ TweenRef TweenManager::Create(TweenKind kind, const void* target, glm::vec3 to, 
     }
     Tween& t = SlotAt(slot);
     const uint32_t generation = t.generation;
-    t = Tween{};
+    // Made afresh in place: assigning a new record would build it aside first and then copy it
+    // over, field by field, on every tween of every car.
+    std::destroy_at(&t);
+    std::construct_at(&t);
     t.generation = generation;
     t.alive = true;
     t.kind = kind;
