@@ -86,8 +86,8 @@ void TollSliderLaneUI::SetPosition() {
     if (!caller || !camera) return;
     v3 = camera->WorldToScreenPoint(caller->transform.position() + offset);
     placedFor_ = PoseOf(*camera);
-    if (RectTransform* rect = gameObject().GetComponent<RectTransform>())
-        rect->SetScreenPosition(glm::vec2(v3));
+    if (!rect_) rect_ = gameObject().GetComponent<RectTransform>();  // objects never lose one
+    if (rect_) rect_->SetScreenPosition(glm::vec2(v3));
 }
 
 void TollSliderLaneUI::Deactivate() {

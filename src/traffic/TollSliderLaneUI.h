@@ -10,6 +10,7 @@ namespace tk {
 
 class Camera;
 class GameObject;
+class RectTransform;
 class Slider;
 
 // The progress bar over a lane's gate while its arm rises. Every update of the raise keeps it up
@@ -64,6 +65,8 @@ class TollSliderLaneUI : public Component {
     glm::vec3 offset{0.0f};
     float _sliderValue = 0.0f;
     GameObject* caller = nullptr;
+    // Its own, found at the first placing: every raise of the arm places the bar.
+    RectTransform* rect_ = nullptr;
     Subscription upgradeBoughtSub_;
 };
 
