@@ -18,9 +18,13 @@ target_compile_definitions(tk_web_headers INTERFACE FMT_HEADER_ONLY=1)
 target_compile_options(tk_web_headers INTERFACE -fwasm-exceptions)
 # Link-time optimisation, float-to-int conversions without range checks and bulk memory copies:
 # together about a tenth off the busy frame. Every browser of the last few years has both features
-# (Chrome 75, Firefox 79, Safari 15); SIMD would need Safari 16.4 and brings no more.
-target_compile_options(tk_web_headers INTERFACE -flto -mnontrapping-fptoint -mbulk-memory)
-target_link_options(tk_web_headers INTERFACE -flto -mnontrapping-fptoint -mbulk-memory)
+# (Chrome 75, Firefox 79, Safari 15). SIMD steps four sparks at once, as SSE2 does natively, and
+# lets the compiler pack other plain loops: it needs Chrome 91, Firefox 89 or Safari 16.4, and the
+# page says so on an older browser instead of failing to compile the game. Wasm SIMD has no fused
+# multiply-add and rounds every lane as the scalar operation does, so the floats keep their bits.
+set(TK_WEB_FEATURES -flto -mnontrapping-fptoint -mbulk-memory -msimd128)
+target_compile_options(tk_web_headers INTERFACE ${TK_WEB_FEATURES})
+target_link_options(tk_web_headers INTERFACE ${TK_WEB_FEATURES})
 # clang 14 and libc++ 13 have coroutines only under std::experimental (engine/StdCompat.h), and say so.
 target_compile_options(tk_web_headers INTERFACE -Wno-deprecated-experimental-coroutine)
 target_link_options(tk_web_headers INTERFACE -fwasm-exceptions)

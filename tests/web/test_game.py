@@ -308,5 +308,27 @@ class PageWithoutWebGl2(unittest.TestCase):
             self.assertIsNone(b.evaluate("window.tollkeeper || null"), "no game started")
 
 
+class PageWithoutWasmSimd(unittest.TestCase):
+    def test_the_page_says_why_it_cannot_play(self):
+        reason = why_not()
+        if reason:
+            if REQUIRED:
+                raise AssertionError(reason)
+            self.skipTest(reason)
+        with browser.StaticServer(SITE) as server, browser.Browser(viewport=PHONE, mobile=True) as b:
+            # Chromium cannot be told to lack SIMD: the page's question gets an older browser's answer.
+            b.cdp(
+                "Page.addScriptToEvaluateOnNewDocument",
+                {"source": "WebAssembly.validate = () => false;"},
+            )
+            b.open(server.url("index.html?test"))
+            text = b.wait_for(
+                "document.getElementById('problem').style.display === 'block' && "
+                "document.getElementById('problem').textContent"
+            )
+            self.assertIn("needs WebAssembly SIMD", text)
+            self.assertIsNone(b.evaluate("window.tollkeeper || null"), "no game started")
+
+
 if __name__ == "__main__":
     unittest.main()
