@@ -6,7 +6,7 @@ namespace tk {
 
 // |amount| to 15 significant decimal digits, rounded to the nearest from its exact binary value:
 // digits × 10^(exponent − 14), with 10^14 <= digits < 10^15 (0 and exponent 0 for a zero). What
-// printf's "%.14e" writes, as a number. The amount must be finite.
+// fmt's "{:.14e}" writes, as a number. The amount must be finite.
 struct FifteenDigits {
     uint64_t digits = 0;
     int exponent = 0;
@@ -14,8 +14,8 @@ struct FifteenDigits {
 };
 
 // The interface texts take every amount through here, several times a frame: this one starts from
-// the shortest decimal that reads back as the amount, which fixes the fifteen digits wherever its
-// further digits lie clearly off a half, and leaves the rest to the one below.
+// the shortest decimal that reads back as the amount, which fixes the fifteen digits unless its
+// further digits are exactly a half, and leaves those to the one below.
 FifteenDigits RoundToFifteenDigits(double amount);
 
 // The same from fmt's "{:.14e}", digit by digit: exact for every amount, and several times slower.
