@@ -6,11 +6,12 @@
 #include "engine/Color.h"
 #include "engine/StdCompat.h"
 #include "engine/Transform.h"
+#include "engine/tween/EulerTurnMemo.h"
 #include "engine/ui/RectTransform.h"
 
 namespace tk {
 
-void Tween::Capture() {
+void Tween::Capture(EulerTurnMemo& turns) {
     started = true;
     if (kind == TweenKind::LocalRotation) {
         fromRotation = transform->localRotation();
@@ -19,7 +20,7 @@ void Tween::Capture() {
         from_ = ReadVector();
         fromPending_ = false;
     }
-    ResolveEnd();
+    ResolveEnd(turns);
 }
 
 const glm::vec3& Tween::From() const {
@@ -30,9 +31,9 @@ const glm::vec3& Tween::From() const {
     return from_;
 }
 
-void Tween::ResolveEnd() {
+void Tween::ResolveEnd(EulerTurnMemo& turns) {
     end = relative ? From() + to : to;
-    if (kind == TweenKind::LocalRotation) endRotation = QuatFromEuler(end);
+    if (kind == TweenKind::LocalRotation) endRotation = turns.Turn(end);
     arc_.valid = false;
 }
 

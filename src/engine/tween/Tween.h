@@ -13,6 +13,7 @@ namespace tk {
 class Transform;
 class RectTransform;
 struct Color;
+class EulerTurnMemo;
 
 // What a tween drives. Vector values travel in glm::vec3 whatever their size: an anchored
 // position uses x and y, an alpha or a generic float uses x.
@@ -105,9 +106,9 @@ struct alignas(64) Tween {
     bool IsRunning(TweenCallback which) const { return (running & static_cast<uint8_t>(which)) != 0; }
 
     // Reads the start value from the target and resolves the end value from it.
-    void Capture();
+    void Capture(EulerTurnMemo& turns);
     // Recomputes the end value from the captured start (after SetRelative on a started tween).
-    void ResolveEnd();
+    void ResolveEnd(EulerTurnMemo& turns);
     // The start value (Euler degrees for rotations).
     const glm::vec3& From() const;
     // Moves the clock by `delta` tween seconds; true when this step ended the last loop.

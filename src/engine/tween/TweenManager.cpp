@@ -180,7 +180,7 @@ TweenRef TweenManager::Float(const void* target, std::function<float()> get, std
     // other kind only reads and writes its target.
     const bool callsOut = t.kind == TweenKind::Float;
     if (!t.started) {
-        t.Capture();
+        t.Capture(eulerTurns_);
         if (callsOut && !t.Is(generation)) return;
     }
     // A frozen clock (time scale 0) neither moves the tween nor counts as an update of it.
@@ -352,7 +352,7 @@ void TweenManager::CompleteSlot(uint32_t slot) {
     const uint32_t generation = t.generation;
     if (!t.complete) {
         if (!t.started) {
-            t.Capture();
+            t.Capture(eulerTurns_);
             if (!Same(slot, generation)) return;
         }
         Undefer(t);

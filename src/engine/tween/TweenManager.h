@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/tween/Ease.h"
+#include "engine/tween/EulerTurnMemo.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenRef.h"
 
@@ -160,6 +161,7 @@ class TweenManager {
     std::size_t activeCount_ = 0;
     int depth_ = 0;
     bool fullSteps_ = false;
+    EulerTurnMemo eulerTurns_;  // the end orientations of rotations
 };
 
 }  // namespace tk

@@ -46,7 +46,7 @@ TweenRef TweenRef::SetRelative(bool relative) const {
     if (Tween* t = Resolve()) {
         manager_->Settle(*t);
         t->relative = relative;
-        if (t->started) t->ResolveEnd();
+        if (t->started) t->ResolveEnd(manager_->eulerTurns_);
     }
     return *this;
 }
