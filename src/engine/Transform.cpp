@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/PositionDriver.h"
 #include "engine/World.h"
 #include "engine/tween/TweenManager.h"
 
@@ -79,20 +80,48 @@ glm::vec3 EulerFromQuat(const glm::quat& qIn) {
 }
 
 void Transform::MarkSubtreeStale() {
-    stale_ = kAllStale;
+    stale_ |= kAllStale;
     for (GameObject* child : owner_->children()) child->transform.MarkStale();
 }
 
 void Transform::SettleDeferred(uint8_t values) const {
+    if (deferred_ & kDriven) TakeDriven();
     // Cleared first: a tween that owns only some axes reads the others back through the accessors.
-    const uint8_t settling = deferred_ & values;
+    const uint8_t settling = deferred_ & values & kAllDeferred;
+    if (!settling) return;
     deferred_ &= static_cast<uint8_t>(~settling);
     owner_->world().tweens().WriteDeferred(*this, settling);
 }
 
 void Transform::DropDeferred() {
-    owner_->world().tweens().DropDeferred(*this);
+    if (deferred_ & kDriven) driver_->Forget(driverKey_);
+    if (deferred_ & kAllDeferred) owner_->world().tweens().DropDeferred(*this);
     deferred_ = 0;
+}
+
+void Transform::TakeDriven() const {
+    // Reads are const, and so is bringing the position up to date; no transform is made const.
+    Transform& self = const_cast<Transform&>(*this);
+    if (driver_->TakeMoved(driverKey_, self.localPosition_)) self.MarkStale();
+}
+
+void Transform::TakeDrivenAbove() const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t->deferred_ & kDriven) t->TakeDriven();
+        // Not wholly stale and hanging on no driver as of its last refresh: nothing above has
+        // changed since, or it would be stale.
+        if (!(t->stale_ & kDrivenAbove) && (t->stale_ & kAllStale) != kAllStale) break;
+    }
+}
+
+void Transform::FreshPoseSlow() const {
+    TakeDrivenAbove();
+    if (stale_ & kPoseStale) RefreshPose();
+}
+
+void Transform::FreshMatrix() const {
+    TakeDrivenAbove();
+    if (stale_ & kMatrixStale) RefreshMatrix();
 }
 
 void Transform::SetLocalRotation(const glm::quat& local) {
@@ -124,7 +153,7 @@ void Transform::RefreshPose() const {
         worldScaleUnit_ = scaleUnit;
         worldLinearIdentity_ = localLinearIdentity;
         worldLinear_ = localLinearIdentity ? glm::mat3(1.0f) : LocalLinear();
-        stale_ &= static_cast<uint8_t>(~kPoseStale);
+        stale_ = static_cast<uint8_t>((stale_ & ~(kPoseStale | kDrivenAbove)) | DrivenAboveOf(nullptr));
         return;
     }
     if (p->stale_ & kPoseStale) p->RefreshPose();
@@ -144,7 +173,7 @@ void Transform::RefreshPose() const {
         worldScaleUnit_ = false;
     }
     worldLinearIdentity_ = ChainLinear(*p, worldLinear_);
-    stale_ &= static_cast<uint8_t>(~kPoseStale);
+    stale_ = static_cast<uint8_t>((stale_ & ~(kPoseStale | kDrivenAbove)) | DrivenAboveOf(p));
 }
 
 bool Transform::ChainLinear(const Transform& parent, glm::mat3& linear) const {
@@ -158,9 +187,11 @@ bool Transform::ChainLinear(const Transform& parent, glm::mat3& linear) const {
 }
 
 glm::vec3 Transform::PeekStalePosition() const {
+    TakeDrivenAbove();
+    if (!(stale_ & kPoseStale)) return worldPosition_;
     const Transform* p = parent();
     // Values still to be written take the full read (a walker, a gate arm), which writes them.
-    if (deferred_ || (p && p->deferred_)) return position();
+    if ((deferred_ & kAllDeferred) || (p && (p->deferred_ & kAllDeferred))) return position();
     if (!p) return localPosition_;
     if (!(p->stale_ & kPoseStale))
         return PlaceIn(p->worldPosition_, p->worldLinear_, p->worldLinearIdentity_, localPosition_);
@@ -186,8 +217,10 @@ void Transform::RefreshMatrix() const {
     Settle(kAllDeferred);
     const Transform* p = parent();
     const glm::mat4 local = FastLocalMatrix(localPosition_, localRotation_, localScale_);
-    worldMatrix_ = (p ? p->WorldMatrix() : glm::mat4(1.0f)) * local;
-    stale_ &= static_cast<uint8_t>(~kMatrixStale);
+    // The drivers above were asked by the read that led here.
+    if (p && (p->stale_ & kMatrixStale)) p->RefreshMatrix();
+    worldMatrix_ = (p ? p->worldMatrix_ : glm::mat4(1.0f)) * local;
+    stale_ = static_cast<uint8_t>((stale_ & ~(kMatrixStale | kDrivenAbove)) | DrivenAboveOf(p));
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -230,7 +263,7 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    if (stale_ & kPoseStale) RefreshPose();
+    FreshPose();
     return PlaceIn(worldPosition_, worldLinear_, worldLinearIdentity_, local);
 }
 

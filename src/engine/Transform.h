@@ -8,6 +8,7 @@
 namespace tk {
 
 class GameObject;
+class PositionDriver;
 
 // Position, rotation and scale relative to the parent object, and the world pose they make.
 //
@@ -22,6 +23,9 @@ class GameObject;
 // the value itself is worked out by its writer (a tween) only when something reads this
 // transform or its subtree, or writes the value another way. A walker's sway in a map nobody looks
 // at then costs a few instructions a frame. Every read and write below settles what it touches.
+//
+// The local position can also be driven from outside (a PositionDriver): it is asked for before
+// any read of this transform or of its subtree, so that a move nobody reads touches nothing here.
 class alignas(64) Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -56,7 +60,7 @@ class alignas(64) Transform {
     void SetLocalScale(const glm::vec3& local);
 
     const glm::vec3& position() const {
-        if (stale_ & kPoseStale) RefreshPose();
+        FreshPose();
         return worldPosition_;
     }
     void SetPosition(const glm::vec3& world);
@@ -64,16 +68,16 @@ class alignas(64) Transform {
     // kept: for a transform that moves every frame and is looked at once in between (a car near
     // the gate or the exit), keeping it would only make its next move mark its whole subtree.
     glm::vec3 PeekPosition() const {
-        if (!(stale_ & kPoseStale)) return worldPosition_;
+        if (!(stale_ & (kPoseStale | kDrivenAbove))) return worldPosition_;
         return PeekStalePosition();
     }
     const glm::quat& rotation() const {
-        if (stale_ & kPoseStale) RefreshPose();
+        FreshPose();
         return worldRotation_;
     }
     void SetRotation(const glm::quat& world);
     const glm::vec3& lossyScale() const {
-        if (stale_ & kPoseStale) RefreshPose();
+        FreshPose();
         return worldScale_;
     }
 
@@ -86,14 +90,14 @@ class alignas(64) Transform {
     // Whether the world pose is a plain offset: nothing up the chain, this transform included, is
     // rotated or scaled. Points then compare the same in its own space as in the world.
     bool IsTranslationOnly() const {
-        if (stale_ & kPoseStale) RefreshPose();
+        FreshPose();
         return worldLinearIdentity_;
     }
 
     glm::mat4 LocalMatrix() const;
     // The parent's world matrix times the local one (the identity above a root).
     const glm::mat4& WorldMatrix() const {
-        if (stale_ & kMatrixStale) RefreshMatrix();
+        if (stale_ & (kMatrixStale | kDrivenAbove)) FreshMatrix();
         return worldMatrix_;
     }
 
@@ -106,11 +110,14 @@ class alignas(64) Transform {
     friend class World;
     friend struct Tween;
     friend class TweenManager;
+    friend class PositionDriver;
 
     // Deferred values, for their only writer: the world's tweens.
     // Which local value a deferred change is of: one bit each.
     static constexpr uint8_t kDeferredPosition = 1, kDeferredRotation = 2, kDeferredScale = 4,
                              kAllDeferred = kDeferredPosition | kDeferredRotation | kDeferredScale;
+    // No tween's: the position is driven (driver_), and taken from it whenever anything is settled.
+    static constexpr uint8_t kDriven = 8;
     // Marks a change of the value as its setter would and leaves the value itself to
     // the world's tweens, which write it with WriteSettled* when it is asked for. A value deferred
     // by another tween is settled first: the later writer wins, as it would have.
@@ -136,15 +143,28 @@ class alignas(64) Transform {
     }
     // The writer wrote the deferred value itself, or overwrites it whole.
     void MarkSettled(uint8_t value) { deferred_ &= static_cast<uint8_t>(~value); }
-    // Writes the deferred values among `values` now.
+    // Writes the deferred values among `values` now, and takes a driven position.
     void Settle(uint8_t values) const {
-        if (deferred_ & values) SettleDeferred(values);
+        if (deferred_ & (values | kDriven)) SettleDeferred(values);
+    }
+    // Brings the world pose up to date, driven positions up the chain taken first.
+    void FreshPose() const {
+        if (stale_ & (kPoseStale | kDrivenAbove)) FreshPoseSlow();
+    }
+    void FreshPoseSlow() const;
+    void FreshMatrix() const;
+    // Takes the position of every driven transform up the chain that this one's pose hangs on.
+    void TakeDrivenAbove() const;
+    void TakeDriven() const;
+    // What a refreshed transform knows of its chain: whether it, or anything above it, is driven.
+    uint8_t DrivenAboveOf(const Transform* parent) const {
+        return (deferred_ & kDriven) || (parent && (parent->stale_ & kDrivenAbove)) ? kDrivenAbove : 0;
     }
 
     // This transform's world values changed, or its parent did: the subtree is stale. A stale
     // transform has only stale descendants: nothing below it needs the walk.
     void MarkStale() {
-        if (stale_ != kAllStale) MarkSubtreeStale();
+        if ((stale_ & kAllStale) != kAllStale) MarkSubtreeStale();
     }
     void MarkSubtreeStale();
     // Out of line, rare: a deferred value is asked for.
@@ -166,8 +186,11 @@ class alignas(64) Transform {
     Transform* parent_ = nullptr;  // the parent object's, set by GameObject::SetParent
     glm::vec3 localPosition_{0.0f};
     // Which cached values are out of date: the pose, the drawn matrix, or both. One byte, so that
-    // a move tests both at once.
-    static constexpr uint8_t kPoseStale = 1, kMatrixStale = 2, kAllStale = kPoseStale | kMatrixStale;
+    // a move tests both at once. Beside them, whether the pose hangs on a driven position (this
+    // one's or one above): a read then asks the drivers first, as a move there marks nothing here.
+    // That bit is as of the last refresh: a change above since has left this transform stale.
+    static constexpr uint8_t kPoseStale = 1, kMatrixStale = 2, kAllStale = kPoseStale | kMatrixStale,
+                             kDrivenAbove = 4;
     mutable uint8_t stale_ = kAllStale;
     // Whether the world rotation is the identity and the world scale is one: most nodes of a scene
     // (groups, lanes, markers) are neither rotated nor scaled, and their points need no arithmetic.
@@ -175,9 +198,12 @@ class alignas(64) Transform {
     mutable bool worldScaleUnit_ = true;
     mutable bool worldLinearIdentity_ = true;
     mutable bool localLinearValid_ = false;
-    mutable uint8_t deferred_ = 0;  // kDeferred* bits of the values a tween has yet to write
+    mutable uint8_t deferred_ = 0;  // kDeferred* bits of the values a tween has yet to write; kDriven
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+
+    PositionDriver* driver_ = nullptr;  // while kDriven
+    uint32_t driverKey_ = 0;
 
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
