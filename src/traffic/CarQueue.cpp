@@ -39,7 +39,13 @@ CarQueue::CarQueue() {
     phase_.reserve(kReservedCars);
     moving_.reserve(kReservedCars);
     tollCar_.reserve(kReservedCars);
+    moved_.reserve(kReservedCars);
     lookAgain_.reserve(kReservedCars);
+}
+
+CarQueue::~CarQueue() {
+    for (Transform* t : transforms_)
+        if (t) Release(*t);
 }
 
 void CarQueue::Push(Car& car) {
@@ -58,12 +64,15 @@ void CarQueue::Push(Car& car) {
     TurnStrides(cars_.size() - 1, strideStep_);
     moving_.push_back(car.parkedMoving_ ? 1 : 0);
     tollCar_.push_back(0);
+    moved_.push_back(0);
     lookAgain_.push_back(1);
     standingFrom_ = cars_.size();  // the run, if any, no longer reaches the back
+    Drive(t, car.ticket_);
 }
 
 void CarQueue::PopFront() {
     Car& car = *cars_.front();
+    if (transforms_.front()) Release(*transforms_.front());
     car.parkedMoving_ = moving_.front() != 0;
     car.queue_ = nullptr;
     ++firstTicket_;
@@ -78,6 +87,7 @@ void CarQueue::PopFront() {
     phase_.erase(phase_.begin());
     moving_.erase(moving_.begin());
     tollCar_.erase(tollCar_.begin());
+    moved_.erase(moved_.begin());
     lookAgain_.erase(lookAgain_.begin());
     if (!phase_.empty() && phase_.front() == CarPhase::Following) phase_.front() = CarPhase::Leading;
     // The run keeps its cars; its first one may have been the car that left.
@@ -88,8 +98,20 @@ std::size_t CarQueue::IndexOf(const Car& car) const {
     return car.queue_ == this ? static_cast<std::size_t>(car.ticket_ - firstTicket_) : cars_.size();
 }
 
+bool CarQueue::TakeMoved(uint32_t ticket, glm::vec3& local) {
+    const std::size_t i = ticket - firstTicket_;
+    if (!moved_[i]) return false;
+    moved_[i] = 0;
+    local = position_[i];
+    return true;
+}
+
+void CarQueue::Forget(uint32_t ticket) {
+    transforms_[ticket - firstTicket_] = nullptr;
+}
+
 void CarQueue::Reread(std::size_t i) {
-    position_[i] = transforms_[i]->localPosition();
+    if (transforms_[i]) position_[i] = transforms_[i]->localPosition();
     Touched(i);
     lookAgain_[i] = 1;
     if (i + 1 < lookAgain_.size()) lookAgain_[i + 1] = 1;
@@ -123,10 +145,11 @@ void CarQueue::Step(float step) {
     // The cars of the standing run at the back neither step nor find anything new ahead, but for
     // its first one, whose car ahead may have stepped.
     const std::size_t from = std::min(standingFrom_, count);
+    uint8_t* moved = moved_.data();
     for (std::size_t i = 0; i < from; ++i) {
         if (!moving[i] || phase[i] == CarPhase::AtToll) continue;
         position[i] += phase[i] == CarPhase::Passed ? passedStride[i] : stride[i];
-        transforms_[i]->SetLocalPosition(position[i]);
+        moved[i] = 1;
     }
     // Then each looks at the tail ahead, for its next step, from the back of the queue to the
     // front, so that the car ahead still says whether it stepped. The toll car drives up to the

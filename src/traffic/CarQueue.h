@@ -10,6 +10,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/PositionDriver.h"
+
 namespace tk {
 
 class Car;
@@ -23,19 +25,23 @@ enum class CarPhase : uint8_t { Following, Leading, AtToll, Passed };
 // exit), the last the newest. The car a car follows is the one before it. The state lives here as
 // flat arrays, and a frame is two plain passes over them (every car steps, then every car looks
 // ahead); the cars' transforms are written from it for drawing and never read back, so whatever
-// else moves a car's transform is overwritten by its next step.
+// else moves a car's transform is overwritten by its next step. They are written when something
+// reads them (the queue drives their positions): a car nobody looks at between two steps costs
+// its transform nothing.
 //
 // Positions are the cars' local positions under the lane's spawn point, and the distance checks
 // compare x in that space: for a lane neither turned nor scaled that is the world's x less one
 // offset shared by every car. StepInWorld is the same frame for any lane, by the cars' transforms
 // and world points, as the cars once stepped themselves: the lane takes it where the space is
 // turned or scaled, and the tests step it beside Step.
-class CarQueue {
+class CarQueue : private PositionDriver {
   public:
     static constexpr float kMinGap = 3.0f;            // nose to tail
     static constexpr float kPassedStepFactor = 1.5f;  // a released car speeds away from the gate
 
     CarQueue();
+    // The cars still on the road keep where they are.
+    ~CarQueue();
 
     // A car joins at the back, where its transform now stands, following the car before it if
     // there is one. Its first step is taken if its last one before it was parked would have been
@@ -77,6 +83,9 @@ class CarQueue {
     void Reread(std::size_t i);
 
   private:
+    bool TakeMoved(uint32_t ticket, glm::vec3& local) override;
+    void Forget(uint32_t ticket) override;
+
     // Car i changed from outside a step: the standing run, if it reached it, now begins behind it.
     void Touched(std::size_t i) { standingFrom_ = std::max(standingFrom_, i + 1); }
     // The steps of car i, `step` units along its heading and a released car's longer one, turned
@@ -93,7 +102,7 @@ class CarQueue {
     uint32_t firstTicket_ = 0;
     uint32_t nextTicket_ = 0;
     std::vector<Car*> cars_;
-    std::vector<Transform*> transforms_;
+    std::vector<Transform*> transforms_;  // null for a car whose objects went while it was queued
     std::vector<glm::vec3> position_;
     // Along the lane, from a car's origin: its nose and its tail (the Front and Back markers).
     std::vector<float> nose_;
@@ -105,6 +114,8 @@ class CarQueue {
     std::vector<CarPhase> phase_;
     std::vector<uint8_t> moving_;
     std::vector<uint8_t> tollCar_;
+    // Whether the car stepped since its transform last took its position.
+    std::vector<uint8_t> moved_;
     // Whether the car looks ahead in the next frame even if neither it nor the car ahead stepped:
     // it is new, or one of the two was placed.
     std::vector<uint8_t> lookAgain_;
