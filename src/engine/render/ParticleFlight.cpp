@@ -8,6 +8,8 @@
 #include <immintrin.h>
 #elif defined(__SSE2__)
 #include <emmintrin.h>
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 namespace tk {
@@ -34,6 +36,8 @@ inline void Store(float* p, Lanes v) {
 inline unsigned Bits(LaneMask m) {
 #if defined(__SSE2__)
     return static_cast<unsigned>(_mm_movemask_ps(std::bit_cast<__m128>(m)));
+#elif defined(__wasm_simd128__)
+    return static_cast<unsigned>(wasm_i32x4_bitmask(m));
 #else
     return (m[0] & 1u) | (m[1] & 2u) | (m[2] & 4u) | (m[3] & 8u);
 #endif
