@@ -14,7 +14,8 @@ endforeach()
 add_library(tk_web_headers INTERFACE)
 target_include_directories(tk_web_headers SYSTEM INTERFACE ${TK_WEB_INCLUDE})
 target_compile_definitions(tk_web_headers INTERFACE FMT_HEADER_ONLY=1)
-# A broken save must be refused, not abort the page: exceptions are WebAssembly's own.
+# A broken save must be refused, not abort the page: exceptions are WebAssembly's own, which cost
+# a frame nothing (built with -fignore-exceptions, the busy frame times the same).
 target_compile_options(tk_web_headers INTERFACE -fwasm-exceptions)
 # Link-time optimisation, float-to-int conversions without range checks and bulk memory copies:
 # together about a tenth off the busy frame. Every browser of the last few years has both features
@@ -74,6 +75,8 @@ set_target_properties(tollkeeper PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TK_WEB_SI
 target_link_libraries(tollkeeper PRIVATE tk_web tk_warnings)
 target_link_options(tollkeeper PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  # dlmalloc, emscripten's default: emmalloc is smaller and no faster here. A fixed memory would not
+  # make the frame measurably faster, and a long game would run out of it.
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${TK_WEB_FONTS}@/fonts")
