@@ -221,9 +221,10 @@ void LaneCarManager::CheckIfAtToll() {
     const bool underSpawn = carTransform.parent() == spawnPos;
     const LaneSpace space(spawnPos);
     // Where the nose is, from the car's place under an unturned, unscaled spawn point and how far
-    // its nose stands from it: what a peek at the marker works out, without going to it.
+    // its nose stands from it: what a peek at the marker works out, without going to it. The place
+    // is the queue's own, which the transform would only take from it.
     const float noseX = tollNoseOffset_ && underSpawn && (!spawnPos || spawnPos->IsTranslationOnly())
-                            ? space.MarkerX(carTransform.localPosition(), *tollNoseOffset_)
+                            ? space.MarkerX(carListActive.Position(at), *tollNoseOffset_)
                             : tollNose_->PeekPosition().x;
     const float stopX = toll->position().x;
     // A fast car can step over the whole stop window in one frame: a nose past the window counts
