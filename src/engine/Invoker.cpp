@@ -11,46 +11,54 @@ void Invoker::Schedule(const Component* owner, std::function<void()> call, float
 }
 
 void Invoker::ScheduleAt(const Component* owner, std::function<void()> call, double due) {
-    pending_.push_back(Pending{due, nextOrder_++, owner, std::move(call)});
-    if (due < earliest_) earliest_ = due;
+    uint32_t slot;
+    if (freeSlots_.empty()) {
+        slot = static_cast<uint32_t>(calls_.size());
+        calls_.emplace_back();
+    } else {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    }
+    calls_[slot] = Call{owner, std::move(call)};
+    queue_.push_back(Key{due, nextOrder_++, slot});
+    std::push_heap(queue_.begin(), queue_.end(), Later{});
 }
 
 void Invoker::CancelAll(const Component* owner) {
-    std::erase_if(pending_, [owner](const Pending& p) { return p.owner == owner; });
+    const std::size_t cancelled = std::erase_if(queue_, [this, owner](const Key& k) {
+        Call& c = calls_[k.slot];
+        if (c.owner != owner) return false;
+        c = Call{};
+        freeSlots_.push_back(k.slot);
+        return true;
+    });
+    if (cancelled != 0) std::make_heap(queue_.begin(), queue_.end(), Later{});
     // A call cancelled by an earlier call of the same batch must not run either.
-    for (Pending& p : ready_)
-        if (p.owner == owner) p.call = nullptr;
+    for (const uint32_t slot : ready_)
+        if (calls_[slot].owner == owner) calls_[slot].call = nullptr;
 }
 
 std::size_t Invoker::PendingCount(const Component* owner) const {
-    return static_cast<std::size_t>(std::count_if(pending_.begin(), pending_.end(),
-                                                  [owner](const Pending& p) { return p.owner == owner; }));
+    return static_cast<std::size_t>(std::count_if(
+        queue_.begin(), queue_.end(), [this, owner](const Key& k) { return calls_[k.slot].owner == owner; }));
 }
 
 void Invoker::RunDue() {
     const double now = time_.time;
-    if (pending_.empty() || !(earliest_ <= now)) return;
+    if (queue_.empty() || !(queue_.front().due <= now)) return;
+    // The whole batch is taken out before any call runs: calls it schedules wait for the next frame.
     ready_.clear();
-    std::size_t kept = 0;
-    double earliestKept = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < pending_.size(); ++i) {
-        if (pending_[i].due <= now) {
-            ready_.push_back(std::move(pending_[i]));
-        } else {
-            if (pending_[i].due < earliestKept) earliestKept = pending_[i].due;
-            if (kept != i) pending_[kept] = std::move(pending_[i]);
-            ++kept;
-        }
-    }
-    pending_.resize(kept);
-    earliest_ = earliestKept;  // before the calls, which may schedule more
-    if (ready_.empty()) return;
-    std::sort(ready_.begin(), ready_.end(), [](const Pending& a, const Pending& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    // Index loop: calls may cancel entries of ready_; calls they schedule wait for the next frame.
+    do {
+        std::pop_heap(queue_.begin(), queue_.end(), Later{});
+        ready_.push_back(queue_.back().slot);
+        queue_.pop_back();
+    } while (!queue_.empty() && queue_.front().due <= now);
+    // Index loop: calls may cancel entries of ready_.
     for (std::size_t i = 0; i < ready_.size(); ++i) {
-        auto call = std::move(ready_[i].call);
+        const uint32_t slot = ready_[i];
+        auto call = std::move(calls_[slot].call);
+        calls_[slot].owner = nullptr;
+        freeSlots_.push_back(slot);
         if (call) call();
     }
     ready_.clear();

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <vector>
 
 namespace tk {
@@ -25,19 +24,36 @@ class Invoker {
     void RunDue();
 
   private:
-    struct Pending {
-        double due;
-        uint64_t order;
-        const Component* owner;
+    struct Call {
+        const Component* owner = nullptr;
         std::function<void()> call;
     };
+    // What the heap orders: small, so that keeping it in order moves no std::function.
+    struct Key {
+        double due;
+        uint64_t order;
+        uint32_t slot;  // in calls_
+    };
+    // Whether `a` runs after `b`: the heap's order, which is also the order of a frame's calls. A
+    // due time that is not a number comes after every other (such a call never runs).
+    struct Later {
+        bool operator()(const Key& a, const Key& b) const {
+            if (a.due < b.due) return false;
+            if (b.due < a.due) return true;
+            const bool aNever = a.due != a.due, bNever = b.due != b.due;
+            if (aNever != bNever) return aNever;
+            return a.order > b.order;
+        }
+    };
+
     const Time& time_;
-    std::vector<Pending> pending_;
-    std::vector<Pending> ready_;
+    // A heap with the next call to run at its front: a frame with nothing due looks at one key,
+    // and one that runs a call does not look through all the others.
+    std::vector<Key> queue_;
+    std::vector<Call> calls_;  // by slot; a free slot holds no call
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> ready_;  // slots of the batch being run, freed as each call runs
     uint64_t nextOrder_ = 0;
-    // No pending call is due before this: until then a frame does not look through them. A
-    // cancelled call may leave it early, which costs one look.
-    double earliest_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace tk
