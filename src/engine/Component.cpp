@@ -20,8 +20,7 @@ void Component::ChangeEnabled(bool enabled) {
     }
 }
 
-void Component::SetReceivesUpdates(bool receives) {
-    if (receivesUpdates_ == receives) return;
+void Component::ChangeReceivesUpdates(bool receives) {
     receivesUpdates_ = receives;
     // The place is kept, so the Update loop, which walks places by index, neither skips nor
     // repeats anyone when a component leaves or comes back in the middle of it.

@@ -37,8 +37,11 @@ class alignas(64) Component {
     // to nothing. Back in, it keeps its old place in the order, so it is updated in the same frames
     // as if it had never left: woken during the phase, it still runs in it when its place is ahead.
     // Safe at any moment, from its own Update too; no other component is skipped or updated twice.
-    // LateUpdate is not affected.
-    void SetReceivesUpdates(bool receives);
+    // LateUpdate is not affected. Inline for the common case of no change: a stream of sparks asks
+    // at every emission.
+    void SetReceivesUpdates(bool receives) {
+        if (receivesUpdates_ != receives) ChangeReceivesUpdates(receives);
+    }
     bool receivesUpdates() const { return receivesUpdates_; }
 
     // Runs the routine's first step at once; it then resumes on the world's schedule and stops when
@@ -66,6 +69,7 @@ class alignas(64) Component {
 
   private:
     void ChangeEnabled(bool enabled);
+    void ChangeReceivesUpdates(bool receives);
 
     friend class GameObject;
     friend class World;
@@ -82,6 +86,7 @@ class alignas(64) Component {
     bool receivesUpdates_ = true;
     int liveRoutines_ = 0;
     int updateSlot_ = -1;  // its place in the world's Update order; -1 when it has no Update of its own
+    int lateSlot_ = -1;    // likewise for LateUpdate
 };
 
 }  // namespace tk

@@ -29,13 +29,9 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 }
 
 void World::RegisterUpdates(Component* c, bool updates, bool lateUpdates) {
-    if (updates) {
-        c->updateSlot_ = static_cast<int>(updaters_.size());
-        updaters_.push_back(nullptr);  // filled once it has started
-        if (updaters_.size() > filledBits_.size() * 64) filledBits_.push_back(0);
-        RefreshUpdateSlot(c);
-    }
-    if (lateUpdates) lateUpdaters_.push_back(c);
+    if (updates) c->updateSlot_ = updates_.Add();  // filled once it has started
+    if (lateUpdates) c->lateSlot_ = lateUpdates_.Add();
+    RefreshUpdateSlot(c);
 }
 
 void World::QueueStart(Component* c) {
@@ -58,40 +54,42 @@ void World::RunStarts() {
     startsNow_.clear();
 }
 
-void World::RunUpdates() {
+template <void (Component::*Call)()>
+void World::RunPlaces(Places& places, std::size_t& cursor) {
     // Components added during the phase join it from the next frame: their places lie past n.
-    const std::size_t n = updaters_.size();
-    if (placesChanged_) {
-        placesChanged_ = false;
-        filledPlaces_.clear();
-        filledPlaces_.reserve(n);
-        for (std::size_t word = 0; word < filledBits_.size(); ++word)
-            for (uint64_t bits = filledBits_[word]; bits; bits &= bits - 1)
-                filledPlaces_.push_back(static_cast<uint32_t>(word * 64 + std::countr_zero(bits)));
+    const std::size_t n = places.at.size();
+    if (places.changed) {
+        places.changed = false;
+        places.filled.clear();
+        places.filled.reserve(n);
+        for (std::size_t word = 0; word < places.bits.size(); ++word)
+            for (uint64_t bits = places.bits[word]; bits; bits &= bits - 1)
+                places.filled.push_back(static_cast<uint32_t>(word * 64 + std::countr_zero(bits)));
     }
-    for (const uint32_t place : filledPlaces_) {
-        updateCursor_ = place + 1;
-        Component* c = updaters_[place];
-        if (c && c->enabledState_ && c->started_) c->Update();
-        // That update filled or emptied places: the list no longer holds, the bits do.
-        if (placesChanged_) return UpdateFilledPlaces(place + 1, n);
+    for (const uint32_t place : places.filled) {
+        cursor = place + 1;
+        Component* c = places.at[place];
+        if (c && c->enabledState_ && c->started_) (c->*Call)();
+        // That call filled or emptied places: the list no longer holds, the bits do.
+        if (places.changed) return RunFilledPlaces<Call>(places, cursor, place + 1, n);
     }
 }
 
 // The places in [from, end) that hold a component, each read at the moment the loop reaches it,
-// so that an update may fill or empty places still ahead.
-void World::UpdateFilledPlaces(std::size_t from, std::size_t end) {
+// so that a call may fill or empty places still ahead.
+template <void (Component::*Call)()>
+void World::RunFilledPlaces(Places& places, std::size_t& cursor, std::size_t from, std::size_t end) {
     for (std::size_t word = from / 64; word * 64 < end; ++word) {
         const std::size_t left = end - word * 64;
         const uint64_t inPhase = left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
         uint64_t passed = word == from / 64 ? (uint64_t{1} << (from % 64)) - 1 : 0;
-        while (const uint64_t ahead = filledBits_[word] & inPhase & ~passed) {
+        while (const uint64_t ahead = places.bits[word] & inPhase & ~passed) {
             const int bit = std::countr_zero(ahead);
             passed |= (uint64_t{2} << bit) - 1;
             const std::size_t i = word * 64 + static_cast<std::size_t>(bit);
-            updateCursor_ = i + 1;
-            Component* c = updaters_[i];
-            if (c->enabledState_ && c->started_) c->Update();
+            cursor = i + 1;
+            Component* c = places.at[i];
+            if (c->enabledState_ && c->started_) (c->*Call)();
         }
     }
 }
@@ -111,15 +109,12 @@ void World::Step(float unscaledSeconds) {
     RunStarts();
     updateCursor_ = 0;
     for (const auto& call : phaseStarts_) call();
-    RunUpdates();
+    RunPlaces<&Component::Update>(updates_, updateCursor_);
     updateCursor_ = kNoCursor;
     routines_.ResumeWaiting();
     tweens_->Update();
     invoker_.RunDue();
-    for (std::size_t i = 0, n = lateUpdaters_.size(); i < n; ++i) {
-        Component* c = lateUpdaters_[i];
-        if (c->enabledState_ && c->started_) c->LateUpdate();
-    }
+    RunPlaces<&Component::LateUpdate>(lateUpdates_, lateCursor_);
     routines_.ResumeEndOfFrame();
 }
 

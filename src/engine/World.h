@@ -103,44 +103,60 @@ class World {
     friend class GameObject;
     friend class Component;
 
+    // Places in the order the components were added, for the Update or the LateUpdate phase. Every
+    // component with that callback of its own keeps its place for the world's whole life; the place
+    // of one that is not to be called now (asleep, disabled or not started) holds null, so places
+    // never move and the loop touches no idle component. Most places of a busy map hold nobody, and
+    // most frames fill or empty none: the loop walks a list of the filled ones, gathered again after
+    // any change, and a bit per place, set while it holds a component, keeps the gathering cheap.
+    struct Places {
+        std::vector<Component*> at;
+        std::vector<uint64_t> bits;
+        std::vector<uint32_t> filled;
+        bool changed = false;
+
+        int Add() {
+            at.push_back(nullptr);
+            if (at.size() > bits.size() * 64) bits.push_back(0);
+            return static_cast<int>(at.size() - 1);
+        }
+        void Set(int slot, Component* now) {
+            const auto i = static_cast<std::size_t>(slot);
+            if (at[i] == now) return;
+            at[i] = now;
+            const uint64_t bit = uint64_t{1} << (i % 64);
+            if (now)
+                bits[i / 64] |= bit;
+            else
+                bits[i / 64] &= ~bit;
+            changed = true;
+        }
+    };
+
     void RegisterUpdates(Component* c, bool updates, bool lateUpdates);
-    // Fills or empties the component's place as it becomes able or unable to receive updates.
+    // Fills or empties the component's places as it becomes able or unable to receive its calls.
     void RefreshUpdateSlot(Component* c) {
-        if (c->updateSlot_ < 0) return;
-        Component*& place = updaters_[static_cast<std::size_t>(c->updateSlot_)];
-        Component* const now = c->receivesUpdates_ && c->enabledState_ && c->started_ ? c : nullptr;
-        if (place == now) return;
-        place = now;
-        const auto slot = static_cast<std::size_t>(c->updateSlot_);
-        const uint64_t bit = uint64_t{1} << (slot % 64);
-        if (now)
-            filledBits_[slot / 64] |= bit;
-        else
-            filledBits_[slot / 64] &= ~bit;
-        placesChanged_ = true;
+        const bool live = c->enabledState_ && c->started_;
+        if (c->updateSlot_ >= 0) updates_.Set(c->updateSlot_, live && c->receivesUpdates_ ? c : nullptr);
+        if (c->lateSlot_ >= 0) lateUpdates_.Set(c->lateSlot_, live ? c : nullptr);
     }
-    void RunUpdates();
-    void UpdateFilledPlaces(std::size_t from, std::size_t end);
+    // Calls every filled place in order; `cursor` holds the place after the one being called.
+    template <void (Component::*Call)()>
+    void RunPlaces(Places& places, std::size_t& cursor);
+    template <void (Component::*Call)()>
+    void RunFilledPlaces(Places& places, std::size_t& cursor, std::size_t from, std::size_t end);
     void QueueStart(Component* c);
     void RunStarts();
     std::vector<GameObject*>& TransitionBuffer();
     void ReleaseTransitionBuffer() { --transitionDepth_; }
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    // Every component with an Update of its own keeps its place here for the world's whole life;
-    // the place of one that is not to be updated now (asleep, disabled or not started) holds
-    // null, so places never move and the loop touches no idle component.
-    std::vector<Component*> updaters_;
-    // Most places of a busy map hold nobody, and most frames fill or empty none. The loop walks a
-    // list of the filled ones, gathered again after any change (placesChanged_); a bit per place,
-    // set while it holds a component, keeps the gathering cheap.
-    std::vector<uint64_t> filledBits_;
-    std::vector<uint32_t> filledPlaces_;
-    bool placesChanged_ = false;
-    std::vector<Component*> lateUpdaters_;
+    Places updates_;
+    Places lateUpdates_;
     std::vector<std::function<void()>> phaseStarts_;
     static constexpr std::size_t kNoCursor = static_cast<std::size_t>(-1);
     std::size_t updateCursor_ = kNoCursor;  // during the Update phase, the first place not yet reached
+    std::size_t lateCursor_ = 0;
     std::vector<Component*> pendingStarts_;
     std::vector<Component*> startsNow_;
     RoutineScheduler routines_{time};

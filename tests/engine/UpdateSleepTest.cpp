@@ -17,8 +17,12 @@ class Sleeper : public Component {
         journal_ += id_;
         if (onUpdate) onUpdate();
     }
-    void LateUpdate() override { journal_ += static_cast<char>(id_ - 'A' + 'a'); }
+    void LateUpdate() override {
+        journal_ += static_cast<char>(id_ - 'A' + 'a');
+        if (onLateUpdate) onLateUpdate();
+    }
     std::function<void()> onUpdate;
+    std::function<void()> onLateUpdate;
 
   private:
     std::string& journal_;
@@ -145,6 +149,74 @@ TEST_F(UpdateSleepTest, LeavingOrComingBackDuringTheLoopSkipsAndRepeatsNoOne) {
         EXPECT_EQ(Frame(), c.sameFrame);
         EXPECT_EQ(Frame(), c.nextFrame);
     }
+}
+
+// What one component does to another inside its LateUpdate: the late phase, too, reads each
+// component's state when it reaches its place.
+struct InLateCase {
+    const char* what;
+    int actor;                        // whose LateUpdate acts
+    std::vector<int> disabledBefore;  // switched off before the frame
+    std::function<void(std::vector<Sleeper*>&)> act;
+    const char* sameFrame;
+    const char* nextFrame;
+};
+
+TEST_F(UpdateSleepTest, TheLatePhaseSkipsAndRepeatsNoOneWhenStatesChangeInIt) {
+    const std::vector<InLateCase> cases = {
+        {"disables one ahead", 0, {}, [](auto& v) { v[2]->SetEnabled(false); }, "ABCDabd", "ABDabd"},
+        {"disables one behind", 2, {}, [](auto& v) { v[0]->SetEnabled(false); }, "ABCDabcd", "BCDbcd"},
+        {"enables one ahead", 0, {2}, [](auto& v) { v[2]->SetEnabled(true); }, "ABDabcd", "ABCDabcd"},
+        {"enables one behind", 2, {0}, [](auto& v) { v[0]->SetEnabled(true); }, "BCDbcd", "ABCDabcd"},
+        {"deactivates its own object",
+         1,
+         {},
+         [](auto& v) { v[1]->gameObject().SetActive(false); },
+         "ABCDabcd",
+         "ACDacd"},
+        {"disables one ahead and enables it again",
+         0,
+         {},
+         [](auto& v) {
+             v[2]->SetEnabled(false);
+             v[2]->SetEnabled(true);
+         },
+         "ABCDabcd",
+         "ABCDabcd"},
+        {"puts one ahead to sleep, which leaves its LateUpdate alone",
+         0,
+         {},
+         [](auto& v) { v[2]->SetReceivesUpdates(false); },
+         "ABCDabcd",
+         "ABDabcd"},
+    };
+    for (const InLateCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Sleeper* x : s) {
+            x->gameObject().SetActive(true);
+            x->SetEnabled(true);
+            x->SetReceivesUpdates(true);
+            x->onLateUpdate = nullptr;
+        }
+        for (int i : c.disabledBefore) s[static_cast<std::size_t>(i)]->SetEnabled(false);
+        bool done = false;
+        s[static_cast<std::size_t>(c.actor)]->onLateUpdate = [&] {
+            if (done) return;
+            done = true;
+            c.act(s);
+        };
+        EXPECT_EQ(Frame(), c.sameFrame);
+        EXPECT_EQ(Frame(), c.nextFrame);
+    }
+}
+
+TEST_F(UpdateSleepTest, AComponentAddedInTheLatePhaseJoinsBothPhasesFromTheNextFrame) {
+    s[3]->onLateUpdate = [this] {
+        s[3]->onLateUpdate = nullptr;
+        s.push_back(world.CreateObject("E")->AddComponent<Sleeper>(journal, 'E'));
+    };
+    EXPECT_EQ(Frame(), "ABCDabcd");
+    EXPECT_EQ(Frame(), "ABCDEabcde");
 }
 
 TEST_F(UpdateSleepTest, SleepAndTheEnabledStateAreIndependent) {
