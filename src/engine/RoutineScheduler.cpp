@@ -88,7 +88,7 @@ void RoutineScheduler::Kill(Entry& e) {
     }
     // The entry is let go before the frame is destroyed: the routine's own destructors may start or
     // stop routines, which moves entries_.
-    const auto handle = e.handle;
+    auto handle = e.handle;  // not const: the older libc++ of the browser build has no const destroy()
     e.handle = {};
     --e.owner->liveRoutines_;
     needsCompact_ = true;
