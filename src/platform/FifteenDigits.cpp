@@ -12,24 +12,6 @@ namespace tk {
 
 namespace {
 
-constexpr uint64_t kPowersOfTen[] = {1,
-                                     10,
-                                     100,
-                                     1'000,
-                                     10'000,
-                                     100'000,
-                                     1'000'000,
-                                     10'000'000,
-                                     100'000'000,
-                                     1'000'000'000,
-                                     10'000'000'000,
-                                     100'000'000'000,
-                                     1'000'000'000'000,
-                                     10'000'000'000'000,
-                                     100'000'000'000'000,
-                                     1'000'000'000'000'000,
-                                     10'000'000'000'000'000,
-                                     100'000'000'000'000'000};
 constexpr uint64_t kLowest = kPowersOfTen[14];  // 100000000000000, the smallest fifteen digits
 
 // From the top: a shortest decimal of a double mostly has sixteen or seventeen digits.

@@ -4,6 +4,26 @@
 
 namespace tk {
 
+// 10^0 to 10^17, for the digit arithmetic of money amounts.
+inline constexpr uint64_t kPowersOfTen[] = {1,
+                                            10,
+                                            100,
+                                            1'000,
+                                            10'000,
+                                            100'000,
+                                            1'000'000,
+                                            10'000'000,
+                                            100'000'000,
+                                            1'000'000'000,
+                                            10'000'000'000,
+                                            100'000'000'000,
+                                            1'000'000'000'000,
+                                            10'000'000'000'000,
+                                            100'000'000'000'000,
+                                            1'000'000'000'000'000,
+                                            10'000'000'000'000'000,
+                                            100'000'000'000'000'000};
+
 // |amount| to 15 significant decimal digits, rounded to the nearest from its exact binary value:
 // digits × 10^(exponent − 14), with 10^14 <= digits < 10^15 (0 and exponent 0 for a zero). What
 // fmt's "{:.14e}" writes, as a number. The amount must be finite.

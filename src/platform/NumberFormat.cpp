@@ -16,23 +16,6 @@ constexpr int kSignificantDigits = 15;
 // and a decimal.
 constexpr std::size_t kLongest = 320;
 
-constexpr uint64_t kPowersOfTen[] = {1,
-                                     10,
-                                     100,
-                                     1'000,
-                                     10'000,
-                                     100'000,
-                                     1'000'000,
-                                     10'000'000,
-                                     100'000'000,
-                                     1'000'000'000,
-                                     10'000'000'000,
-                                     100'000'000'000,
-                                     1'000'000'000'000,
-                                     10'000'000'000'000,
-                                     100'000'000'000'000,
-                                     1'000'000'000'000'000};
-
 // Writes n in decimal at `out` (n > 0), and returns the end.
 char* WriteDigits(uint64_t n, char* out) {
     char reversed[20];
