@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/PoseTests.h"
 #include "engine/PositionDriver.h"
 #include "engine/World.h"
 #include "engine/tween/TweenManager.h"
@@ -12,15 +13,6 @@
 namespace tk {
 
 namespace {
-// Most nodes of the scene (groups, lanes, markers) are neither rotated nor scaled; skipping the
-// identity arithmetic makes the world poses of the cars several times cheaper.
-bool IsIdentity(const glm::quat& q) {
-    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
-}
-bool IsUnit(const glm::vec3& s) {
-    return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f;
-}
-
 float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0) d += 360.0f;

@@ -4,19 +4,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/PoseTests.h"
 #include "engine/Transform.h"
 
 namespace tk {
-
-namespace {
-// As the transforms tell an untouched rotation and scale: a zero of either sign counts as zero.
-bool IsIdentity(const glm::quat& q) {
-    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
-}
-bool IsUnit(const glm::vec3& s) {
-    return s.x == 1.0f && s.y == 1.0f && s.z == 1.0f;
-}
-}  // namespace
 
 glm::vec3 LaneSpace::ToLocal(const glm::vec3& world) const {
     if (!origin_) return world;
