@@ -291,11 +291,7 @@ class TwoTabs(SiteTest):
 
 class PageWithoutWebGl2(unittest.TestCase):
     def test_the_page_says_why_it_cannot_play(self):
-        reason = why_not()
-        if reason:
-            if REQUIRED:
-                raise AssertionError(reason)
-            self.skipTest(reason)
+        need(why_not())
         with browser.StaticServer(SITE) as server, browser.Browser(
             viewport=PHONE, mobile=True, extra_flags=("--disable-webgl2",)
         ) as b:
@@ -310,11 +306,7 @@ class PageWithoutWebGl2(unittest.TestCase):
 
 class PageWithoutWasmSimd(unittest.TestCase):
     def test_the_page_says_why_it_cannot_play(self):
-        reason = why_not()
-        if reason:
-            if REQUIRED:
-                raise AssertionError(reason)
-            self.skipTest(reason)
+        need(why_not())
         with browser.StaticServer(SITE) as server, browser.Browser(viewport=PHONE, mobile=True) as b:
             # Chromium cannot be told to lack SIMD: the page's question gets an older browser's answer.
             b.cdp(
